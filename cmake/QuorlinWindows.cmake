@@ -1,4 +1,12 @@
-# The 32-bit Windows build: the module, the player DLL and the tests that run under Wine.
+# A Windows build (32- or 64-bit, by the toolchain file): the module, the player DLL and the
+# tests that run under Wine.
+
+# win32 or win64: names the Windows tests of this build and its Wine prefix.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(QUORLIN_WIN_ARCH win64)
+else()
+  set(QUORLIN_WIN_ARCH win32)
+endif()
 
 set(QUORLIN_DEPS_DIR "${CMAKE_SOURCE_DIR}/build/deps" CACHE PATH "cross-built third-party libraries")
 set(QUORLIN_NATIVE_DIR "${CMAKE_SOURCE_DIR}/build/native" CACHE PATH "the native build tree")
@@ -8,9 +16,9 @@ set(QUORLIN_MOVIE_DIR ${CMAKE_SOURCE_DIR}/build/movie)
 add_compile_definitions(WINVER=0x0600 _WIN32_WINNT=0x0600 WIN32_LEAN_AND_MEAN NOMINMAX STRICT)
 
 # libjpeg-turbo, cross-built by scripts/bootstrap from Debian's source package.
-set(QUORLIN_JPEG_PREFIX ${QUORLIN_DEPS_DIR}/libjpeg-turbo-i686)
+set(QUORLIN_JPEG_PREFIX ${QUORLIN_DEPS_DIR}/libjpeg-turbo-${CMAKE_SYSTEM_PROCESSOR})
 if(NOT EXISTS ${QUORLIN_JPEG_PREFIX}/lib/libjpeg.a)
-  message(FATAL_ERROR "libjpeg for i686 is missing at ${QUORLIN_JPEG_PREFIX}: run scripts/bootstrap")
+  message(FATAL_ERROR "libjpeg for ${CMAKE_SYSTEM_PROCESSOR} is missing at ${QUORLIN_JPEG_PREFIX}: run scripts/bootstrap")
 endif()
 add_library(quorlin_jpeg STATIC IMPORTED GLOBAL)
 set_target_properties(quorlin_jpeg PROPERTIES

@@ -21,8 +21,6 @@ namespace quorlin {
 
 namespace {
 
-HWND PreviewWindow() { return reinterpret_cast<HWND>(static_cast<uintptr_t>(PreviewParent)); }
-
 void RunShow() {
     // The main form: the loop shows it, and its close handler ends the loop.
     ScrnFrm = Application->CreateForm<TScrnFrm>();

@@ -10,4 +10,6 @@ uint32_t PreviewParent = 0;
 TCustomForm* ScrnFrm = nullptr;
 TCustomForm* ConfigForm = nullptr;
 
+HWND PreviewWindow() { return static_cast<HWND>(LongToHandle(static_cast<LONG>(PreviewParent))); }
+
 }  // namespace quorlin

@@ -18,8 +18,6 @@ namespace {
 const char kMainUrl[] = "http://main";
 const char kDesktopUrl[] = "http://desktop";
 
-HWND PreviewWindow() { return reinterpret_cast<HWND>(static_cast<uintptr_t>(PreviewParent)); }
-
 // SPI_SETSCREENSAVERRUNNING wants somewhere to put the old state; nobody reads it.
 void SetSaverRunning(bool running) {
     UINT previous = 0;

@@ -31,7 +31,7 @@ void ExpectUnregistered() {
     EXPECT_EQ(ClassesRootValue(kProgID), std::nullopt);
 }
 
-std::string BuiltModule() { return WinePath(std::string(QUORLIN_WIN_DIR) + "/quorlin.scr"); }
+std::string BuiltModule() { return WinePath(WinBuildDir() + "/quorlin.scr"); }
 
 void RunExpecting(const std::vector<std::string>& arguments, int exitCode, const TScrOptions& options = {}) {
     const TScrRun run = RunScr(arguments, options);
@@ -76,7 +76,7 @@ TEST(RegServer, APathWithABlankIsRegisteredInItsShortForm) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::filesystem::path folder = pattern;
     const std::filesystem::path module = folder / "quorlin.scr";
-    std::filesystem::copy_file(std::string(QUORLIN_WIN_DIR) + "/quorlin.scr", module);
+    std::filesystem::copy_file(WinBuildDir() + "/quorlin.scr", module);
 
     TScrOptions options;
     options.Program = module.string();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace quorlin::e2e {
@@ -48,6 +49,22 @@ void ParseLine(const std::string& line, TScrRun& run) {
 
 }  // namespace
 
+const std::string& WinArch() {
+    static const std::string arch = [] {
+        const char* named = std::getenv("QUORLIN_E2E_ARCH");
+        return std::string(named && *named ? named : "win32");
+    }();
+    return arch;
+}
+
+std::string WinBuildDir() {
+    return std::string(QUORLIN_BUILD_DIR) + (WinArch() == "win64" ? "/win64" : "/win");
+}
+
+std::string WineRunCommand() {
+    return ShellQuote(std::string(QUORLIN_SOURCE_DIR) + "/scripts/wine-run") + " --arch " + ShellQuote(WinArch());
+}
+
 std::string WinePath(const std::string& linuxPath) {
     std::string path = "Z:" + linuxPath;
     for (char& c : path) {
@@ -57,8 +74,7 @@ std::string WinePath(const std::string& linuxPath) {
 }
 
 std::optional<std::string> ClassesRootValue(const std::string& key) {
-    const std::string command = ShellQuote(std::string(QUORLIN_SOURCE_DIR) + "/scripts/wine-run") + ' ' +
-                                ShellQuote(std::string(QUORLIN_WIN_DIR) + "/qtool.exe") + " regvalue " +
+    const std::string command = WineRunCommand() + ' ' + ShellQuote(WinBuildDir() + "/qtool.exe") + " regvalue " +
                                 ShellQuote(key) + " 2>/dev/null";
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -73,8 +89,7 @@ std::optional<std::string> ClassesRootValue(const std::string& key) {
 }
 
 std::vector<std::string> QTool(const std::vector<std::string>& arguments) {
-    std::string command = ShellQuote(std::string(QUORLIN_SOURCE_DIR) + "/scripts/wine-run") + ' ' +
-                          ShellQuote(std::string(QUORLIN_WIN_DIR) + "/qtool.exe");
+    std::string command = WineRunCommand() + ' ' + ShellQuote(WinBuildDir() + "/qtool.exe");
     for (const std::string& argument : arguments) command += ' ' + ShellQuote(argument);
     command += " 2>/dev/null";
     std::string output;
@@ -112,12 +127,11 @@ void THkcuValue::Delete() { QTool({"hkcu", "delete", FKey, FName}); }
 TScrRun RunScr(const std::vector<std::string>& arguments, const TScrOptions& options) {
     std::ostringstream command;
     if (!options.WorkingDir.empty()) command << "cd " << ShellQuote(options.WorkingDir) << " && ";
-    command << ShellQuote(std::string(QUORLIN_SOURCE_DIR) + "/scripts/wine-run") << ' '
-            << ShellQuote(std::string(QUORLIN_WIN_DIR) + "/qtool.exe") << " run --timeout " << options.TimeoutMs;
+    command << WineRunCommand() << ' ' << ShellQuote(WinBuildDir() + "/qtool.exe") << " run --timeout " << options.TimeoutMs;
     if (options.TestWindow) command << " --window";
     if (!options.WindowInfoFile.empty()) command << " --window-info " << ShellQuote(WinePath(options.WindowInfoFile));
     if (options.DestroyWindowAfterMs > 0) command << " --destroy-window-after " << options.DestroyWindowAfterMs;
-    const std::string program = options.Program.empty() ? std::string(QUORLIN_WIN_DIR) + "/quorlin.scr" : options.Program;
+    const std::string program = options.Program.empty() ? WinBuildDir() + "/quorlin.scr" : options.Program;
     command << " -- " << ShellQuote(WinePath(program));
     for (const std::string& argument : arguments) command << ' ' << ShellQuote(argument);
     command << " 2>/dev/null";

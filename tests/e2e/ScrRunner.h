@@ -1,6 +1,8 @@
 #pragma once
-// Runs build/win/quorlin.scr under Wine as a black box, through the qtool helper, and
-// returns what the run showed: exit code, dialogs (already dismissed), debugger output.
+// Runs quorlin.scr under Wine as a black box, through the qtool helper, and returns what
+// the run showed: exit code, dialogs (already dismissed), debugger output. The suite runs
+// against one Windows architecture at a time, named by QUORLIN_E2E_ARCH ("win32", the
+// default, or "win64"): the module, qtool and the Wine prefix are that architecture's.
 
 #include <cstdint>
 #include <optional>
@@ -34,9 +36,18 @@ struct TScrOptions {
     int TimeoutMs = 60000;
     // The child's working folder (a Linux path); empty for the build tree.
     std::string WorkingDir;
-    // The module to run (a Linux path); empty for build/win/quorlin.scr.
+    // The module to run (a Linux path); empty for the built quorlin.scr.
     std::string Program;
 };
+
+// "win32" or "win64", from QUORLIN_E2E_ARCH.
+const std::string& WinArch();
+
+// The Windows build folder of that architecture (build/win or build/win64), a Linux path.
+std::string WinBuildDir();
+
+// scripts/wine-run for that architecture, shell-quoted, ready for a program and its arguments.
+std::string WineRunCommand();
 
 TScrRun RunScr(const std::vector<std::string>& arguments, const TScrOptions& options = {});
 

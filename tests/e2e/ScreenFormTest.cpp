@@ -263,7 +263,7 @@ public:
         FFolder = std::filesystem::temp_directory_path() / ("quorlin-password-" + std::to_string(getpid()));
         std::filesystem::remove_all(FFolder);
         std::filesystem::create_directories(FFolder);
-        const std::filesystem::path win = QUORLIN_WIN_DIR;
+        const std::filesystem::path win = WinBuildDir();
         std::filesystem::copy_file(win / "quorlin.scr", FFolder / "quorlin.scr");
         std::filesystem::copy_file(win / "tests/win/password/entry/PASSWORD.CPL", FFolder / "PASSWORD.CPL");
         std::ofstream(FFolder / "PASSWORD.answers") << answers;

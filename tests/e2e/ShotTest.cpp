@@ -174,7 +174,7 @@ std::string Joined(const std::vector<std::string>& arguments) {
 // The saver's settings in the prefix's registry, through Wine's own reg.exe.
 int Reg(const std::string& arguments) {
     const std::string command =
-        "'" + std::string(QUORLIN_SOURCE_DIR) + "/scripts/wine-run' reg " + arguments + " >/dev/null 2>&1";
+        WineRunCommand() + " reg " + arguments + " >/dev/null 2>&1";
     return std::system(command.c_str());
 }
 

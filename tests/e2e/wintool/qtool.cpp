@@ -213,7 +213,8 @@ int main(int argc, char** argv) {
     DWORD destroyedAt = 0;
     if (window && destroyAfter) {
         const DWORD start = GetTickCount();
-        options.OnTick = [&](DWORD) {
+        // The start time by value: this block's locals are gone by the time the child runs.
+        options.OnTick = [&window, &destroyedAt, start, destroyAfter](DWORD) {
             if (window && GetTickCount() - start >= destroyAfter) {
                 DestroyWindow(window);
                 window = nullptr;

@@ -222,7 +222,8 @@ TEST_F(FlashBoxTest, ADialogKeyThatIsTheControlsMnemonicGoesToIt) {
         TFlashBox* box = MakeActiveBox();
         ClearCalls();
         EXPECT_EQ(box->Perform(CM_DIALOGKEY, test.Key, 0), test.Result);
-        EXPECT_TRUE(Called("GetControlInfo 16"));
+        // The structure's own size: 16 bytes in a 32-bit process, 24 in a 64-bit one.
+        EXPECT_TRUE(Called("GetControlInfo " + std::to_string(sizeof(CONTROLINFO))));
         EXPECT_EQ(Called("OnMnemonic 0x00000100 " + std::to_string(test.Key) + " own"), test.Mnemonic_);
         DeleteBox();
     }

@@ -30,6 +30,6 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/flashbox_player.rc PROPE
 target_link_libraries(wintest_flashbox_player PRIVATE quorlin_saver quorlin_win_support quorlin_test_support gtest gtest_main)
 add_dependencies(wintest_flashbox_player quorlin_player)
 quorlin_warnings(wintest_flashbox_player)
-add_test(NAME win.flashbox_player COMMAND wintest_flashbox_player)
+add_test(NAME ${QUORLIN_WIN_ARCH}.flashbox_player COMMAND wintest_flashbox_player)
 # It reads the screen: nothing else may show a window meanwhile.
-set_tests_properties(win.flashbox_player PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+set_tests_properties(${QUORLIN_WIN_ARCH}.flashbox_player PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)

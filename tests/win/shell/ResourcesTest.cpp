@@ -40,10 +40,18 @@ TEST(ModuleResources, StringIconAndManifest) {
 
     EXPECT_NE(FindResourceA(scr.Module, "MAINICON", RT_GROUP_ICON), nullptr);
 
+    // The module's own architecture, for itself and for the common controls it binds to: a
+    // 64-bit process that asks for the x86 controls gets none and cannot start.
+#ifdef _WIN64
+    const std::string architecture = "processorArchitecture=\"amd64\"";
+#else
+    const std::string architecture = "processorArchitecture=\"x86\"";
+#endif
     const std::string manifest = ResourceBytes(scr.Module, MAKEINTRESOURCEA(1), RT_MANIFEST);
-    EXPECT_NE(manifest.find("name=\"Tessaly.Screensaver\" version=\"5.0.0.0\" processorArchitecture=\"x86\""),
+    EXPECT_NE(manifest.find("name=\"Tessaly.Screensaver\" version=\"5.0.0.0\" " + architecture), std::string::npos);
+    EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"\n                        " +
+                            architecture),
               std::string::npos);
-    EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
     EXPECT_NE(manifest.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>"),
               std::string::npos);
 }
