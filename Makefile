@@ -3,7 +3,8 @@
 #             each architecture this machine runs (x86 and x86-64, or x86-64 alone)
 # make shot   build, then render a sample still of the clock into build/shot/clock.jpg
 # make bench  build, then run the renderer benchmark and the control's for each architecture
-.PHONY: all bootstrap build native win win64 test run shot bench clean
+# make setup  build/quorlin-setup.exe, the Windows setup program (part of make build)
+.PHONY: all bootstrap build native win win64 setup test run shot bench clean
 
 all: build
 
@@ -22,7 +23,14 @@ win64: native
 	cmake --preset win64
 	cmake --build --preset win64
 
-build: win win64
+# The setup program carries both modules; its x86-64 build of the same script is for
+# 64-bit Windows only (and the tests on machines that run no 32-bit code).
+SETUP_DEFINES = -DSCR32=$(CURDIR)/build/win/quorlin.scr -DSCR64=$(CURDIR)/build/win64/quorlin.scr
+setup: win win64
+	makensis -V2 $(SETUP_DEFINES) -DOUTFILE=$(CURDIR)/build/quorlin-setup.exe installer/quorlin.nsi
+	makensis -V2 $(SETUP_DEFINES) -DTARGET_AMD64 -DOUTFILE=$(CURDIR)/build/quorlin-setup-x64.exe installer/quorlin.nsi
+
+build: win win64 setup
 
 test: build
 	scripts/run-tests
@@ -37,4 +45,4 @@ bench: build
 	scripts/run-bench
 
 clean:
-	rm -rf build/native build/win build/win64 build/movie build/wineprefix build/wineprefix64
+	rm -rf build/native build/win build/win64 build/movie build/wineprefix* build/quorlin-setup*.exe

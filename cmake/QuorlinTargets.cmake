@@ -26,3 +26,18 @@ function(quorlin_folder_library name dir)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
+
+# The product's version: 1.4.0.3 in numbers, "1.4.0-3" as people read it (the About box).
+set(QUORLIN_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}-${PROJECT_VERSION_TWEAK}")
+set(QUORLIN_COPYRIGHT "Copyright (c) 2004-2026 Tessaly")
+
+# quorlin_version_resource(TARGET FILENAME DESCRIPTION TYPE)
+# Gives a Windows program or DLL its version resource; TYPE is VFT_APP or VFT_DLL.
+function(quorlin_version_resource target filename description type)
+  set(QUORLIN_VI_FILENAME ${filename})
+  set(QUORLIN_VI_DESCRIPTION ${description})
+  set(QUORLIN_VI_FILETYPE ${type})
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc)
+  configure_file(${QUORLIN_ROOT}/cmake/VersionInfo.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()

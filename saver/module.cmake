@@ -9,11 +9,13 @@ add_library(quorlin_saver STATIC ${QUORLIN_MODULE_SOURCES})
 target_link_libraries(quorlin_saver PUBLIC quorlin_saver_core quorlin_jpeg ole32 oleaut32 uuid urlmon
   comctl32 comdlg32 shell32 gdi32 user32 advapi32)
 quorlin_warnings(quorlin_saver)
+target_compile_definitions(quorlin_saver PRIVATE QUORLIN_VERSION_TEXT="${QUORLIN_VERSION_TEXT}")
 
 add_executable(quorlin WIN32 ${QUORLIN_ENTRY} ${CMAKE_CURRENT_SOURCE_DIR}/resources/quorlin.rc)
 target_link_libraries(quorlin PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,quorlin_saver>")
 set_target_properties(quorlin PROPERTIES SUFFIX ".scr" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 quorlin_warnings(quorlin)
+quorlin_version_resource(quorlin quorlin.scr "Tessaly - Quorlin screen saver" VFT_APP)
 
 # The build products the module carries unchanged: the player control as FLASH and, once
 # the native build has generated it, the clock movie as MOVIE.

@@ -9,7 +9,7 @@
 namespace quorlin {
 
 const char kProductName[] = "Quorlin";
-const char kProductVersion[] = "1.4.0-3";
+const char kProductVersion[] = QUORLIN_VERSION_TEXT;  // the build's version, as the version resource has it
 const char kCopyrightNotice[] = "Copyright (c) 2004-%s Tessaly";
 const char kCopyrightYear[] = "2026";
 

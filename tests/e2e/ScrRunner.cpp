@@ -132,7 +132,7 @@ TScrRun RunScr(const std::vector<std::string>& arguments, const TScrOptions& opt
     if (!options.WindowInfoFile.empty()) command << " --window-info " << ShellQuote(WinePath(options.WindowInfoFile));
     if (options.DestroyWindowAfterMs > 0) command << " --destroy-window-after " << options.DestroyWindowAfterMs;
     const std::string program = options.Program.empty() ? WinBuildDir() + "/quorlin.scr" : options.Program;
-    command << " -- " << ShellQuote(WinePath(program));
+    command << " -- " << ShellQuote(options.WindowsProgram.empty() ? WinePath(program) : options.WindowsProgram);
     for (const std::string& argument : arguments) command << ' ' << ShellQuote(argument);
     command << " 2>/dev/null";
 

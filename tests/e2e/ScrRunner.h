@@ -38,6 +38,8 @@ struct TScrOptions {
     std::string WorkingDir;
     // The module to run (a Linux path); empty for the built quorlin.scr.
     std::string Program;
+    // Or the module by its Windows path, as installed in the prefix (wins over Program).
+    std::string WindowsProgram;
 };
 
 // "win32" or "win64", from QUORLIN_E2E_ARCH.

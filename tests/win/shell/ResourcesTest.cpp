@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/win/support/ChildProcess.h"
 #include "tests/win/support/FileBytes.h"
@@ -79,4 +80,55 @@ TEST(ModuleResources, CarriesTheMovieAndThePlayerUnchanged) {
     const std::string player = FileBytes(WinBuildFile("tsly-swf.ocx"));
     ASSERT_FALSE(player.empty());
     EXPECT_TRUE(ResourceBytes(scr.Module, "FLASH", RT_RCDATA) == player);
+}
+
+namespace {
+
+struct TVersion {
+    bool Found = false;
+    std::string Fixed;  // the numeric file version, "a.b.c.d"
+    std::string Company, Product, ProductVersion, FileVersion;
+};
+
+TVersion ReadVersion(const std::string& path) {
+    TVersion version;
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    if (size == 0) return version;
+    std::vector<char> data(size);
+    if (!GetFileVersionInfoA(path.c_str(), 0, size, data.data())) return version;
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || !fixed) return version;
+    version.Found = true;
+    version.Fixed = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) +
+                    "." + std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionLS));
+    auto text = [&](const char* name) {
+        char* value = nullptr;
+        const std::string query = std::string("\\StringFileInfo\\040904B0\\") + name;
+        return VerQueryValueA(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) && value
+                   ? std::string(value)
+                   : std::string();
+    };
+    version.Company = text("CompanyName");
+    version.Product = text("ProductName");
+    version.ProductVersion = text("ProductVersion");
+    version.FileVersion = text("FileVersion");
+    return version;
+}
+
+}  // namespace
+
+// The module, the player and the setup all carry the version the About box shows.
+TEST(ModuleResources, EveryProgramCarriesTheProductVersion) {
+    for (const std::string& file : {WinBuildFile("quorlin.scr"), WinBuildFile("tsly-swf.ocx"), WinBuildFile("..\\quorlin-setup.exe")}) {
+        SCOPED_TRACE(file);
+        const TVersion version = ReadVersion(file);
+        ASSERT_TRUE(version.Found);
+        EXPECT_EQ(version.Fixed, "1.4.0.3");
+        EXPECT_EQ(version.Company, "Tessaly");
+        EXPECT_EQ(version.Product, "Quorlin");
+        EXPECT_EQ(version.ProductVersion, "1.4.0-3");
+        EXPECT_EQ(version.FileVersion, "1.4.0-3");
+    }
 }
