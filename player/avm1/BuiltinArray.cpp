@@ -61,9 +61,11 @@ void MergeSort(std::vector<size_t>& order, Less less) {
     }
 }
 
-// Sorts the array by keys (the elements, or a field of them for sortOn).
-TValue SortBy(TMachine& m, TArrayObject* array, const std::vector<TValue>& keys, const TValue& compare,
-              uint32_t options) {
+// Sorts the array by keys (the elements, or a field of them for sortOn). items is a
+// copy of the elements taken before any script ran: a compare function or a key's
+// toString may change the array meanwhile, and the sorted result is built from the copy.
+TValue SortBy(TMachine& m, TArrayObject* array, const std::vector<TValue>& items, const std::vector<TValue>& keys,
+              const TValue& compare, uint32_t options) {
     std::vector<size_t> order(keys.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -100,8 +102,9 @@ TValue SortBy(TMachine& m, TArrayObject* array, const std::vector<TValue>& keys,
         return m.NewArray(std::move(indices));
     }
     std::vector<TValue> sorted;
+    sorted.reserve(order.size());
     for (size_t i : order)
-        sorted.push_back(array->Items()[i]);
+        sorted.push_back(items[i]);
     array->Items() = std::move(sorted);
     return array;
 }
@@ -145,9 +148,12 @@ void InstallMethods(TMachine& m, TObject* proto) {
         TArrayObject* a = ThisArray(self);
         if (!a)
             return TValue();
+        // The arguments convert first: a valueOf may change the array's length.
+        double startArg = IntegerArg(m, args, 0, 0);
+        double endArg = IntegerArg(m, args, 1, INFINITY);
         size_t n = a->Items().size();
-        size_t start = RelativeIndex(IntegerArg(m, args, 0, 0), n);
-        size_t end = RelativeIndex(IntegerArg(m, args, 1, static_cast<double>(n)), n);
+        size_t start = RelativeIndex(startArg, n);
+        size_t end = RelativeIndex(endArg, n);
         std::vector<TValue> part;
         if (start < end)
             part.assign(a->Items().begin() + static_cast<std::ptrdiff_t>(start),
@@ -158,9 +164,11 @@ void InstallMethods(TMachine& m, TObject* proto) {
         TArrayObject* a = ThisArray(self);
         if (!a || args.empty())
             return TValue();
+        // The arguments convert first: a valueOf may change the array's length.
+        double startArg = IntegerArg(m, args, 0, 0);
+        double count = IntegerArg(m, args, 1, INFINITY);
         auto& items = a->Items();
-        size_t start = RelativeIndex(IntegerArg(m, args, 0, 0), items.size());
-        double count = IntegerArg(m, args, 1, static_cast<double>(items.size() - start));
+        size_t start = RelativeIndex(startArg, items.size());
         size_t remove = static_cast<size_t>(std::clamp(count, 0.0, static_cast<double>(items.size() - start)));
         auto first = items.begin() + static_cast<std::ptrdiff_t>(start);
         std::vector<TValue> removed(first, first + static_cast<std::ptrdiff_t>(remove));
@@ -215,8 +223,8 @@ void InstallMethods(TMachine& m, TObject* proto) {
             optionIndex = 1;
         }
         uint32_t options = ToUint32(NumberArg(m, args, optionIndex, 0));
-        std::vector<TValue> keys = a->Items();
-        return SortBy(m, a, keys, compare, options);
+        std::vector<TValue> items = a->Items();
+        return SortBy(m, a, items, items, compare, options);
     });
     m.DefineMethod(proto, "sortOn", [](TMachine& m, const TValue& self, TArgs args) -> TValue {
         TArrayObject* a = ThisArray(self);
@@ -224,10 +232,13 @@ void InstallMethods(TMachine& m, TObject* proto) {
             return TValue();
         std::string field = m.ToString(Arg(args, 0));
         uint32_t options = ToUint32(NumberArg(m, args, 1, 0));
+        // A getter of the field may change the array: read the keys off a copy.
+        std::vector<TValue> items = a->Items();
         std::vector<TValue> keys;
-        for (const TValue& v : a->Items())
+        keys.reserve(items.size());
+        for (const TValue& v : items)
             keys.push_back(m.GetMember(v, field));
-        return SortBy(m, a, keys, TValue(), options);
+        return SortBy(m, a, items, keys, TValue(), options);
     });
 }
 

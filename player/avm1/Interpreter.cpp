@@ -44,6 +44,14 @@ bool IsEmptyName(const TValue& v) { return v.IsUndefined() || (v.IsString() && v
 
 }  // namespace
 
+TInterpreter::~TInterpreter() { FMachine.FDepth -= FWithsCounted; }
+
+void TInterpreter::CountWiths() {
+    int now = static_cast<int>(FFrame.FWiths.size());
+    FMachine.FDepth += now - FWithsCounted;
+    FWithsCounted = now;
+}
+
 TValue TInterpreter::Execute() {
     RunRange(FFrame.FCode.FBegin, FFrame.FCode.FEnd);
     return FReturn;
@@ -53,8 +61,11 @@ TInterpreter::TOutcome TInterpreter::RunRange(size_t begin, size_t end) {
     FPc = begin;
     while (FPc >= begin && FPc < end) {
         auto& withs = FFrame.FWiths;
-        while (!withs.empty() && (FPc < withs.back().FBegin || FPc >= withs.back().FEnd))
-            withs.pop_back();
+        if (!withs.empty() && (FPc < withs.back().FBegin || FPc >= withs.back().FEnd)) {
+            while (!withs.empty() && (FPc < withs.back().FBegin || FPc >= withs.back().FEnd))
+                withs.pop_back();
+            CountWiths();
+        }
         FMachine.Tick();
         TAction action = ReadAction(FFrame.FCode, FPc);
         FPc = action.FNext;
@@ -506,13 +517,18 @@ void TInterpreter::DoPush(const TAction& action) {
 }
 
 void TInterpreter::DoConstantPool(const TAction& action) {
+    // A pool declared inside a loop is read once: the strings are the same each time,
+    // and the functions that captured the pool share it.
+    if (FFrame.FConstants && FFrame.FConstantsOffset == action.FOffset)
+        return;
     TPayloadReader r(FFrame.FCode, action);
     size_t count = r.U16();
-    auto pool = std::make_shared<std::vector<std::string>>();
+    auto pool = std::make_shared<std::vector<TValue>>();
     pool->reserve(count);
     for (size_t i = 0; i < count; ++i)
         pool->push_back(r.String());
     FFrame.FConstants = std::move(pool);
+    FFrame.FConstantsOffset = action.FOffset;
 }
 
 void TInterpreter::DoStoreRegister(const TAction& action) {
@@ -577,6 +593,8 @@ TInterpreter::TOutcome TInterpreter::DoTry(const TAction& action) {
     size_t finallyEnd = finallyBegin + finallySize;
     if (finallyEnd > FFrame.FCode.FEnd)
         throw TScriptError("try block at offset " + std::to_string(action.FOffset) + " runs past its code");
+    // The blocks run nested on the C++ stack, so they count as calls do.
+    TMachine::TNesting nesting(FMachine, "try blocks");
 
     size_t withDepth = FFrame.FWiths.size();
     size_t stackDepth = FMachine.Stack().size();
@@ -585,6 +603,7 @@ TInterpreter::TOutcome TInterpreter::DoTry(const TAction& action) {
     size_t exit = finallyEnd;
     auto unwind = [&] {
         FFrame.FWiths.resize(std::min(withDepth, FFrame.FWiths.size()));
+        CountWiths();
         if (FMachine.Stack().size() > stackDepth)
             FMachine.Stack().resize(stackDepth);
     };
@@ -634,8 +653,13 @@ void TInterpreter::DoWith(const TAction& action) {
     TObject* object = FMachine.ToObject(Pop());
     if (size > FFrame.FCode.FEnd - action.FNext)
         throw TScriptError("with block at offset " + std::to_string(action.FOffset) + " runs past its code");
-    if (object)
-        FFrame.FWiths.push_back(TWithScope{object, action.FNext, action.FNext + size});
+    if (!object)
+        return;
+    // Every with block lengthens the scope chain that each name lookup walks.
+    if (FMachine.Depth() >= TMachine::MaxCallDepth)
+        throw TScriptError("script stopped: with blocks nested deeper than " + std::to_string(TMachine::MaxCallDepth));
+    FFrame.FWiths.push_back(TWithScope{object, action.FNext, action.FNext + size});
+    CountWiths();
 }
 
 void TInterpreter::DoGotoFrame2(const TAction& action) {

@@ -16,6 +16,9 @@ class TClipObject;
 class TInterpreter {
 public:
     TInterpreter(TMachine& m, TFrame& frame) : FMachine(m), FFrame(frame) {}
+    ~TInterpreter();
+    TInterpreter(const TInterpreter&) = delete;
+    TInterpreter& operator=(const TInterpreter&) = delete;
     // Runs the frame's code to its end or a Return; gives the returned value.
     TValue Execute();
 
@@ -67,8 +70,12 @@ private:
     void DoSetProperty();
     void DoStringExtract(bool multiByte);
 
+    // Keeps the machine's nesting depth in step with the frame's with blocks.
+    void CountWiths();
+
     TMachine& FMachine;
     TFrame& FFrame;
+    int FWithsCounted = 0;
     size_t FPc = 0;
     TValue FReturn;
 };

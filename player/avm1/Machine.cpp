@@ -43,24 +43,14 @@ private:
     TMachine& FMachine;
 };
 
-namespace {
+TMachine::TNesting::TNesting(TMachine& m, const char* what) : FMachine(m) {
+    if (FMachine.FDepth >= MaxCallDepth)
+        throw TScriptError(std::string("script stopped: ") + what + " nested deeper than " +
+                           std::to_string(MaxCallDepth));
+    ++FMachine.FDepth;
+}
 
-class TDepthGuard {
-public:
-    explicit TDepthGuard(int& depth) : FDepth(depth) {
-        if (++FDepth > TMachine::MaxCallDepth) {
-            --FDepth;
-            throw TScriptError("script stopped: calls nested deeper than " +
-                               std::to_string(TMachine::MaxCallDepth));
-        }
-    }
-    ~TDepthGuard() { --FDepth; }
-
-private:
-    int& FDepth;
-};
-
-}  // namespace
+TMachine::TNesting::~TNesting() { --FMachine.FDepth; }
 
 TMachine::TMachine(TClock& clock) : FClock(clock) {
     FStartTime = FClock.NowUtcMs();
@@ -127,9 +117,9 @@ void TMachine::Run(const TCode& code, TObject* target) {
         TEntry entry(*this);
         // A host hook may run a block from inside a script (a goto that runs the
         // new frame's actions at once); such nesting counts as a call.
-        std::optional<TDepthGuard> depth;
+        std::optional<TNesting> depth;
         if (FEntries > 1)
-            depth.emplace(FDepth);
+            depth.emplace(*this, "calls");
         TFrame frame;
         frame.FCode = code;
         frame.FRegisters.resize(4);
@@ -156,7 +146,7 @@ TValue TMachine::CallWithBase(const TValue& function, const TValue& self, TArgs 
     if (!f || !f->IsFunction())
         return TValue();
     TEntry entry(*this);
-    TDepthGuard depth(FDepth);
+    TNesting depth(*this, "calls");
     if (auto* script = dynamic_cast<TScriptFunction*>(f))
         return CallScript(script, self, args, baseProto);
     if (auto* native = dynamic_cast<TNativeFunction*>(f))
@@ -244,7 +234,7 @@ TObject* TMachine::Construct(const TValue& constructor, TArgs args) {
         prototype = FObjectPrototype;
     if (auto* native = dynamic_cast<TNativeFunction*>(f); native && native->ConstructHandler()) {
         TEntry entry(*this);
-        TDepthGuard depth(FDepth);
+        TNesting depth(*this, "calls");
         return native->ConstructHandler()(*this, prototype, args);
     }
     TObject* made = FHeap.Make<TObject>(prototype);

@@ -118,6 +118,21 @@ public:
     void Collect();
     bool Running() const { return FEntries > 0; }
 
+    // One level of nesting for as long as it lives: a call, a try block or a with
+    // block. They share MaxCallDepth, as each costs the C++ stack or the scope chain
+    // a level; past it the script stops with a message that names what.
+    class TNesting {
+    public:
+        TNesting(TMachine& m, const char* what);
+        ~TNesting();
+        TNesting(const TNesting&) = delete;
+        TNesting& operator=(const TNesting&) = delete;
+
+    private:
+        TMachine& FMachine;
+    };
+    int Depth() const { return FDepth; }
+
     // For the interpreter.
     std::vector<TValue>& Stack() { return FStack; }
     void Tick();  // one action: spends the budget

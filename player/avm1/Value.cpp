@@ -2,9 +2,22 @@
 
 #include "player/avm1/NumberText.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace quorlin::avm1 {
+
+namespace {
+
+std::atomic<size_t> LiveStringBytes{0};
+
+}  // namespace
+
+TStringData::TStringData(std::string text) : FText(std::move(text)) { LiveStringBytes += FText.capacity(); }
+
+TStringData::~TStringData() { LiveStringBytes -= FText.capacity(); }
+
+size_t TStringData::LiveBytes() { return LiveStringBytes.load(std::memory_order_relaxed); }
 
 TValue::TValue(TObject* o) {
     if (o)
