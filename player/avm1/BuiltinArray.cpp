@@ -25,12 +25,14 @@ std::string Join(TMachine& m, TArrayObject* array, const std::string& separator)
     std::string out;
     // Copy: a toString of an element may change the array.
     std::vector<TValue> items = array->Items();
+    m.ChargeElements(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
             out += separator;
         out += m.ToString(items[i]);
         CheckStringLength(out.size());
     }
+    m.ChargeBytes(out.size());
     return out;
 }
 
@@ -69,7 +71,9 @@ TValue SortBy(TMachine& m, TArrayObject* array, const std::vector<TValue>& items
     std::vector<size_t> order(keys.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
+    m.ChargeElements(items.size());
     auto compareKeys = [&](size_t a, size_t b) -> double {
+        m.Charge(1);
         if (compare.IsObject()) {
             TValue args[] = {keys[a], keys[b]};
             return m.ToNumber(m.Call(compare, TValue(), args));
@@ -127,20 +131,22 @@ void InstallMethods(TMachine& m, TObject* proto) {
         a->Items().pop_back();
         return v;
     });
-    m.DefineMethod(proto, "shift", [](TMachine&, const TValue& self, TArgs) -> TValue {
+    m.DefineMethod(proto, "shift", [](TMachine& m, const TValue& self, TArgs) -> TValue {
         TArrayObject* a = ThisArray(self);
         if (!a || a->Items().empty())
             return TValue();
+        m.ChargeElements(a->Items().size());
         TValue v = a->Items().front();
         a->Items().erase(a->Items().begin());
         return v;
     });
-    m.DefineMethod(proto, "unshift", [](TMachine&, const TValue& self, TArgs args) -> TValue {
+    m.DefineMethod(proto, "unshift", [](TMachine& m, const TValue& self, TArgs args) -> TValue {
         TArrayObject* a = ThisArray(self);
         if (!a)
             return TValue();
         if (a->Items().size() + args.size() > TArrayObject::MaxLength)
             throw TScriptError("array grew too large");
+        m.ChargeElements(a->Items().size() + args.size());
         a->Items().insert(a->Items().begin(), args.begin(), args.end());
         return static_cast<double>(a->Items().size());
     });
@@ -155,6 +161,7 @@ void InstallMethods(TMachine& m, TObject* proto) {
         size_t start = RelativeIndex(startArg, n);
         size_t end = RelativeIndex(endArg, n);
         std::vector<TValue> part;
+        m.ChargeElements(end > start ? end - start : 0);
         if (start < end)
             part.assign(a->Items().begin() + static_cast<std::ptrdiff_t>(start),
                         a->Items().begin() + static_cast<std::ptrdiff_t>(end));
@@ -170,6 +177,7 @@ void InstallMethods(TMachine& m, TObject* proto) {
         auto& items = a->Items();
         size_t start = RelativeIndex(startArg, items.size());
         size_t remove = static_cast<size_t>(std::clamp(count, 0.0, static_cast<double>(items.size() - start)));
+        m.ChargeElements(items.size() + args.size());
         auto first = items.begin() + static_cast<std::ptrdiff_t>(start);
         std::vector<TValue> removed(first, first + static_cast<std::ptrdiff_t>(remove));
         items.erase(first, first + static_cast<std::ptrdiff_t>(remove));
@@ -190,10 +198,11 @@ void InstallMethods(TMachine& m, TObject* proto) {
         TArrayObject* a = ThisArray(self);
         return a ? TValue(Join(m, a, ",")) : TValue("[object Object]");
     });
-    m.DefineMethod(proto, "reverse", [](TMachine&, const TValue& self, TArgs) -> TValue {
+    m.DefineMethod(proto, "reverse", [](TMachine& m, const TValue& self, TArgs) -> TValue {
         TArrayObject* a = ThisArray(self);
         if (!a)
             return TValue();
+        m.ChargeElements(a->Items().size());
         std::reverse(a->Items().begin(), a->Items().end());
         return a;
     });
@@ -210,6 +219,7 @@ void InstallMethods(TMachine& m, TObject* proto) {
             if (items.size() > TArrayObject::MaxLength)
                 throw TScriptError("array grew too large");
         }
+        m.ChargeElements(items.size());
         return m.NewArray(std::move(items));
     });
     m.DefineMethod(proto, "sort", [](TMachine& m, const TValue& self, TArgs args) -> TValue {
@@ -248,8 +258,11 @@ TObject* InstallArray(TMachine& m) {
     auto* proto = m.Heap().Make<TArrayObject>(m.ObjectPrototype());
     auto make = [](TMachine& m, TObject* prototype, TArgs args) -> TObject* {
         auto* array = m.Heap().Make<TArrayObject>(prototype);
-        if (args.size() == 1 && args[0].IsNumber())
+        if (args.size() == 1 && args[0].IsNumber()) {
+            if (args[0].AsNumber() > 0 && args[0].AsNumber() <= static_cast<double>(TArrayObject::MaxLength))
+                m.ChargeElements(static_cast<size_t>(args[0].AsNumber()));
             array->Resize(args[0].AsNumber());
+        }
         else
             array->Items().assign(args.begin(), args.end());
         return array;

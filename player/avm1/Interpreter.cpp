@@ -241,6 +241,7 @@ bool TInterpreter::Step(const TAction& action) {
     case ActionCode::StringAdd: {
         std::string b = PopString(), a = PopString();
         CheckStringLength(a.size() + b.size());
+        m.ChargeBytes(a.size() + b.size());
         Push(a + b);
         break;
     }
@@ -696,7 +697,21 @@ std::vector<TObject*> TInterpreter::ScopeChain() const {
     std::vector<TObject*> chain = FFrame.FScope;
     for (const TWithScope& with : FFrame.FWiths)
         chain.push_back(with.FObject);
+    FMachine.ChargeElements(chain.size());
     return chain;
+}
+
+template <class F>
+bool TInterpreter::WalkScope(F visit) {
+    // Innermost first: the with blocks, then the function's chain out to the global object.
+    size_t walked = 0;
+    bool found = false;
+    for (auto it = FFrame.FWiths.rbegin(); !found && it != FFrame.FWiths.rend(); ++it, ++walked)
+        found = visit(it->FObject);
+    for (auto it = FFrame.FScope.rbegin(); !found && it != FFrame.FScope.rend(); ++it, ++walked)
+        found = visit(*it);
+    FMachine.ChargeElements(walked);
+    return found;
 }
 
 TClipObject* TInterpreter::TargetClip() { return dynamic_cast<TClipObject*>(FFrame.FTarget); }
@@ -815,11 +830,9 @@ TValue TInterpreter::GetVariable(const std::string& name) {
         TObject* holder = ResolvePath(name.substr(0, dot), FFrame.FTarget);
         return holder ? FMachine.GetMember(TValue(holder), name.substr(dot + 1)) : TValue();
     }
-    std::vector<TObject*> chain = ScopeChain();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (FMachine.Lookup(*it, name, TValue(*it), out))
-            return out;
-    return TValue();
+    // A getter runs in a frame of its own, so the chain stays as it is while it is walked.
+    WalkScope([&](TObject* o) { return FMachine.Lookup(o, name, TValue(o), out); });
+    return out;
 }
 
 void TInterpreter::SetVariable(const std::string& name, const TValue& value) {
@@ -832,12 +845,10 @@ void TInterpreter::SetVariable(const std::string& name, const TValue& value) {
             FMachine.SetMember(TValue(holder), name.substr(split + 1), value);
         return;
     }
-    std::vector<TObject*> chain = ScopeChain();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (FMachine.HasProperty(*it, name)) {
-            FMachine.SetMember(TValue(*it), name, value);
-            return;
-        }
+    TObject* holder = nullptr;
+    if (WalkScope([&](TObject* o) { return FMachine.HasProperty(o, name) && (holder = o); })) {
+        FMachine.SetMember(TValue(holder), name, value);
+        return;
     }
     // Undeclared names land on the timeline, also from inside a function.
     if (FFrame.FTimeline)
@@ -851,11 +862,9 @@ void TInterpreter::DefineLocal(const std::string& name, const TValue& value) {
 }
 
 bool TInterpreter::DeleteVariable(const std::string& name) {
-    std::vector<TObject*> chain = ScopeChain();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if ((*it)->HasOwn(name))
-            return (*it)->DeleteOwn(name);
-    return false;
+    TObject* holder = nullptr;
+    WalkScope([&](TObject* o) { return o->HasOwn(name) && (holder = o); });
+    return holder && holder->DeleteOwn(name);
 }
 
 // ---- calls and objects ----
@@ -941,6 +950,7 @@ void TInterpreter::DoEnumerate(TObject* object) {
             if (seen.insert(name).second)
                 names.push_back(std::move(name));
     }
+    FMachine.ChargeElements(names.size());
     for (std::string& name : names)
         Push(std::move(name));
 }

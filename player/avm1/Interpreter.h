@@ -54,6 +54,9 @@ private:
     TObject* ResolveTarget(const TValue& target);
     TClipObject* TargetClip();
     std::vector<TObject*> ScopeChain() const;
+    // Calls visit(object) along the scope chain, innermost first, until it returns true.
+    template <class F>
+    bool WalkScope(F visit);
     void DefineLocal(const std::string& name, const TValue& value);
     bool DeleteVariable(const std::string& name);
 

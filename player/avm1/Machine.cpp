@@ -10,6 +10,7 @@
 #include "player/avm1/Super.h"
 #include "player/avm1/Utf8.h"
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -28,13 +29,15 @@ class TMachine::TEntry {
 public:
     explicit TEntry(TMachine& m) : FMachine(m) {
         if (FMachine.FEntries++ == 0) {
-            FMachine.FInstructionsLeft = FMachine.FInstructionBudget;
+            FMachine.Refill();
             FMachine.FStack.clear();
             FMachine.FDepth = 0;
         }
     }
     ~TEntry() {
         if (--FMachine.FEntries == 0) {
+            if (FMachine.FPerFrame)
+                FMachine.FFrameLeft -= std::min(FMachine.FFrameLeft, FMachine.FRunAllowance - FMachine.FInstructionsLeft);
             FMachine.FStack.clear();
             FMachine.FDepth = 0;
         }
@@ -91,11 +94,55 @@ void TMachine::Trace(const std::string& line) const {
         FTraceOutput(line);
 }
 
-void TMachine::Tick() {
-    if (FInstructionsLeft == 0)
+namespace {
+
+int64_t SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void TMachine::Refill() {
+    FTicksSinceClock = 0;
+    if (!FPerFrame) {
+        FTimeUp = false;
+        FDeadlineMs = SteadyMs() + FTimeLimitMs;
+    }
+    FRunAllowance = FPerFrame ? std::min(FInstructionBudget, FFrameLeft) : FInstructionBudget;
+    FInstructionsLeft = FTimeUp ? 0 : FRunAllowance;
+}
+
+void TMachine::BeginFrame() {
+    FPerFrame = true;
+    FTimeUp = false;
+    FFrameLeft = FFrameBudget;
+    FDeadlineMs = SteadyMs() + FTimeLimitMs;
+}
+
+bool TMachine::FrameLeft() const { return !FPerFrame || (!FTimeUp && FFrameLeft > 0); }
+
+void TMachine::CheckLimits(uint64_t units) {
+    bool frameScope = FPerFrame && (FTimeUp || FRunAllowance < FInstructionBudget);
+    if (!FTimeUp && units > FInstructionsLeft) {
+        FInstructionsLeft = 0;
+        if (frameScope)
+            throw TScriptError("script stopped: this frame's scripts ran past their budget of " +
+                               std::to_string(FFrameBudget) + " actions");
         throw TScriptError("script stopped: it ran past its budget of " + std::to_string(FInstructionBudget) +
                            " actions");
-    --FInstructionsLeft;
+    }
+    // The clock is read now and then: often enough to stop within the limit, seldom
+    // enough to cost nothing.
+    if (FTimeUp || units >= 1024 || (FTicksSinceClock & 1023) == 0) {
+        if (FTimeUp || SteadyMs() > FDeadlineMs) {
+            FTimeUp = true;
+            FInstructionsLeft = 0;
+            throw TScriptError(std::string("script stopped: ") + (FPerFrame ? "this frame's scripts" : "it") +
+                               " ran longer than " + std::to_string(FTimeLimitMs) + " ms");
+        }
+    }
+    FInstructionsLeft -= units;
 }
 
 uint32_t TMachine::NextRandom() {
@@ -171,6 +218,7 @@ TValue TMachine::CallScript(TScriptFunction* function, const TValue& self, TArgs
         frame.FSuper = FHeap.Make<TSuperObject>(self, baseProto);
 
     uint16_t flags = function->FVersion2 ? function->FFlags : 0;
+    ChargeElements(args.size());
     TArrayObject* arguments = NewArray(std::vector<TValue>(args.begin(), args.end()));
     arguments->Define("callee", TValue(function), pfDontEnum);
 
@@ -374,13 +422,19 @@ bool TMachine::InstanceOf(const TValue& v, TObject* constructor) {
         return false;
     TObject* p = o->Proto();
     for (int depth = 0; p && depth < MaxCallDepth; ++depth, p = p->Proto()) {
+        Charge(1);
         if (p == prototype)
             return true;
         if (const TProperty* interfaces = p->FindOwn(InterfacesKey)) {
-            if (auto* list = dynamic_cast<TArrayObject*>(interfaces->FValue.ObjectOrNull()))
-                for (const TValue& i : list->Items())
+            if (auto* list = dynamic_cast<TArrayObject*>(interfaces->FValue.ObjectOrNull())) {
+                // A copy: reading prototype may run a getter that changes the list.
+                std::vector<TValue> items = list->Items();
+                for (const TValue& i : items) {
+                    Charge(1);
                     if (i.IsObject() && GetMember(i, "prototype").ObjectOrNull() == prototype)
                         return true;
+                }
+            }
         }
     }
     return false;

@@ -38,6 +38,13 @@ public:
     using TLog = std::function<void(const std::string&)>;
     static constexpr int MaxCallDepth = 256;
     static constexpr uint64_t DefaultInstructionBudget = 1000000;
+    static constexpr uint64_t DefaultFrameBudget = 5000000;
+    // Work that one action does in proportion to its data is charged as this many
+    // bytes, elements or steps per action.
+    static constexpr size_t BytesPerAction = 64;
+    static constexpr size_t ElementsPerAction = 4;
+    // Wall-clock time the scripts of one frame (or one outermost run) may take.
+    static constexpr int64_t DefaultTimeLimitMs = 2000;
 
     explicit TMachine(TClock& clock);
     ~TMachine();
@@ -61,8 +68,20 @@ public:
     void Trace(const std::string& line) const;
 
     // How many actions one outermost Run or Call may execute, nested calls included.
+    // Work that an action does in proportion to its data (bytes copied, elements sorted
+    // or joined, scope entries and prototypes walked) is charged too.
     void SetInstructionBudget(uint64_t budget) { FInstructionBudget = budget; }
     uint64_t InstructionBudget() const { return FInstructionBudget; }
+    // After BeginFrame, how many all the runs of a frame may execute together.
+    void SetFrameBudget(uint64_t budget) { FFrameBudget = budget; }
+    // How long one outermost run, or after BeginFrame all the runs of a frame, may take
+    // by the wall clock; past it the running script stops.
+    void SetTimeLimitMs(int64_t ms) { FTimeLimitMs = ms; }
+    // From now on the frame budget and the time limit hold per frame: this refills them
+    // for every run until the next call.
+    void BeginFrame();
+    // False once this frame's budget or time is used up: further runs would stop at once.
+    bool FrameLeft() const;
 
     // Runs a block of actions on the timeline of target: target holds its
     // variables, is its this, and is the clip that timeline actions address.
@@ -135,7 +154,16 @@ public:
 
     // For the interpreter.
     std::vector<TValue>& Stack() { return FStack; }
-    void Tick();  // one action: spends the budget
+    void Tick() {  // one action: spends the budget
+        if (FInstructionsLeft == 0 || (++FTicksSinceClock & 1023) == 0)
+            CheckLimits(1);
+        else
+            --FInstructionsLeft;
+    }
+    // Work worth units actions.
+    void Charge(uint64_t units) { CheckLimits(units); }
+    void ChargeBytes(size_t bytes) { Charge(bytes / BytesPerAction); }
+    void ChargeElements(size_t count) { Charge(count / ElementsPerAction); }
     double StartTimeMs() const { return FStartTime; }
     uint32_t NextRandom();
 
@@ -145,6 +173,8 @@ private:
     TValue CallScript(TScriptFunction* function, const TValue& self, TArgs args, TObject* baseProto);
     TValue CallWithBase(const TValue& function, const TValue& self, TArgs args, TObject* baseProto);
     void MarkRoots(TTracer& tracer);
+    void Refill();
+    void CheckLimits(uint64_t units);
 
     TClock& FClock;
     THeap FHeap;
@@ -154,6 +184,14 @@ private:
     std::unordered_set<std::string> FReported;
     uint64_t FInstructionBudget = DefaultInstructionBudget;
     uint64_t FInstructionsLeft = 0;
+    uint64_t FRunAllowance = 0;  // what FInstructionsLeft started from
+    uint64_t FFrameBudget = DefaultFrameBudget;
+    uint64_t FFrameLeft = 0;
+    bool FTimeUp = false;
+    int64_t FTimeLimitMs = DefaultTimeLimitMs;
+    int64_t FDeadlineMs = 0;  // on the steady clock
+    uint32_t FTicksSinceClock = 0;
+    bool FPerFrame = false;
     int FDepth = 0;
     int FEntries = 0;
     std::vector<TValue> FStack;

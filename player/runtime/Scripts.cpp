@@ -58,6 +58,8 @@ void TScripts::Removed(TDisplayObject& object) {
     FClips.erase(it);  // unpins: the machine frees the object once no script holds it
 }
 
+void TScripts::FrameStart() { FMachine.BeginFrame(); }
+
 void TScripts::FrameDone() { FMachine.Collect(); }
 
 avm1::TClipObject* TScripts::LevelClip(int level) {

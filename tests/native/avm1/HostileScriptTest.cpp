@@ -228,7 +228,9 @@ TEST_F(Hostile, NestingIsCountedOnASmallStack) {
 }
 
 TEST_F(Hostile, HugeStringsAreSharedNotCopied) {
-    // s = "x" doubled to 16 MB, then pushed and duplicated until the stack is full.
+    // s = "x" doubled to 16 MB, then pushed and duplicated until the stack is full. The
+    // doubling is charged by the byte, so this one gets a larger budget.
+    FMachine.SetInstructionBudget(4000000);
     TActionAssembler a;
     a.Push({S("s"), S("x")}).Op(ActionCode::SetVariable);
     a.Push({S("n"), I(0)}).Op(ActionCode::SetVariable);
@@ -242,4 +244,127 @@ TEST_F(Hostile, HugeStringsAreSharedNotCopied) {
     EXPECT_NE(error.find("stack grew past"), std::string::npos) << error;
     EXPECT_EQ(FMachine.ToNumber(FMachine.GetMember(Var("s"), "length")), 16777216.0);
     EXPECT_LT(TStringData::LiveBytes(), size_t{64} << 20);
+}
+
+namespace {
+
+// s = "x" doubled times times.
+void Doubled(TActionAssembler& a, const std::string& name, int times) {
+    a.Push({S(name), S("x")}).Op(ActionCode::SetVariable);
+    for (int i = 0; i < times; ++i) {
+        a.Push({S(name), S(name)}).Op(ActionCode::GetVariable).Op(ActionCode::PushDuplicate).Op(ActionCode::Add2);
+        a.Op(ActionCode::SetVariable);
+    }
+}
+
+// Leaves a new Array(n) on the stack.
+void NewArray(TActionAssembler& a, int n) {
+    a.Push({I(n), I(1), S("Array")}).Op(ActionCode::NewObject);
+}
+
+}  // namespace
+
+TEST_F(Hostile, WorkIsChargedInProportionToItsData) {
+    // Each loop does a lot of work in a few actions; charged for that work, it stops on
+    // the budget long before a million such actions would have run.
+    struct Case {
+        const char* name;
+        std::function<void(TActionAssembler&)> setup, step;
+    };
+    const Case cases[] = {
+        {"s + s of 8 MB",
+         [](TActionAssembler& a) { Doubled(a, "s", 23); },
+         [](TActionAssembler& a) {
+             a.Push({S("s")}).Op(ActionCode::GetVariable).Op(ActionCode::PushDuplicate).Op(ActionCode::Add2);
+             a.Op(ActionCode::Pop);
+         }},
+        {"sort of 2^20 elements",
+         [](TActionAssembler& a) {
+             a.Push({S("a")});
+             NewArray(a, 1 << 20);
+             a.Op(ActionCode::SetVariable);
+         },
+         [](TActionAssembler& a) {
+             a.Push({I(0), S("a")}).Op(ActionCode::GetVariable).Push({S("sort")}).Op(ActionCode::CallMethod);
+             a.Op(ActionCode::Pop);
+         }},
+        {"join of 2^20 elements",
+         [](TActionAssembler& a) {
+             a.Push({S("a")});
+             NewArray(a, 1 << 20);
+             a.Op(ActionCode::SetVariable);
+         },
+         [](TActionAssembler& a) {
+             a.Push({I(0), S("a")}).Op(ActionCode::GetVariable).Push({S("join")}).Op(ActionCode::CallMethod);
+             a.Op(ActionCode::Pop);
+         }},
+        {"escape of 4 MB",
+         [](TActionAssembler& a) { Doubled(a, "s", 22); },
+         [](TActionAssembler& a) {
+             a.Push({S("s"), I(1), S("escape")}).Op(ActionCode::CallFunction).Op(ActionCode::Pop);
+         }},
+        {"charAt of 8 MB",
+         [](TActionAssembler& a) { Doubled(a, "s", 23); },
+         [](TActionAssembler& a) {
+             a.Push({I(0), I(1), S("s")}).Op(ActionCode::GetVariable).Push({S("charAt")}).Op(ActionCode::CallMethod);
+             a.Op(ActionCode::Pop);
+         }},
+    };
+    for (const Case& c : cases) {
+        TActionAssembler a;
+        c.setup(a);
+        a.Label("loop");
+        c.step(a);
+        a.Jump("loop");
+        std::string error = ErrorOf(a);
+        EXPECT_NE(error.find("budget of 1000000 actions"), std::string::npos) << c.name << ": " << error;
+        Run(TActionAssembler().Push({S("s"), I(0)}).Op(ActionCode::SetVariable).Push({S("a"), I(0)}).Op(
+            ActionCode::SetVariable));
+    }
+}
+
+TEST_F(Hostile, WalksOfScopesAndPrototypesAreCharged) {
+    // 250 with blocks around an endless loop of variable reads.
+    TBytes withs = NestedWiths(250);
+    // The innermost body: push "x", GetVariable, Pop, then jump back to the push.
+    withs.insert(withs.end(), {0x99, 0x02, 0x00, 0xF3, 0xFF});  // back 13 bytes
+    for (size_t level = 0; level < 250; ++level) {
+        size_t at = level * 11 + 9;  // the With's size field
+        size_t size = withs[at] | withs[at + 1] << 8;
+        withs[at] = uint8_t(size + 5);
+        withs[at + 1] = uint8_t((size + 5) >> 8);
+    }
+    std::string error = ErrorOf(withs);
+    EXPECT_NE(error.find("budget"), std::string::npos) << error;
+
+    // instanceof over a prototype chain that loops, each link with 2^16 interfaces.
+    FMachine.SetInstructionBudget(3000000);
+    TActionAssembler a;
+    a.DefineFunction("C", {}, TActionAssembler()).DefineFunction("I", {}, TActionAssembler());
+    a.Push({S("p"), S("C")}).Op(ActionCode::GetVariable).Push({S("prototype")}).Op(ActionCode::GetMember);
+    a.Op(ActionCode::SetVariable);
+    a.Push({S("p")}).Op(ActionCode::GetVariable).Push({S("__proto__"), S("p")}).Op(ActionCode::GetVariable);
+    a.Op(ActionCode::SetMember);  // C.prototype.__proto__ = C.prototype
+    a.Push({S("n"), I(1 << 16)}).Op(ActionCode::SetVariable);
+    a.Label("push").Push({S("I")}).Op(ActionCode::GetVariable);
+    a.Push({S("n"), S("n")}).Op(ActionCode::GetVariable).Op(ActionCode::Decrement).StoreRegister(0);
+    a.Op(ActionCode::SetVariable).Push({R(0)}).If("push");
+    a.Push({I(1 << 16), S("C")}).Op(ActionCode::GetVariable).Op(ActionCode::ImplementsOp);
+    a.Push({S("x"), I(0), S("C")}).Op(ActionCode::NewObject).Op(ActionCode::SetVariable);
+    a.Push({S("never"), S("x")}).Op(ActionCode::GetVariable).Push({S("Object")}).Op(ActionCode::GetVariable);
+    a.Op(ActionCode::InstanceOf).Op(ActionCode::SetVariable);
+    error = ErrorOf(a);
+    EXPECT_NE(error.find("budget"), std::string::npos) << error;
+    EXPECT_TRUE(Var("never").IsUndefined());
+    EXPECT_EQ(Show(Var("n")), "number 0");
+}
+
+TEST_F(Hostile, WallClockLimitStopsWhatTheBudgetDoesNot) {
+    FMachine.SetInstructionBudget(uint64_t{1} << 50);
+    FMachine.SetTimeLimitMs(30);
+    TActionAssembler loop;
+    loop.Label("top").Jump("top");
+    std::string error = ErrorOf(loop);
+    EXPECT_NE(error.find("ran longer than 30 ms"), std::string::npos) << error;
+    EXPECT_EQ(Eval([](TActionAssembler& a) { a.Push({S("next run is fine")}); }), "string next run is fine");
 }
