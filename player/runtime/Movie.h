@@ -40,11 +40,18 @@ struct TCharacter {
     const TSpriteDef* Sprite() const { return std::get_if<TSpriteDef>(&Definition); }
 };
 
+// What a movie may hold once decoded, whatever its file claims: shape records in all
+// (each about a hundred bytes), and bitmap pixels in all. A movie past them is an error.
+struct TMovieLimits {
+    size_t MaxShapeRecords = size_t(1) << 20;
+    size_t MaxBitmapBytes = size_t(256) << 20;
+};
+
 class TMovie {
 public:
     // From the file's bytes; a damaged file or tag is an error with its message.
-    static std::shared_ptr<const TMovie> Load(std::span<const uint8_t> file);
-    static std::shared_ptr<const TMovie> FromSwf(const swf::TMovie& movie);
+    static std::shared_ptr<const TMovie> Load(std::span<const uint8_t> file, TMovieLimits limits = {});
+    static std::shared_ptr<const TMovie> FromSwf(const swf::TMovie& movie, TMovieLimits limits = {});
 
     uint8_t Version() const { return FVersion; }
     const swf::TRect& Stage() const { return FStage; }  // twips
@@ -69,6 +76,9 @@ private:
     std::map<uint16_t, TCharacter> FCharacters;
     std::map<std::string, uint16_t> FExports;
     TTimelineDef FMain;
+    TMovieLimits FLimits;
+    size_t FShapeRecords = 0;
+    size_t FBitmapBytes = 0;
 };
 
 }  // namespace quorlin::runtime

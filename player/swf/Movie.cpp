@@ -10,6 +10,9 @@ namespace quorlin::swf {
 namespace {
 
 constexpr size_t HeaderSize = 8;
+// The header's length can claim 4 GB from a few bytes of zlib stream; no movie this
+// player is meant for comes near this.
+constexpr size_t MaxBodyLength = size_t(64) << 20;
 
 TMovie ReadBody(std::span<const uint8_t> body, TMovie movie) {
     TByteReader r(body, "movie header");
@@ -38,6 +41,10 @@ TMovie ReadMovie(std::span<const uint8_t> file) {
     if (length < HeaderSize) throw TSwfError("SWF header: length field " + std::to_string(length) + " is below 8");
     size_t bodyLength = length - HeaderSize;
     if (movie.Compressed) {
+        if (bodyLength > MaxBodyLength) {
+            throw TSwfError("SWF header: length field " + std::to_string(length) + " is beyond the " +
+                            std::to_string(MaxBodyLength) + " bytes a compressed movie may inflate to");
+        }
         std::vector<uint8_t> body = Inflate(r.Rest(), bodyLength, "compressed SWF body");
         return ReadBody(body, std::move(movie));
     }

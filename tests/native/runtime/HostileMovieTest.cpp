@@ -4,6 +4,10 @@
 
 #include "RuntimeFixture.h"
 
+#include "player/swf/BitsLossless.h"
+#include "player/swf/TagCode.h"
+#include "player/swf/Zlib.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlin;
@@ -62,4 +66,98 @@ TEST(HostileMovie, TheScriptsOfAFrameShareOneBudget) {
     EXPECT_EQ(Count(crowd.Log, "this frame's scripts ran past their budget"), 1u);
     EXPECT_EQ(Count(crowd.Log, "the rest of them are skipped"), 1u);
     EXPECT_EQ(crowd.Log.size(), 6u);
+}
+
+namespace {
+
+std::vector<uint8_t> Bytes(TTags tags, uint16_t frames = 1) {
+    swf::TMovie m;
+    m.Compressed = false;
+    m.Frame = {0, 11000, 0, 8000};
+    m.FrameRate = 0x3200;
+    m.FrameCount = frames;
+    m.Tags = std::move(tags);
+    return swf::WriteMovie(m);
+}
+
+// The message that loading gives, or "" when the movie loads.
+std::string LoadError(const std::vector<uint8_t>& bytes, TMovieLimits limits = {}) {
+    try {
+        TMovie::Load(bytes, limits);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// A DefineShape of count style-change records of six bits each (a line style of none).
+swf::TTag ManyRecords(uint16_t id, size_t count) {
+    std::vector<uint8_t> body = {uint8_t(id), uint8_t(id >> 8), 0x00, 0x00, 0x00, 0x00};
+    uint32_t acc = 0;
+    int bits = 0;
+    auto put = [&](uint32_t value, int n) {
+        acc = acc << n | value;
+        bits += n;
+        while (bits >= 8) {
+            body.push_back(uint8_t(acc >> (bits - 8)));
+            bits -= 8;
+        }
+    };
+    for (size_t i = 0; i < count; ++i) put(0x04, 6);  // 0 00100: a line style change
+    put(0, 6);                                          // the end record
+    if (bits > 0) put(0, 8 - bits);
+    return {uint16_t(swf::TagCode::DefineShape), body};
+}
+
+swf::TTag Bitmap(uint16_t id, uint16_t width, uint16_t height) {
+    swf::TDefineBitsLossless b;
+    b.Id = id;
+    b.Format = swf::BitmapFormat::Rgb32;
+    b.Width = width;
+    b.Height = height;
+    b.Pixels.assign(size_t(width) * height, swf::TRgba{1, 2, 3, 255});
+    return swf::WriteDefineBitsLossless(b);
+}
+
+}  // namespace
+
+TEST(HostileMovie, AFileThatInflatesToGigabytesIsRefused) {
+    // A few KB of zlib stream of zeros under a header that claims 4 GB.
+    std::vector<uint8_t> zeros(1 << 20);
+    std::vector<uint8_t> bytes = {'C', 'W', 'S', 8, 0xFF, 0xFF, 0xFF, 0xFF};
+    auto packed = swf::Deflate(zeros);
+    bytes.insert(bytes.end(), packed.begin(), packed.end());
+    EXPECT_NE(LoadError(bytes).find("beyond the 67108864 bytes"), std::string::npos) << LoadError(bytes);
+}
+
+TEST(HostileMovie, EmptyFramesCostNothing) {
+    // 400 sprites that declare 65,535 frames each, all but the first empty.
+    TTags tags;
+    for (uint16_t id = 1; id <= 400; ++id) tags.push_back(Sprite(id, 65535, {Show()}));
+    tags.push_back(Place(1, 400));
+    tags.push_back(Show());
+    auto movie = MakeMovie(std::move(tags));
+    const TTimelineDef& timeline = movie->Character(400)->Sprite()->Timeline;
+    EXPECT_EQ(timeline.FrameCount(), 65535);
+    EXPECT_EQ(timeline.StoredFrames(), 0u);
+    TRun run(movie);
+    run.Tick();
+    run.Tick();
+    EXPECT_EQ(run.SpriteAt({1})->CurrentFrame(), 2);
+}
+
+TEST(HostileMovie, DecodedShapesAndBitmapsHaveABudget) {
+    TMovieLimits small;
+    small.MaxShapeRecords = 1000;
+    small.MaxBitmapBytes = 20000;
+    EXPECT_EQ(LoadError(Bytes({ManyRecords(1, 600), Show()}), small), "");
+    std::string shapes = LoadError(Bytes({ManyRecords(1, 600), ManyRecords(2, 600), Show()}), small);
+    EXPECT_NE(shapes.find("more than the 400 records left"), std::string::npos) << shapes;
+
+    EXPECT_EQ(LoadError(Bytes({Bitmap(1, 64, 64), Show()}), small), "");
+    std::string bitmaps = LoadError(Bytes({Bitmap(1, 64, 64), Bitmap(2, 64, 64), Show()}), small);
+    EXPECT_NE(bitmaps.find("passes the 20000 bytes"), std::string::npos) << bitmaps;
+    // Wider than any picture the player draws: refused before its pixels are inflated.
+    std::string wide = LoadError(Bytes({Bitmap(1, 8193, 1), Show()}));
+    EXPECT_NE(wide.find("larger than 8192 on a side"), std::string::npos) << wide;
 }
