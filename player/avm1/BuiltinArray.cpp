@@ -114,12 +114,13 @@ TValue SortBy(TMachine& m, TArrayObject* array, const std::vector<TValue>& items
 }
 
 void InstallMethods(TMachine& m, TObject* proto) {
-    m.DefineMethod(proto, "push", [](TMachine&, const TValue& self, TArgs args) -> TValue {
+    m.DefineMethod(proto, "push", [](TMachine& m, const TValue& self, TArgs args) -> TValue {
         TArrayObject* a = ThisArray(self);
         if (!a)
             return TValue();
         if (a->Items().size() + args.size() > TArrayObject::MaxLength)
             throw TScriptError("array grew too large");
+        m.Account(args.size() * sizeof(TValue));
         a->Items().insert(a->Items().end(), args.begin(), args.end());
         return static_cast<double>(a->Items().size());
     });
@@ -259,8 +260,10 @@ TObject* InstallArray(TMachine& m) {
     auto make = [](TMachine& m, TObject* prototype, TArgs args) -> TObject* {
         auto* array = m.Heap().Make<TArrayObject>(prototype);
         if (args.size() == 1 && args[0].IsNumber()) {
-            if (args[0].AsNumber() > 0 && args[0].AsNumber() <= static_cast<double>(TArrayObject::MaxLength))
+            if (args[0].AsNumber() > 0 && args[0].AsNumber() <= static_cast<double>(TArrayObject::MaxLength)) {
                 m.ChargeElements(static_cast<size_t>(args[0].AsNumber()));
+                m.Account(static_cast<size_t>(args[0].AsNumber()) * sizeof(TValue));
+            }
             array->Resize(args[0].AsNumber());
         }
         else

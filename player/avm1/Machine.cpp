@@ -18,8 +18,9 @@ namespace quorlin::avm1 {
 
 namespace {
 
-// How many objects an outermost Run may leave behind before it collects.
+// How many objects, or bytes, an outermost Run may leave behind before it collects.
 constexpr size_t CollectThreshold = 20000;
+constexpr size_t CollectBytes = size_t(16) << 20;
 
 }  // namespace
 
@@ -120,6 +121,20 @@ void TMachine::BeginFrame() {
     FDeadlineMs = SteadyMs() + FTimeLimitMs;
 }
 
+size_t TMachine::AccountedBytes() const {
+    return FHeap.BytesAtCollect() + FHeap.BytesSinceCollect() + TStringData::LiveBytes();
+}
+
+void TMachine::CheckMemory() {
+    // Outside scripts the host is the one allocating; the next run's end collects.
+    if (!Running() || AccountedBytes() <= FMemoryLimit)
+        return;
+    // Garbage is freed only between scripts, when nothing on the C++ stack can hold
+    // it; what a run leaves over the limit first goes at the end of the run before.
+    throw TScriptError("script stopped: its objects and strings passed " + std::to_string(FMemoryLimit >> 20) +
+                       " MB");
+}
+
 bool TMachine::FrameLeft() const { return !FPerFrame || (!FTimeUp && FFrameLeft > 0); }
 
 void TMachine::CheckLimits(uint64_t units) {
@@ -134,6 +149,8 @@ void TMachine::CheckLimits(uint64_t units) {
     }
     // The clock is read now and then: often enough to stop within the limit, seldom
     // enough to cost nothing.
+    if (units >= 1024 || (FTicksSinceClock & 1023) == 0)
+        CheckMemory();
     if (FTimeUp || units >= 1024 || (FTicksSinceClock & 1023) == 0) {
         if (FTimeUp || SteadyMs() > FDeadlineMs) {
             FTimeUp = true;
@@ -180,7 +197,8 @@ void TMachine::Run(const TCode& code, TObject* target) {
         if (FStack.size() > frame.FStackBase)
             FStack.resize(frame.FStackBase);
     }
-    if (FEntries == 0 && FHeap.AllocatedSinceCollect() > CollectThreshold)
+    if (FEntries == 0 &&
+        (FHeap.AllocatedSinceCollect() > CollectThreshold || FHeap.BytesSinceCollect() > CollectBytes))
         Collect();
 }
 
@@ -445,6 +463,7 @@ bool TMachine::InstanceOf(const TValue& v, TObject* constructor) {
 TObject* TMachine::NewObject() { return FHeap.Make<TObject>(FObjectPrototype); }
 
 TArrayObject* TMachine::NewArray(std::vector<TValue> items) {
+    Account(items.size() * sizeof(TValue));
     auto* array = FHeap.Make<TArrayObject>(FArrayPrototype);
     array->Items() = std::move(items);
     return array;

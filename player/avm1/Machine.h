@@ -43,6 +43,8 @@ public:
     // bytes, elements or steps per action.
     static constexpr size_t BytesPerAction = 64;
     static constexpr size_t ElementsPerAction = 4;
+    // Bytes that the objects, arrays and strings of scripts may hold together.
+    static constexpr size_t DefaultMemoryLimit = size_t(256) << 20;
     // Wall-clock time the scripts of one frame (or one outermost run) may take.
     static constexpr int64_t DefaultTimeLimitMs = 2000;
 
@@ -160,6 +162,17 @@ public:
         else
             --FInstructionsLeft;
     }
+    // Memory that scripts took besides new objects (array elements, properties); past
+    // the memory limit the running script stops.
+    void Account(size_t bytes) {
+        FHeap.Account(bytes);
+        if (bytes >= 4096)
+            CheckMemory();
+    }
+    void SetMemoryLimit(size_t bytes) { FMemoryLimit = bytes; }
+    // What the account holds now: objects as of the last collection and allocated
+    // since, and all live strings.
+    size_t AccountedBytes() const;
     // Work worth units actions.
     void Charge(uint64_t units) { CheckLimits(units); }
     void ChargeBytes(size_t bytes) { Charge(bytes / BytesPerAction); }
@@ -174,6 +187,7 @@ private:
     TValue CallWithBase(const TValue& function, const TValue& self, TArgs args, TObject* baseProto);
     void MarkRoots(TTracer& tracer);
     void Refill();
+    void CheckMemory();
     void CheckLimits(uint64_t units);
 
     TClock& FClock;
@@ -189,6 +203,7 @@ private:
     uint64_t FFrameLeft = 0;
     bool FTimeUp = false;
     int64_t FTimeLimitMs = DefaultTimeLimitMs;
+    size_t FMemoryLimit = DefaultMemoryLimit;
     int64_t FDeadlineMs = 0;  // on the steady clock
     uint32_t FTicksSinceClock = 0;
     bool FPerFrame = false;

@@ -368,3 +368,26 @@ TEST_F(Hostile, WallClockLimitStopsWhatTheBudgetDoesNot) {
     EXPECT_NE(error.find("ran longer than 30 ms"), std::string::npos) << error;
     EXPECT_EQ(Eval([](TActionAssembler& a) { a.Push({S("next run is fine")}); }), "string next run is fine");
 }
+
+TEST_F(Hostile, ScriptMemoryHasALimit) {
+    FMachine.SetMemoryLimit(size_t(32) << 20);
+    // kept = []; while (true) kept.push(new Array(1048576));
+    TActionAssembler a;
+    a.Push({S("kept"), I(0)}).Op(ActionCode::InitArray).Op(ActionCode::SetVariable);
+    a.Label("top");
+    NewArray(a, 1 << 20);
+    a.Push({I(1), S("kept")}).Op(ActionCode::GetVariable).Push({S("push")}).Op(ActionCode::CallMethod);
+    a.Op(ActionCode::Pop).Jump("top");
+    std::string error = ErrorOf(a);
+    EXPECT_NE(error.find("objects and strings passed 32 MB"), std::string::npos) << error;
+    EXPECT_LT(FMachine.AccountedBytes(), size_t(80) << 20);
+
+    // Once the script lets go of them, the end of the next run frees them.
+    Run(TActionAssembler().Push({S("kept"), I(0)}).Op(ActionCode::SetVariable));
+    EXPECT_LT(FMachine.AccountedBytes(), size_t(1) << 20);
+    EXPECT_EQ(Eval([](TActionAssembler& a) {
+                  NewArray(a, 1000);
+                  a.Push({S("length")}).Op(ActionCode::GetMember);
+              }),
+              "number 1000");
+}
