@@ -4,6 +4,7 @@
 
 #include "RuntimeFixture.h"
 
+#include "player/runtime/RenderTree.h"
 #include "player/swf/BitsLossless.h"
 #include "player/swf/TagCode.h"
 #include "player/swf/Zlib.h"
@@ -160,4 +161,26 @@ TEST(HostileMovie, DecodedShapesAndBitmapsHaveABudget) {
     // Wider than any picture the player draws: refused before its pixels are inflated.
     std::string wide = LoadError(Bytes({Bitmap(1, 8193, 1), Show()}));
     EXPECT_NE(wide.find("larger than 8192 on a side"), std::string::npos) << wide;
+}
+
+TEST(HostileMovie, ThousandsOfOpenMasksAreNotCopiedIntoEveryItem) {
+    // 20,000 squares, each a mask over every depth above it: all of them stay open.
+    TTags tags = {Square(1)};
+    for (int depth = 1; depth <= 20000; ++depth) {
+        swf::TPlaceObject2 p;
+        p.Depth = uint16_t(depth);
+        p.CharacterId = 1;
+        p.ClipDepth = 65535;
+        tags.push_back(swf::WritePlaceObject2(p));
+    }
+    tags.push_back(Show());
+    TRun run(MakeMovie(std::move(tags)));
+    run.Tick();
+    std::vector<TRenderItem> items = CollectRenderItems(run.Player.Root());
+    ASSERT_EQ(items.size(), 20000u);
+    // The innermost masks are kept, the nearest last, as rendering reads it.
+    const std::vector<uint64_t>& last = items.back().MaskedBy;
+    ASSERT_EQ(last.size(), TRenderItem::MaxMaskNesting);
+    EXPECT_EQ(last.back(), items[19998].Key);
+    EXPECT_EQ(last.front(), items[19999 - TRenderItem::MaxMaskNesting].Key);
 }
