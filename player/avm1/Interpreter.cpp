@@ -524,6 +524,8 @@ void TInterpreter::DoConstantPool(const TAction& action) {
         return;
     TPayloadReader r(FFrame.FCode, action);
     size_t count = r.U16();
+    FMachine.ChargeElements(count);
+    FMachine.Account(count * sizeof(TValue));
     auto pool = std::make_shared<std::vector<TValue>>();
     pool->reserve(count);
     for (size_t i = 0; i < count; ++i)

@@ -79,9 +79,11 @@ public:
     // How long one outermost run, or after BeginFrame all the runs of a frame, may take
     // by the wall clock; past it the running script stops.
     void SetTimeLimitMs(int64_t ms) { FTimeLimitMs = ms; }
-    // From now on the frame budget and the time limit hold per frame: this refills them
-    // for every run until the next call.
+    // Until EndFrame, every run shares the frame budget and one time limit that this
+    // starts. Runs outside a frame (a host setting a variable between frames) each have
+    // a budget and a time limit of their own.
     void BeginFrame();
+    void EndFrame() { FPerFrame = false; }
     // False once this frame's budget or time is used up: further runs would stop at once.
     bool FrameLeft() const;
 

@@ -60,7 +60,10 @@ void TScripts::Removed(TDisplayObject& object) {
 
 void TScripts::FrameStart() { FMachine.BeginFrame(); }
 
-void TScripts::FrameDone() { FMachine.Collect(); }
+void TScripts::FrameDone() {
+    FMachine.EndFrame();
+    FMachine.Collect();
+}
 
 avm1::TClipObject* TScripts::LevelClip(int level) {
     if (level != 0 || !FRoot) return nullptr;

@@ -303,6 +303,17 @@ TEST_F(Hostile, WorkIsChargedInProportionToItsData) {
          [](TActionAssembler& a) {
              a.Push({S("s"), I(1), S("escape")}).Op(ActionCode::CallFunction).Op(ActionCode::Pop);
          }},
+        {"apply with 2^20 arguments, recursing",
+         [](TActionAssembler& a) {
+             // function f() { f.apply(null, big); }
+             TActionAssembler body;
+             body.Push({S("big")}).Op(ActionCode::GetVariable).Push({Null(), I(2), S("f")});
+             body.Op(ActionCode::GetVariable).Push({S("apply")}).Op(ActionCode::CallMethod);
+             a.DefineFunction("f", {}, body).Push({S("big")});
+             NewArray(a, 1 << 20);
+             a.Op(ActionCode::SetVariable);
+         },
+         [](TActionAssembler& a) { a.Push({I(0), S("f")}).Op(ActionCode::CallFunction).Op(ActionCode::Pop); }},
         {"charAt of 8 MB",
          [](TActionAssembler& a) { Doubled(a, "s", 23); },
          [](TActionAssembler& a) {
@@ -367,6 +378,37 @@ TEST_F(Hostile, WallClockLimitStopsWhatTheBudgetDoesNot) {
     std::string error = ErrorOf(loop);
     EXPECT_NE(error.find("ran longer than 30 ms"), std::string::npos) << error;
     EXPECT_EQ(Eval([](TActionAssembler& a) { a.Push({S("next run is fine")}); }), "string next run is fine");
+
+    // Within a frame the time is shared: once it is up, the frame's other scripts stop
+    // at once; after the frame, runs have their own time again.
+    FMachine.BeginFrame();
+    error = ErrorOf(loop);
+    EXPECT_NE(error.find("this frame's scripts ran longer than 30 ms"), std::string::npos) << error;
+    EXPECT_FALSE(FMachine.FrameLeft());
+    error = ErrorOf(TActionAssembler().Push({S("late"), B(true)}).Op(ActionCode::SetVariable));
+    EXPECT_NE(error.find("ran longer than 30 ms"), std::string::npos) << error;
+    EXPECT_TRUE(Var("late").IsUndefined());
+    FMachine.EndFrame();
+    EXPECT_EQ(Eval([](TActionAssembler& a) { a.Push({S("between frames")}); }), "string between frames");
+}
+
+TEST_F(Hostile, AConstantPoolInALoopIsReadOnce) {
+    // 2,000 rounds of a pool of 10,000 strings and a function that captures it, each
+    // function kept.
+    std::vector<std::string> strings;
+    for (int i = 0; i < 10000; ++i) strings.push_back(std::to_string(i % 10));
+    TActionAssembler a;
+    a.Push({S("kept"), I(0)}).Op(ActionCode::InitArray).Op(ActionCode::SetVariable);
+    a.Push({S("n"), I(2000)}).Op(ActionCode::SetVariable);
+    a.Label("top").ConstantPool(strings);
+    a.DefineFunction("", {}, TActionAssembler()).Push({I(1), S("kept")}).Op(ActionCode::GetVariable);
+    a.Push({S("push")}).Op(ActionCode::CallMethod).Op(ActionCode::Pop);
+    a.Push({S("n"), S("n")}).Op(ActionCode::GetVariable).Op(ActionCode::Decrement).StoreRegister(0);
+    a.Op(ActionCode::SetVariable).Push({R(0)}).If("top");
+    size_t before = TStringData::LiveBytes();
+    EXPECT_EQ(ErrorOf(a), "");
+    EXPECT_EQ(Show(Var("n")), "number 0");
+    EXPECT_LT(int64_t(TStringData::LiveBytes()) - int64_t(before), int64_t(4) << 20);
 }
 
 TEST_F(Hostile, ScriptMemoryHasALimit) {
