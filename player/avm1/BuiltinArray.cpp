@@ -128,7 +128,7 @@ void InstallMethods(TMachine& m, TObject* proto) {
         TArrayObject* a = ThisArray(self);
         if (!a || a->Items().empty())
             return TValue();
-        TValue v = a->Items().back();
+        TValue v = std::move(a->Items().back());
         a->Items().pop_back();
         return v;
     });
@@ -137,7 +137,7 @@ void InstallMethods(TMachine& m, TObject* proto) {
         if (!a || a->Items().empty())
             return TValue();
         m.ChargeElements(a->Items().size());
-        TValue v = a->Items().front();
+        TValue v = std::move(a->Items().front());
         a->Items().erase(a->Items().begin());
         return v;
     });

@@ -47,6 +47,8 @@ TEST(HostileMovie, TheScriptsOfAFrameShareOneBudget) {
     auto frame2 = Spin(100000);
     frame2.GotoFrame(0).Op(ActionCode::Play).End();
     TRun pingPong(MakeMovie({Script(frame1), Show(), Script(frame2), Show()}, 2));
+    // The budget is under test, not the clock, whatever the machine's speed.
+    pingPong.Scripts.Machine().SetTimeLimitMs(600000);
     pingPong.Tick();
     EXPECT_EQ(Count(pingPong.Log, "this frame's scripts ran past their budget of 5000000"), 1u);
     pingPong.Tick();  // the next frame has a budget of its own
@@ -60,6 +62,7 @@ TEST(HostileMovie, TheScriptsOfAFrameShareOneBudget) {
     tags.push_back(Trace("root"));
     tags.push_back(Show());
     TRun crowd(MakeMovie(std::move(tags)));
+    crowd.Scripts.Machine().SetTimeLimitMs(600000);
     EXPECT_EQ(crowd.Tick(), std::vector<std::string>{"root"});
     // Each of the first few stops at a script's own budget, one at what is left of the
     // frame's; the rest are skipped.
