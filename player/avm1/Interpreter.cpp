@@ -66,6 +66,11 @@ TInterpreter::TOutcome TInterpreter::RunRange(size_t begin, size_t end) {
                 withs.pop_back();
             CountWiths();
         }
+        // Between two actions of the outermost frame, with no call, try block or native
+        // code under way, everything alive is in the frame and on the stack: garbage
+        // can go before the run ends.
+        if (FMachine.FEntries == 1 && FMachine.FDepth == FWithsCounted && FMachine.CollectDue())
+            FMachine.CollectDuring(FFrame, FReturn);
         FMachine.Tick();
         TAction action = ReadAction(FFrame.FCode, FPc);
         FPc = action.FNext;

@@ -504,4 +504,27 @@ void TMachine::Collect() {
     FHeap.Collect([this](TTracer& tracer) { MarkRoots(tracer); });
 }
 
+bool TMachine::CollectDue() const {
+    // Relative to what survived the last collection, so that a large live heap is not
+    // walked over and over for a little garbage.
+    return FHeap.BytesSinceCollect() > std::max(CollectBytes, FHeap.BytesAtCollect() / 2);
+}
+
+void TMachine::CollectDuring(const TFrame& frame, const TValue& returned) {
+    FHeap.Collect([&](TTracer& tracer) {
+        MarkRoots(tracer);
+        for (const TValue& v : frame.FRegisters)
+            tracer.Mark(v);
+        for (TObject* o : frame.FScope)
+            tracer.Mark(o);
+        for (const TWithScope& with : frame.FWiths)
+            tracer.Mark(with.FObject);
+        for (TObject* o : {frame.FLocals, frame.FTimeline, frame.FTarget, static_cast<TObject*>(frame.FCallee),
+                           frame.FSuper})
+            tracer.Mark(o);
+        tracer.Mark(frame.FThis);
+        tracer.Mark(returned);
+    });
+}
+
 }  // namespace quorlin::avm1

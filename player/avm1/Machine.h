@@ -139,6 +139,8 @@ public:
 
     // Frees unreachable objects; does nothing while a script runs.
     void Collect();
+    // Whether the account has grown enough since the last collection to collect again.
+    bool CollectDue() const;
     bool Running() const { return FEntries > 0; }
 
     // One level of nesting for as long as it lives: a call, a try block or a with
@@ -188,6 +190,9 @@ private:
     TValue CallScript(TScriptFunction* function, const TValue& self, TArgs args, TObject* baseProto);
     TValue CallWithBase(const TValue& function, const TValue& self, TArgs args, TObject* baseProto);
     void MarkRoots(TTracer& tracer);
+    // Collects between two actions of the outermost frame, when that frame's own fields
+    // and the stack hold everything a script can still reach.
+    void CollectDuring(const TFrame& frame, const TValue& returned);
     void Refill();
     void CheckMemory();
     void CheckLimits(uint64_t units);

@@ -424,12 +424,28 @@ TEST_F(Hostile, ScriptMemoryHasALimit) {
     EXPECT_NE(error.find("objects and strings passed 32 MB"), std::string::npos) << error;
     EXPECT_LT(FMachine.AccountedBytes(), size_t(80) << 20);
 
-    // Once the script lets go of them, the end of the next run frees them.
+    // Once the script lets go of them, the collection at the frame's end frees them.
     Run(TActionAssembler().Push({S("kept"), I(0)}).Op(ActionCode::SetVariable));
+    FMachine.Collect();
     EXPECT_LT(FMachine.AccountedBytes(), size_t(1) << 20);
     EXPECT_EQ(Eval([](TActionAssembler& a) {
                   NewArray(a, 1000);
                   a.Push({S("length")}).Op(ActionCode::GetMember);
               }),
               "number 1000");
+
+    // Arrays dropped as fast as they are made are collected while the loop runs: 40 of
+    // them, a gigabyte in all, stay under a limit that six would pass.
+    FMachine.SetMemoryLimit(size_t(128) << 20);
+    FMachine.SetInstructionBudget(20000000);
+    TActionAssembler churn;
+    churn.Push({S("n"), I(40)}).Op(ActionCode::SetVariable);
+    churn.Label("top").Push({S("x")});
+    NewArray(churn, 1 << 20);
+    churn.Op(ActionCode::SetVariable);
+    churn.Push({S("n"), S("n")}).Op(ActionCode::GetVariable).Op(ActionCode::Decrement).StoreRegister(0);
+    churn.Op(ActionCode::SetVariable).Push({R(0)}).If("top");
+    EXPECT_EQ(ErrorOf(churn), "");
+    EXPECT_EQ(Show(Var("n")), "number 0");
+    EXPECT_LT(FMachine.AccountedBytes(), size_t(128) << 20);
 }
