@@ -78,16 +78,10 @@ void TMovie::AddDefinition(const swf::TTag& tag) {
     }
     case swf::TagCode::DefineBitsLossless:
     case swf::TagCode::DefineBitsLossless2: {
-        auto bitmap = swf::ReadDefineBitsLossless(tag);
-        size_t bytes = size_t(bitmap.Width) * bitmap.Height * 4;
-        if (bytes > FLimits.MaxBitmapBytes - FBitmapBytes) {
-            throw TRuntimeError("bitmap " + std::to_string(bitmap.Id) + " passes the " +
-                                std::to_string(FLimits.MaxBitmapBytes) + " bytes all the bitmaps of a movie may take");
-        }
-        FBitmapBytes += bytes;
-        c.Id = bitmap.Id;
+        auto header = swf::ReadDefineBitsLosslessHeader(tag);
+        c.Id = header.Id;
         c.Kind = TCharacterKind::Bitmap;
-        c.Definition = std::move(bitmap);
+        c.Definition = TBitmapDef{header.Width, header.Height, tag};
         break;
     }
     case swf::TagCode::DefineSprite: {

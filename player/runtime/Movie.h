@@ -30,21 +30,32 @@ struct TOtherDef {
     swf::TTag Tag;
 };
 
+// A bitmap as the file holds it: its size read when the movie loads, its pixels inflated
+// only when it is first drawn, so that bitmaps a movie never shows cost no memory.
+struct TBitmapDef {
+    uint16_t Width = 0;
+    uint16_t Height = 0;
+    swf::TTag Tag;
+
+    // The pixels; a damaged tag is a TSwfError.
+    swf::TDefineBitsLossless Decode() const { return swf::ReadDefineBitsLossless(Tag); }
+};
+
 struct TCharacter {
     uint16_t Id = 0;
     TCharacterKind Kind = TCharacterKind::Other;
-    std::variant<swf::TDefineShape, swf::TDefineBitsLossless, TSpriteDef, TOtherDef> Definition;
+    std::variant<swf::TDefineShape, TBitmapDef, TSpriteDef, TOtherDef> Definition;
 
     const swf::TDefineShape* Shape() const { return std::get_if<swf::TDefineShape>(&Definition); }
-    const swf::TDefineBitsLossless* Bitmap() const { return std::get_if<swf::TDefineBitsLossless>(&Definition); }
+    const TBitmapDef* Bitmap() const { return std::get_if<TBitmapDef>(&Definition); }
     const TSpriteDef* Sprite() const { return std::get_if<TSpriteDef>(&Definition); }
 };
 
-// What a movie may hold once decoded, whatever its file claims: shape records in all
-// (each about a hundred bytes), and bitmap pixels in all. A movie past them is an error.
+// What a movie may hold once decoded, whatever its file claims: shape records in all,
+// each about a hundred bytes. A movie past it is an error. (Bitmaps are decoded when
+// drawn, within the renderer's budget.)
 struct TMovieLimits {
     size_t MaxShapeRecords = size_t(1) << 20;
-    size_t MaxBitmapBytes = size_t(256) << 20;
 };
 
 class TMovie {
@@ -78,7 +89,6 @@ private:
     TTimelineDef FMain;
     TMovieLimits FLimits;
     size_t FShapeRecords = 0;
-    size_t FBitmapBytes = 0;
 };
 
 }  // namespace quorlin::runtime

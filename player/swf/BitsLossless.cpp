@@ -38,6 +38,27 @@ TRgba TDefineBitsLossless::PixelAt(uint32_t x, uint32_t y) const {
     return Palette[Indices[i]];
 }
 
+TDefineBitsLossless ReadDefineBitsLosslessHeader(const TTag& tag) {
+    TDefineBitsLossless b;
+    if (tag.Kind() == TagCode::DefineBitsLossless) {
+        b.Version = 1;
+    } else if (tag.Kind() != TagCode::DefineBitsLossless2) {
+        throw TSwfError(TagName(tag.Code) + " is not a DefineBitsLossless tag");
+    }
+    std::string what = TagName(tag.Code);
+    TByteReader r(tag.Body, what);
+    b.Id = r.U16();
+    b.Format = r.U8();
+    CheckFormat(b.Version, b.Format);
+    b.Width = r.U16();
+    b.Height = r.U16();
+    if (b.Width > MaxBitmapSide || b.Height > MaxBitmapSide) {
+        throw TSwfError(what + ": bitmap of " + std::to_string(b.Width) + " x " + std::to_string(b.Height) +
+                        " pixels is larger than " + std::to_string(MaxBitmapSide) + " on a side");
+    }
+    return b;
+}
+
 TDefineBitsLossless ReadDefineBitsLossless(const TTag& tag) {
     TDefineBitsLossless b;
     if (tag.Kind() == TagCode::DefineBitsLossless) {

@@ -150,18 +150,22 @@ TEST(HostileMovie, EmptyFramesCostNothing) {
     EXPECT_EQ(run.SpriteAt({1})->CurrentFrame(), 2);
 }
 
-TEST(HostileMovie, DecodedShapesAndBitmapsHaveABudget) {
+TEST(HostileMovie, DecodedShapesHaveABudgetAndBitmapsWaitTillDrawn) {
     TMovieLimits small;
     small.MaxShapeRecords = 1000;
-    small.MaxBitmapBytes = 20000;
     EXPECT_EQ(LoadError(Bytes({ManyRecords(1, 600), Show()}), small), "");
     std::string shapes = LoadError(Bytes({ManyRecords(1, 600), ManyRecords(2, 600), Show()}), small);
     EXPECT_NE(shapes.find("more than the 400 records left"), std::string::npos) << shapes;
 
-    EXPECT_EQ(LoadError(Bytes({Bitmap(1, 64, 64), Show()}), small), "");
-    std::string bitmaps = LoadError(Bytes({Bitmap(1, 64, 64), Bitmap(2, 64, 64), Show()}), small);
-    EXPECT_NE(bitmaps.find("passes the 20000 bytes"), std::string::npos) << bitmaps;
-    // Wider than any picture the player draws: refused before its pixels are inflated.
+    // A bitmap is only measured when the movie loads: damaged pixels are found when it is
+    // drawn, if ever.
+    swf::TTag damaged = Bitmap(1, 64, 64);
+    damaged.Body.resize(damaged.Body.size() - 10);
+    EXPECT_EQ(LoadError(Bytes({damaged, Show()})), "");
+    auto movie = TMovie::Load(Bytes({Bitmap(1, 64, 48), Show()}));
+    EXPECT_EQ(movie->Character(1)->Bitmap()->Width, 64);
+    EXPECT_EQ(movie->Character(1)->Bitmap()->Height, 48);
+    // Wider than any picture the player draws: refused at once.
     std::string wide = LoadError(Bytes({Bitmap(1, 8193, 1), Show()}));
     EXPECT_NE(wide.find("larger than 8192 on a side"), std::string::npos) << wide;
 }
