@@ -10,7 +10,8 @@
 namespace quorlin::swf {
 
 TTagBody::TTagBody(std::vector<uint8_t> bytes)
-    : FBuffer(std::make_shared<std::vector<uint8_t>>(std::move(bytes))), FOffset(0), FSize(FBuffer->size()) {}
+    : FBuffer(std::make_shared<std::vector<uint8_t>>(std::move(bytes))), FOffset(0), FSize(FBuffer->size()),
+      FOwned(true) {}
 
 TTagBody::TTagBody(std::shared_ptr<const std::vector<uint8_t>> buffer, size_t offset, size_t size)
     : FBuffer(std::move(buffer)), FOffset(offset), FSize(size) {
@@ -26,10 +27,12 @@ TTagBody TTagBody::Sub(size_t offset, size_t size) const {
 
 std::vector<uint8_t>& TTagBody::Own() {
     // The buffer is this body's alone only when it made it and nothing shares it.
-    if (!FBuffer || FBuffer.use_count() > 1 || FOffset != 0 || FSize != FBuffer->size())
+    if (!FOwned || !FBuffer || FBuffer.use_count() > 1 || FOffset != 0 || FSize != FBuffer->size()) {
         FBuffer = std::make_shared<std::vector<uint8_t>>(begin(), end());
-    FOffset = 0;
-    // Made above or by the vector constructor, both as a non-const vector.
+        FOffset = 0;
+        FOwned = true;
+    }
+    // Made here or by the vector constructor, both as a vector that may change.
     return const_cast<std::vector<uint8_t>&>(*FBuffer);
 }
 

@@ -53,6 +53,7 @@ private:
     std::shared_ptr<const std::vector<uint8_t>> FBuffer;
     size_t FOffset = 0;
     size_t FSize = 0;
+    bool FOwned = false;  // FBuffer was made here, as a vector that may change
 };
 
 struct TTag {
