@@ -66,7 +66,8 @@ TPath FillPath(const TShape& shape, uint16_t fill, const TMatrix& shapeToPixels)
 TPath LinePath(const TShape& shape, uint16_t line, const TMatrix& shapeToPixels);
 
 // The outlines of every fill style, or every line style, in one pass over the edges. A
-// curve whose points all lie outside visible (when given) becomes two straight sides.
+// curve whose points all lie outside visible (when given) becomes two straight sides,
+// and one far larger than visible is flattened only as finely as its visible part needs.
 // Each point made is taken from pointsLeft; when it runs out the paths end there.
 std::vector<TPath> FillPaths(const TShape& shape, const TMatrix& shapeToPixels, const TBoundsF* visible,
                              size_t& pointsLeft);

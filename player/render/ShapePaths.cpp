@@ -1,12 +1,44 @@
 #include "player/render/Path.h"
 #include "player/render/Shape.h"
 
+#include <cmath>
+
 namespace quorlin::render {
 
 namespace {
 
 bool Outside(const TBoundsF& b, const TBoundsF& visible) {
     return b.X1 < visible.X0 || b.X0 > visible.X1 || b.Y1 < visible.Y0 || b.Y0 > visible.Y1;
+}
+
+TPointF Mid(TPointF a, TPointF b) { return TPointF{(a.X + b.X) * 0.5f, (a.Y + b.Y) * 0.5f}; }
+
+// A curve from the current point a: out of sight it becomes the two straight sides of
+// its triangle (the curve and everything between them lie inside it); far larger than
+// what is in sight it is cut in halves, each handled so, which sizes its flattening to
+// the part that shows.
+void AddQuad(TPath& path, TPointF a, TPointF c, TPointF b, const TBoundsF* visible, int depth) {
+    if (visible) {
+        TBoundsF hull;
+        hull.Add(a.X, a.Y);
+        hull.Add(c.X, c.Y);
+        hull.Add(b.X, b.Y);
+        if (Outside(hull, *visible)) {
+            path.LineTo(c);
+            path.LineTo(b);
+            return;
+        }
+        float w = visible->X1 - visible->X0, h = visible->Y1 - visible->Y0;
+        bool finite = std::isfinite(hull.X0) && std::isfinite(hull.X1) && std::isfinite(hull.Y0) &&
+                      std::isfinite(hull.Y1);
+        if (finite && depth < 16 && (hull.X1 - hull.X0 > 4 * w || hull.Y1 - hull.Y0 > 4 * h)) {
+            TPointF ac = Mid(a, c), cb = Mid(c, b), m = Mid(ac, cb);
+            AddQuad(path, a, ac, m, visible, depth + 1);
+            AddQuad(path, m, cb, b, visible, depth + 1);
+            return;
+        }
+    }
+    path.QuadTo(c, b);
 }
 
 // Appends one edge in pixels; false once the budget of points is spent.
@@ -18,20 +50,7 @@ bool AppendEdge(TPath& path, TPointF from, TPointF control, TPointF to, bool cur
     // Consecutive edges usually join: keep them in one contour.
     if (!path.HasCurrent() || path.Current() != a) path.MoveTo(a);
     if (curved) {
-        TPointF c = m.Apply(control);
-        TBoundsF hull;
-        hull.Add(a.X, a.Y);
-        hull.Add(c.X, c.Y);
-        hull.Add(b.X, b.Y);
-        // A curve lies within the triangle of its points: when that is out of sight, so
-        // is everything between the curve and the two straight sides, which then stand
-        // in for it at the cost of two points.
-        if (visible && Outside(hull, *visible)) {
-            path.LineTo(c);
-            path.LineTo(b);
-        } else {
-            path.QuadTo(c, b);
-        }
+        AddQuad(path, a, m.Apply(control), b, visible, 0);
     } else {
         path.LineTo(b);
     }

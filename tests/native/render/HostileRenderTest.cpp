@@ -53,13 +53,30 @@ TEST(HostileRender, CurvesOutOfSightAreNotFlattened) {
     EXPECT_EQ(frame.Target.Pixel(40, 40), Opaque(255, 255, 255));
 }
 
-TEST(HostileRender, AFrameOverItsPointBudgetIsDrawnAsFarAsItGot) {
-    // 10,000 deep curves in sight: about ten million points, past the frame's budget.
+TEST(HostileRender, CurvesFarLargerThanTheStageAreFlattenedForWhatShows) {
+    // 5,000 curves that cross the stage and reach ten million pixels beyond it: flattened
+    // whole, each would take the most points a curve gets, five million in all.
     TShape heavy;
     heavy.Fills.push_back(TSolidFill{TColor{0, 0, 255, 255}});
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         float x = float(i % 1000);
         heavy.Edges.push_back(TShapeEdge{{x, 500}, {x + 1e7f, 1e7f}, {x + 1, 500}, true, 0, 1, 0});
+    }
+    TShape after = RedSquare(100, 10, 20);
+    TFrame frame;
+    frame.Draw({TDrawItem{&heavy, {}, {}, 1}, TDrawItem{&after, {}, {}, 2}});
+    EXPECT_FALSE(frame.Renderer.LastFrameCutShort());
+    EXPECT_EQ(frame.Target.Pixel(110, 20), Opaque(255, 0, 0));
+}
+
+TEST(HostileRender, AFrameOverItsPointBudgetIsDrawnAsFarAsItGot) {
+    // 40,000 curves within sight, each bent enough for about 128 points: five million
+    // points, past the frame's budget.
+    TShape heavy;
+    heavy.Fills.push_back(TSolidFill{TColor{0, 0, 255, 255}});
+    for (int i = 0; i < 40000; ++i) {
+        float x = float(i % 1000);
+        heavy.Edges.push_back(TShapeEdge{{x, 500}, {x, -2800}, {x + 1, 500}, true, 0, 1, 0});
     }
     TShape first = RedSquare(10, 10, 20);
     TShape after = RedSquare(100, 10, 20);
