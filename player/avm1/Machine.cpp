@@ -341,9 +341,10 @@ double TMachine::ToNumber(const TValue& v) {
 }
 
 std::string TMachine::ToString(const TValue& v) {
-    if (v.IsObject())
-        return PrimitiveToString(ToPrimitive(v, THint::String));
-    return PrimitiveToString(v);
+    // The text is copied out of the shared string: charged by its length.
+    std::string s = v.IsObject() ? PrimitiveToString(ToPrimitive(v, THint::String)) : PrimitiveToString(v);
+    ChargeBytes(s.size());
+    return s;
 }
 
 TObject* TMachine::ToObject(const TValue& v) {
@@ -394,8 +395,10 @@ TValue TMachine::GetMember(const TValue& object, const std::string& name) {
     switch (object.Kind()) {
     case TValueKind::Object: Lookup(object.AsObject(), name, object, out); break;
     case TValueKind::String:
-        if (name == "length")
+        if (name == "length") {
+            ChargeBytes(object.AsString().size());  // counting characters reads it whole
             return static_cast<double>(Utf8Length(object.AsString()));
+        }
         Lookup(FStringPrototype, name, object, out);
         break;
     case TValueKind::Number: Lookup(FNumberPrototype, name, object, out); break;

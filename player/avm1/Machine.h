@@ -177,8 +177,11 @@ public:
     // What the account holds now: objects as of the last collection and allocated
     // since, and all live strings.
     size_t AccountedBytes() const;
-    // Work worth units actions.
-    void Charge(uint64_t units) { CheckLimits(units); }
+    // Work worth units actions; outside scripts (the host reading a variable) it is free.
+    void Charge(uint64_t units) {
+        if (units && FEntries > 0)
+            CheckLimits(units);
+    }
     void ChargeBytes(size_t bytes) { Charge(bytes / BytesPerAction); }
     void ChargeElements(size_t count) { Charge(count / ElementsPerAction); }
     double StartTimeMs() const { return FStartTime; }

@@ -13,9 +13,16 @@ std::atomic<size_t> LiveStringBytes{0};
 
 }  // namespace
 
-TStringData::TStringData(std::string text) : FText(std::move(text)) { LiveStringBytes += FText.capacity(); }
+namespace {
 
-TStringData::~TStringData() { LiveStringBytes -= FText.capacity(); }
+// The text, this object and the shared pointer's count block.
+size_t Footprint(const std::string& text) { return text.capacity() + sizeof(TStringData) + 16; }
+
+}  // namespace
+
+TStringData::TStringData(std::string text) : FText(std::move(text)) { LiveStringBytes += Footprint(FText); }
+
+TStringData::~TStringData() { LiveStringBytes -= Footprint(FText); }
 
 size_t TStringData::LiveBytes() { return LiveStringBytes.load(std::memory_order_relaxed); }
 
