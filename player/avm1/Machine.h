@@ -6,8 +6,15 @@
 // How a player drives it: make one TMachine with a clock; derive the clips from
 // TClipObject (allocated with Heap().Make, prototype MovieClipPrototype()) and keep
 // each one pinned (TPin) while it is on the display list; give the machine a
-// TDisplayHost for _levelN; run every DoAction block with Run(code, clip), catching
-// TScriptError to log it and carry on; call Collect() between frames.
+// TDisplayHost for _levelN; open each frame with BeginFrame, run its DoAction blocks
+// with Run(code, clip), catching TScriptError to log it and carry on (and skipping the
+// rest once FrameLeft is false), then EndFrame and Collect().
+//
+// The limits: calls, try and with blocks nested MaxCallDepth deep; a budget of actions
+// per run and per frame, with work in proportion to data charged as actions; a
+// wall-clock limit per frame; and an account of the bytes scripts hold, past whose
+// limit the running script stops. Garbage goes between runs and, once the account has
+// grown, between two actions of an outermost run.
 
 #include "player/avm1/ActionStream.h"
 #include "player/avm1/Clock.h"
