@@ -18,9 +18,8 @@ namespace quorlin::avm1 {
 
 namespace {
 
-// How many objects, or bytes, an outermost Run may leave behind before it collects.
+// How many objects an outermost Run may leave behind before it collects.
 constexpr size_t CollectThreshold = 20000;
-constexpr size_t CollectBytes = size_t(16) << 20;
 
 }  // namespace
 
@@ -198,7 +197,7 @@ void TMachine::Run(const TCode& code, TObject* target) {
             FStack.resize(frame.FStackBase);
     }
     if (FEntries == 0 &&
-        (FHeap.AllocatedSinceCollect() > CollectThreshold || FHeap.BytesSinceCollect() > CollectBytes))
+        (FHeap.AllocatedSinceCollect() > CollectThreshold || FHeap.BytesSinceCollect() > FCollectStep))
         Collect();
 }
 
@@ -510,7 +509,7 @@ void TMachine::Collect() {
 bool TMachine::CollectDue() const {
     // Relative to what survived the last collection, so that a large live heap is not
     // walked over and over for a little garbage.
-    return FHeap.BytesSinceCollect() > std::max(CollectBytes, FHeap.BytesAtCollect() / 2);
+    return FCollectStep == 0 || FHeap.BytesSinceCollect() > std::max(FCollectStep, FHeap.BytesAtCollect() / 2);
 }
 
 void TMachine::CollectDuring(const TFrame& frame, const TValue& returned) {

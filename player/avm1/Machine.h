@@ -146,8 +146,12 @@ public:
 
     // Frees unreachable objects; does nothing while a script runs.
     void Collect();
-    // Whether the account has grown enough since the last collection to collect again.
+    // Whether the account has grown enough since the last collection to collect again:
+    // by the collect step, and by half of what the last collection kept.
     bool CollectDue() const;
+    // A step of 0 collects at every point it can, for tests of what a collection keeps.
+    static constexpr size_t DefaultCollectStep = size_t(16) << 20;
+    void SetCollectStep(size_t bytes) { FCollectStep = bytes; }
     bool Running() const { return FEntries > 0; }
 
     // One level of nesting for as long as it lives: a call, a try block or a with
@@ -221,6 +225,7 @@ private:
     bool FTimeUp = false;
     int64_t FTimeLimitMs = DefaultTimeLimitMs;
     size_t FMemoryLimit = DefaultMemoryLimit;
+    size_t FCollectStep = DefaultCollectStep;
     int64_t FDeadlineMs = 0;  // on the steady clock
     uint32_t FTicksSinceClock = 0;
     bool FPerFrame = false;

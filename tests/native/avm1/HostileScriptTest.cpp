@@ -449,3 +449,37 @@ TEST_F(Hostile, ScriptMemoryHasALimit) {
     EXPECT_EQ(Show(Var("n")), "number 0");
     EXPECT_LT(FMachine.AccountedBytes(), size_t(128) << 20);
 }
+
+TEST_F(Hostile, CollectingBetweenActionsKeepsWhatTheFrameReaches) {
+    // Collected before every action the outermost frame runs: what registers, the stack,
+    // with blocks, variables and functions hold must all survive.
+    FMachine.SetCollectStep(0);
+    TActionAssembler inc;  // function (x) { return x + 1; }
+    inc.Push({S("x")}).Op(ActionCode::GetVariable).Push({I(1)}).Op(ActionCode::Add2).Op(ActionCode::Return);
+    TActionAssembler a;
+    a.DefineFunction("inc", {"x"}, inc);
+    // r1 = {a: 1}; arr = [r1]; nothing else holds r1's object but the register.
+    a.Push({S("a"), I(1), I(1)}).Op(ActionCode::InitObject).StoreRegister(1).Op(ActionCode::Pop);
+    a.Push({R(1), I(1)}).Op(ActionCode::InitArray).Push({S("arr")}).Op(ActionCode::StackSwap).Op(ActionCode::SetVariable);
+    // with (r1) { a = inc(a); }, the object pushed a few actions before the with reads it.
+    TActionAssembler body;
+    body.Push({S("a"), S("a")}).Op(ActionCode::GetVariable).Push({I(1), S("inc")}).Op(ActionCode::CallFunction);
+    body.Op(ActionCode::SetVariable);
+    a.Push({R(1)}).Op(ActionCode::PushDuplicate).Op(ActionCode::Pop).With(body);
+    // 200 objects made in a loop, each kept by the array; garbage strings between.
+    a.Push({S("i"), I(0)}).Op(ActionCode::SetVariable);
+    a.Label("top").Push({S("k"), S("i")}).Op(ActionCode::GetVariable).Push({I(1)}).Op(ActionCode::InitObject);
+    a.Push({I(1), S("arr")}).Op(ActionCode::GetVariable).Push({S("push")}).Op(ActionCode::CallMethod).Op(ActionCode::Pop);
+    a.Push({S("junk"), I(0)}).Op(ActionCode::InitArray).Op(ActionCode::SetVariable);
+    a.Push({S("i"), S("i")}).Op(ActionCode::GetVariable).Op(ActionCode::Increment).Op(ActionCode::SetVariable);
+    a.Push({S("i")}).Op(ActionCode::GetVariable).Push({I(200)}).Op(ActionCode::Less2).If("top");
+    a.Push({S("fromRegister"), R(1), S("a")}).Op(ActionCode::GetMember).Op(ActionCode::SetVariable);
+    a.Push({S("last"), S("arr")}).Op(ActionCode::GetVariable).Push({I(200)}).Op(ActionCode::GetMember);
+    a.Push({S("k")}).Op(ActionCode::GetMember).Op(ActionCode::SetVariable);
+    a.Push({S("called"), I(41), I(1), S("inc")}).Op(ActionCode::CallFunction).Op(ActionCode::SetVariable);
+    EXPECT_EQ(ErrorOf(a), "");
+    EXPECT_EQ(Show(Var("fromRegister")), "number 2");
+    EXPECT_EQ(Show(Var("last")), "number 199");
+    EXPECT_EQ(Show(Var("called")), "number 42");
+    EXPECT_EQ(FMachine.ToString(FMachine.GetMember(Var("arr"), "length")), "201");
+}
