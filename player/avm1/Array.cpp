@@ -45,12 +45,23 @@ bool TArrayObject::GetOwn(TMachine& m, const std::string& name, const TValue& se
 
 void TArrayObject::SetOwn(TMachine& m, const std::string& name, const TValue& value) {
     if (name == "length") {
-        Resize(m.ToNumber(value));
+        double length = m.ToNumber(value);
+        if (length > static_cast<double>(FItems.size()) && length <= static_cast<double>(MaxLength))
+        {
+            m.ChargeElements(static_cast<size_t>(length) - FItems.size());
+            m.Account((static_cast<size_t>(length) - FItems.size()) * sizeof(TValue));
+        }
+        Resize(length);
         return;
     }
     if (auto index = IndexOf(name)) {
-        if (*index >= FItems.size())
+        if (*index >= FItems.size()) {
+            if (*index < MaxLength) {
+                m.ChargeElements(*index + 1 - FItems.size());
+                m.Account((*index + 1 - FItems.size()) * sizeof(TValue));
+            }
             Resize(static_cast<double>(*index) + 1);
+        }
         FItems[*index] = value;
         return;
     }

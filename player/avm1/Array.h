@@ -24,6 +24,7 @@ public:
     bool DeleteOwn(const std::string& name) override;
     void OwnKeys(std::vector<std::string>& out) const override;
     void Trace(TTracer& tracer) override;
+    size_t Footprint() const override { return TObject::Footprint() + FItems.capacity() * sizeof(TValue); }
 
     // The element index a name spells in canonical form ("3", not "03").
     static std::optional<size_t> IndexOf(const std::string& name);

@@ -25,12 +25,14 @@ std::string Join(TMachine& m, TArrayObject* array, const std::string& separator)
     std::string out;
     // Copy: a toString of an element may change the array.
     std::vector<TValue> items = array->Items();
+    m.ChargeElements(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
             out += separator;
         out += m.ToString(items[i]);
         CheckStringLength(out.size());
     }
+    m.ChargeBytes(out.size());
     return out;
 }
 
@@ -61,13 +63,17 @@ void MergeSort(std::vector<size_t>& order, Less less) {
     }
 }
 
-// Sorts the array by keys (the elements, or a field of them for sortOn).
-TValue SortBy(TMachine& m, TArrayObject* array, const std::vector<TValue>& keys, const TValue& compare,
-              uint32_t options) {
+// Sorts the array by keys (the elements, or a field of them for sortOn). items is a
+// copy of the elements taken before any script ran: a compare function or a key's
+// toString may change the array meanwhile, and the sorted result is built from the copy.
+TValue SortBy(TMachine& m, TArrayObject* array, const std::vector<TValue>& items, const std::vector<TValue>& keys,
+              const TValue& compare, uint32_t options) {
     std::vector<size_t> order(keys.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
+    m.ChargeElements(items.size());
     auto compareKeys = [&](size_t a, size_t b) -> double {
+        m.Charge(1);
         if (compare.IsObject()) {
             TValue args[] = {keys[a], keys[b]};
             return m.ToNumber(m.Call(compare, TValue(), args));
@@ -100,19 +106,21 @@ TValue SortBy(TMachine& m, TArrayObject* array, const std::vector<TValue>& keys,
         return m.NewArray(std::move(indices));
     }
     std::vector<TValue> sorted;
+    sorted.reserve(order.size());
     for (size_t i : order)
-        sorted.push_back(array->Items()[i]);
+        sorted.push_back(items[i]);
     array->Items() = std::move(sorted);
     return array;
 }
 
 void InstallMethods(TMachine& m, TObject* proto) {
-    m.DefineMethod(proto, "push", [](TMachine&, const TValue& self, TArgs args) -> TValue {
+    m.DefineMethod(proto, "push", [](TMachine& m, const TValue& self, TArgs args) -> TValue {
         TArrayObject* a = ThisArray(self);
         if (!a)
             return TValue();
         if (a->Items().size() + args.size() > TArrayObject::MaxLength)
             throw TScriptError("array grew too large");
+        m.Account(args.size() * sizeof(TValue));
         a->Items().insert(a->Items().end(), args.begin(), args.end());
         return static_cast<double>(a->Items().size());
     });
@@ -120,24 +128,26 @@ void InstallMethods(TMachine& m, TObject* proto) {
         TArrayObject* a = ThisArray(self);
         if (!a || a->Items().empty())
             return TValue();
-        TValue v = a->Items().back();
+        TValue v = std::move(a->Items().back());
         a->Items().pop_back();
         return v;
     });
-    m.DefineMethod(proto, "shift", [](TMachine&, const TValue& self, TArgs) -> TValue {
+    m.DefineMethod(proto, "shift", [](TMachine& m, const TValue& self, TArgs) -> TValue {
         TArrayObject* a = ThisArray(self);
         if (!a || a->Items().empty())
             return TValue();
-        TValue v = a->Items().front();
+        m.ChargeElements(a->Items().size());
+        TValue v = std::move(a->Items().front());
         a->Items().erase(a->Items().begin());
         return v;
     });
-    m.DefineMethod(proto, "unshift", [](TMachine&, const TValue& self, TArgs args) -> TValue {
+    m.DefineMethod(proto, "unshift", [](TMachine& m, const TValue& self, TArgs args) -> TValue {
         TArrayObject* a = ThisArray(self);
         if (!a)
             return TValue();
         if (a->Items().size() + args.size() > TArrayObject::MaxLength)
             throw TScriptError("array grew too large");
+        m.ChargeElements(a->Items().size() + args.size());
         a->Items().insert(a->Items().begin(), args.begin(), args.end());
         return static_cast<double>(a->Items().size());
     });
@@ -145,10 +155,14 @@ void InstallMethods(TMachine& m, TObject* proto) {
         TArrayObject* a = ThisArray(self);
         if (!a)
             return TValue();
+        // The arguments convert first: a valueOf may change the array's length.
+        double startArg = IntegerArg(m, args, 0, 0);
+        double endArg = IntegerArg(m, args, 1, INFINITY);
         size_t n = a->Items().size();
-        size_t start = RelativeIndex(IntegerArg(m, args, 0, 0), n);
-        size_t end = RelativeIndex(IntegerArg(m, args, 1, static_cast<double>(n)), n);
+        size_t start = RelativeIndex(startArg, n);
+        size_t end = RelativeIndex(endArg, n);
         std::vector<TValue> part;
+        m.ChargeElements(end > start ? end - start : 0);
         if (start < end)
             part.assign(a->Items().begin() + static_cast<std::ptrdiff_t>(start),
                         a->Items().begin() + static_cast<std::ptrdiff_t>(end));
@@ -158,10 +172,13 @@ void InstallMethods(TMachine& m, TObject* proto) {
         TArrayObject* a = ThisArray(self);
         if (!a || args.empty())
             return TValue();
+        // The arguments convert first: a valueOf may change the array's length.
+        double startArg = IntegerArg(m, args, 0, 0);
+        double count = IntegerArg(m, args, 1, INFINITY);
         auto& items = a->Items();
-        size_t start = RelativeIndex(IntegerArg(m, args, 0, 0), items.size());
-        double count = IntegerArg(m, args, 1, static_cast<double>(items.size() - start));
+        size_t start = RelativeIndex(startArg, items.size());
         size_t remove = static_cast<size_t>(std::clamp(count, 0.0, static_cast<double>(items.size() - start)));
+        m.ChargeElements(items.size() + args.size());
         auto first = items.begin() + static_cast<std::ptrdiff_t>(start);
         std::vector<TValue> removed(first, first + static_cast<std::ptrdiff_t>(remove));
         items.erase(first, first + static_cast<std::ptrdiff_t>(remove));
@@ -182,10 +199,11 @@ void InstallMethods(TMachine& m, TObject* proto) {
         TArrayObject* a = ThisArray(self);
         return a ? TValue(Join(m, a, ",")) : TValue("[object Object]");
     });
-    m.DefineMethod(proto, "reverse", [](TMachine&, const TValue& self, TArgs) -> TValue {
+    m.DefineMethod(proto, "reverse", [](TMachine& m, const TValue& self, TArgs) -> TValue {
         TArrayObject* a = ThisArray(self);
         if (!a)
             return TValue();
+        m.ChargeElements(a->Items().size());
         std::reverse(a->Items().begin(), a->Items().end());
         return a;
     });
@@ -202,6 +220,7 @@ void InstallMethods(TMachine& m, TObject* proto) {
             if (items.size() > TArrayObject::MaxLength)
                 throw TScriptError("array grew too large");
         }
+        m.ChargeElements(items.size());
         return m.NewArray(std::move(items));
     });
     m.DefineMethod(proto, "sort", [](TMachine& m, const TValue& self, TArgs args) -> TValue {
@@ -215,8 +234,8 @@ void InstallMethods(TMachine& m, TObject* proto) {
             optionIndex = 1;
         }
         uint32_t options = ToUint32(NumberArg(m, args, optionIndex, 0));
-        std::vector<TValue> keys = a->Items();
-        return SortBy(m, a, keys, compare, options);
+        std::vector<TValue> items = a->Items();
+        return SortBy(m, a, items, items, compare, options);
     });
     m.DefineMethod(proto, "sortOn", [](TMachine& m, const TValue& self, TArgs args) -> TValue {
         TArrayObject* a = ThisArray(self);
@@ -224,10 +243,13 @@ void InstallMethods(TMachine& m, TObject* proto) {
             return TValue();
         std::string field = m.ToString(Arg(args, 0));
         uint32_t options = ToUint32(NumberArg(m, args, 1, 0));
+        // A getter of the field may change the array: read the keys off a copy.
+        std::vector<TValue> items = a->Items();
         std::vector<TValue> keys;
-        for (const TValue& v : a->Items())
+        keys.reserve(items.size());
+        for (const TValue& v : items)
             keys.push_back(m.GetMember(v, field));
-        return SortBy(m, a, keys, TValue(), options);
+        return SortBy(m, a, items, keys, TValue(), options);
     });
 }
 
@@ -237,8 +259,13 @@ TObject* InstallArray(TMachine& m) {
     auto* proto = m.Heap().Make<TArrayObject>(m.ObjectPrototype());
     auto make = [](TMachine& m, TObject* prototype, TArgs args) -> TObject* {
         auto* array = m.Heap().Make<TArrayObject>(prototype);
-        if (args.size() == 1 && args[0].IsNumber())
+        if (args.size() == 1 && args[0].IsNumber()) {
+            if (args[0].AsNumber() > 0 && args[0].AsNumber() <= static_cast<double>(TArrayObject::MaxLength)) {
+                m.ChargeElements(static_cast<size_t>(args[0].AsNumber()));
+                m.Account(static_cast<size_t>(args[0].AsNumber()) * sizeof(TValue));
+            }
             array->Resize(args[0].AsNumber());
+        }
         else
             array->Items().assign(args.begin(), args.end());
         return array;

@@ -13,8 +13,10 @@ void InstallFunction(TMachine& m) {
     });
     m.DefineMethod(proto, "apply", [](TMachine& m, const TValue& self, TArgs args) {
         std::vector<TValue> list;
-        if (auto* array = dynamic_cast<TArrayObject*>(Arg(args, 1).ObjectOrNull()))
+        if (auto* array = dynamic_cast<TArrayObject*>(Arg(args, 1).ObjectOrNull())) {
+            m.ChargeElements(array->Items().size());
             list = array->Items();
+        }
         return m.Call(self, Arg(args, 0), list);
     });
     m.DefineMethod(proto, "toString", [](TMachine&, const TValue&, TArgs) { return TValue("[type Function]"); });

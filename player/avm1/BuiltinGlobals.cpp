@@ -1,5 +1,6 @@
 #include "player/avm1/BuiltinSupport.h"
 #include "player/avm1/Builtins.h"
+#include "player/avm1/Error.h"
 #include "player/avm1/NumberText.h"
 
 #include <cmath>
@@ -34,6 +35,7 @@ std::string Escape(const std::string& s) {
             out += '%';
             out += digits[c >> 4];
             out += digits[c & 15];
+            CheckStringLength(out.size());
         }
     }
     return out;
@@ -70,10 +72,14 @@ void InstallGlobals(TMachine& m) {
         return std::isfinite(m.ToNumber(Arg(args, 0)));
     });
     m.DefineMethod(global, "escape", [](TMachine& m, const TValue&, TArgs args) -> TValue {
-        return Escape(m.ToString(Arg(args, 0)));
+        std::string s = m.ToString(Arg(args, 0));
+        m.ChargeBytes(3 * s.size());
+        return Escape(s);
     });
     m.DefineMethod(global, "unescape", [](TMachine& m, const TValue&, TArgs args) -> TValue {
-        return Unescape(m.ToString(Arg(args, 0)));
+        std::string s = m.ToString(Arg(args, 0));
+        m.ChargeBytes(s.size());
+        return Unescape(s);
     });
 }
 

@@ -15,7 +15,9 @@ std::vector<std::string> FlagNames(TMachine& m, TObject* object, const TValue& n
         for (auto& [name, p] : object->Properties())
             out.push_back(name);
     } else if (auto* array = dynamic_cast<TArrayObject*>(names.ObjectOrNull())) {
-        for (const TValue& v : array->Items())
+        // A copy: each ToString may run a script that changes the array.
+        std::vector<TValue> items = array->Items();
+        for (const TValue& v : items)
             out.push_back(m.ToString(v));
     } else {
         std::string list = m.ToString(names);

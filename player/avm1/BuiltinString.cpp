@@ -11,10 +11,16 @@ namespace quorlin::avm1 {
 
 namespace {
 
+// The string a method works on; its length is charged, as every method reads it
+// whole (and most index its characters).
 std::string ThisString(TMachine& m, const TValue& self) {
+    std::string s;
     if (auto* box = dynamic_cast<TBoxObject*>(self.ObjectOrNull()))
-        return PrimitiveToString(box->Primitive());
-    return m.ToString(self);
+        s = PrimitiveToString(box->Primitive());
+    else
+        s = m.ToString(self);
+    m.ChargeBytes(s.size());
+    return s;
 }
 
 // A string with the character offsets that its methods count in.
@@ -49,8 +55,9 @@ TValue Split(TMachine& m, const std::string& s, TArgs args) {
     double limit = NumberArg(m, args, 1, INFINITY);
     if (!(limit >= 0))
         limit = INFINITY;
+    auto full = [&] { return static_cast<double>(parts.size()) >= limit || parts.size() >= TArrayObject::MaxLength; };
     auto add = [&](std::string part) {
-        if (static_cast<double>(parts.size()) < limit && parts.size() < TArrayObject::MaxLength)
+        if (!full())
             parts.push_back(std::move(part));
     };
     if (args.empty() || args[0].IsUndefined()) {
@@ -60,12 +67,13 @@ TValue Split(TMachine& m, const std::string& s, TArgs args) {
     std::string separator = m.ToString(args[0]);
     if (separator.empty()) {
         TText text(s);
-        for (size_t i = 0; i < text.Length(); ++i)
+        for (size_t i = 0; i < text.Length() && !full(); ++i)
             add(text.Sub(i, i + 1));
+        m.ChargeElements(parts.size());
         return m.NewArray(std::move(parts));
     }
     size_t start = 0;
-    while (true) {
+    while (!full()) {
         size_t found = s.find(separator, start);
         if (found == std::string::npos) {
             add(s.substr(start));
@@ -74,6 +82,7 @@ TValue Split(TMachine& m, const std::string& s, TArgs args) {
         add(s.substr(start, found - start));
         start = found + separator.size();
     }
+    m.ChargeElements(parts.size());
     return m.NewArray(std::move(parts));
 }
 
@@ -101,6 +110,7 @@ void InstallMethods(TMachine& m, TObject* proto) {
             s += m.ToString(v);
             CheckStringLength(s.size());
         }
+        m.ChargeBytes(s.size());
         return s;
     });
     m.DefineMethod(proto, "indexOf", [](TMachine& m, const TValue& self, TArgs args) -> TValue {
@@ -167,6 +177,7 @@ TObject* InstallString(TMachine& m) {
         });
     m.DefineMethod(ctor, "fromCharCode", [](TMachine& m, const TValue&, TArgs args) -> TValue {
         std::string s;
+        m.ChargeElements(args.size());
         for (const TValue& v : args)
             s += Utf8Encode(ToUint32(m.ToNumber(v)) & 0xFFFF);
         return s;

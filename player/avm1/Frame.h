@@ -4,6 +4,7 @@
 #include "player/avm1/ActionStream.h"
 #include "player/avm1/Value.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ struct TWithScope {
 
 struct TFrame {
     TCode FCode;
-    std::shared_ptr<const std::vector<std::string>> FConstants;
+    std::shared_ptr<const std::vector<TValue>> FConstants;
+    size_t FConstantsOffset = SIZE_MAX;  // the ConstantPool action that made them
     std::vector<TValue> FRegisters;
     std::vector<TObject*> FScope;  // outermost (the global object) first
     std::vector<TWithScope> FWiths;

@@ -65,7 +65,7 @@ public:
     uint16_t FFlags = 0;
     uint8_t FRegisterCount = 0;
     TCode FBody;
-    std::shared_ptr<const std::vector<std::string>> FConstants;
+    std::shared_ptr<const std::vector<TValue>> FConstants;
     std::vector<TObject*> FScope;  // the chain at definition, outermost first
     TObject* FTarget = nullptr;    // the timeline the function was defined on
 

@@ -33,14 +33,17 @@ void THeap::Collect(const std::function<void(TTracer&)>& markRoots) {
     markRoots(tracer);
     tracer.Drain();
     size_t kept = 0;
+    FBytesAtCollect = 0;
     for (auto& object : FObjects) {
         if (object->FMarked) {
             object->FMarked = false;
+            FBytesAtCollect += object->Footprint();
             FObjects[kept++] = std::move(object);
         }
     }
     FObjects.resize(kept);
     FAllocatedSinceCollect = 0;
+    FBytesSinceCollect = 0;
 }
 
 }  // namespace quorlin::avm1

@@ -34,6 +34,7 @@ public:
         T* raw = object.get();
         FObjects.push_back(std::move(object));
         ++FAllocatedSinceCollect;
+        FBytesSinceCollect += sizeof(T);
         return raw;
     }
 
@@ -46,11 +47,18 @@ public:
 
     size_t Size() const { return FObjects.size(); }
     size_t AllocatedSinceCollect() const { return FAllocatedSinceCollect; }
+    // Bytes the live objects held at the last collection, and those allocated since
+    // (as told by Account, besides the objects themselves).
+    size_t BytesAtCollect() const { return FBytesAtCollect; }
+    size_t BytesSinceCollect() const { return FBytesSinceCollect; }
+    void Account(size_t bytes) { FBytesSinceCollect += bytes; }
 
 private:
     std::vector<std::unique_ptr<TObject>> FObjects;
     std::unordered_map<TObject*, int> FPins;
     size_t FAllocatedSinceCollect = 0;
+    size_t FBytesAtCollect = 0;
+    size_t FBytesSinceCollect = 0;
 };
 
 // Keeps an object alive while the holder outside the machine needs it. A pin

@@ -44,6 +44,14 @@ bool IsEmptyName(const TValue& v) { return v.IsUndefined() || (v.IsString() && v
 
 }  // namespace
 
+TInterpreter::~TInterpreter() { FMachine.FDepth -= FWithsCounted; }
+
+void TInterpreter::CountWiths() {
+    int now = static_cast<int>(FFrame.FWiths.size());
+    FMachine.FDepth += now - FWithsCounted;
+    FWithsCounted = now;
+}
+
 TValue TInterpreter::Execute() {
     RunRange(FFrame.FCode.FBegin, FFrame.FCode.FEnd);
     return FReturn;
@@ -53,8 +61,16 @@ TInterpreter::TOutcome TInterpreter::RunRange(size_t begin, size_t end) {
     FPc = begin;
     while (FPc >= begin && FPc < end) {
         auto& withs = FFrame.FWiths;
-        while (!withs.empty() && (FPc < withs.back().FBegin || FPc >= withs.back().FEnd))
-            withs.pop_back();
+        if (!withs.empty() && (FPc < withs.back().FBegin || FPc >= withs.back().FEnd)) {
+            while (!withs.empty() && (FPc < withs.back().FBegin || FPc >= withs.back().FEnd))
+                withs.pop_back();
+            CountWiths();
+        }
+        // Between two actions of the outermost frame, with no call, try block or native
+        // code under way, everything alive is in the frame and on the stack: garbage
+        // can go before the run ends.
+        if (FMachine.FEntries == 1 && FMachine.FDepth == FWithsCounted && FMachine.CollectDue())
+            FMachine.CollectDuring(FFrame, FReturn);
         FMachine.Tick();
         TAction action = ReadAction(FFrame.FCode, FPc);
         FPc = action.FNext;
@@ -230,6 +246,7 @@ bool TInterpreter::Step(const TAction& action) {
     case ActionCode::StringAdd: {
         std::string b = PopString(), a = PopString();
         CheckStringLength(a.size() + b.size());
+        m.ChargeBytes(a.size() + b.size());
         Push(a + b);
         break;
     }
@@ -506,13 +523,20 @@ void TInterpreter::DoPush(const TAction& action) {
 }
 
 void TInterpreter::DoConstantPool(const TAction& action) {
+    // A pool declared inside a loop is read once: the strings are the same each time,
+    // and the functions that captured the pool share it.
+    if (FFrame.FConstants && FFrame.FConstantsOffset == action.FOffset)
+        return;
     TPayloadReader r(FFrame.FCode, action);
     size_t count = r.U16();
-    auto pool = std::make_shared<std::vector<std::string>>();
+    FMachine.ChargeElements(count);
+    FMachine.Account(count * sizeof(TValue));
+    auto pool = std::make_shared<std::vector<TValue>>();
     pool->reserve(count);
     for (size_t i = 0; i < count; ++i)
         pool->push_back(r.String());
     FFrame.FConstants = std::move(pool);
+    FFrame.FConstantsOffset = action.FOffset;
 }
 
 void TInterpreter::DoStoreRegister(const TAction& action) {
@@ -577,6 +601,8 @@ TInterpreter::TOutcome TInterpreter::DoTry(const TAction& action) {
     size_t finallyEnd = finallyBegin + finallySize;
     if (finallyEnd > FFrame.FCode.FEnd)
         throw TScriptError("try block at offset " + std::to_string(action.FOffset) + " runs past its code");
+    // The blocks run nested on the C++ stack, so they count as calls do.
+    TMachine::TNesting nesting(FMachine, "try blocks");
 
     size_t withDepth = FFrame.FWiths.size();
     size_t stackDepth = FMachine.Stack().size();
@@ -585,6 +611,7 @@ TInterpreter::TOutcome TInterpreter::DoTry(const TAction& action) {
     size_t exit = finallyEnd;
     auto unwind = [&] {
         FFrame.FWiths.resize(std::min(withDepth, FFrame.FWiths.size()));
+        CountWiths();
         if (FMachine.Stack().size() > stackDepth)
             FMachine.Stack().resize(stackDepth);
     };
@@ -634,8 +661,13 @@ void TInterpreter::DoWith(const TAction& action) {
     TObject* object = FMachine.ToObject(Pop());
     if (size > FFrame.FCode.FEnd - action.FNext)
         throw TScriptError("with block at offset " + std::to_string(action.FOffset) + " runs past its code");
-    if (object)
-        FFrame.FWiths.push_back(TWithScope{object, action.FNext, action.FNext + size});
+    if (!object)
+        return;
+    // Every with block lengthens the scope chain that each name lookup walks.
+    if (FMachine.Depth() >= TMachine::MaxCallDepth)
+        throw TScriptError("script stopped: with blocks nested deeper than " + std::to_string(TMachine::MaxCallDepth));
+    FFrame.FWiths.push_back(TWithScope{object, action.FNext, action.FNext + size});
+    CountWiths();
 }
 
 void TInterpreter::DoGotoFrame2(const TAction& action) {
@@ -672,7 +704,21 @@ std::vector<TObject*> TInterpreter::ScopeChain() const {
     std::vector<TObject*> chain = FFrame.FScope;
     for (const TWithScope& with : FFrame.FWiths)
         chain.push_back(with.FObject);
+    FMachine.ChargeElements(chain.size());
     return chain;
+}
+
+template <class F>
+bool TInterpreter::WalkScope(F visit) {
+    // Innermost first: the with blocks, then the function's chain out to the global object.
+    size_t walked = 0;
+    bool found = false;
+    for (auto it = FFrame.FWiths.rbegin(); !found && it != FFrame.FWiths.rend(); ++it, ++walked)
+        found = visit(it->FObject);
+    for (auto it = FFrame.FScope.rbegin(); !found && it != FFrame.FScope.rend(); ++it, ++walked)
+        found = visit(*it);
+    FMachine.ChargeElements(walked);
+    return found;
 }
 
 TClipObject* TInterpreter::TargetClip() { return dynamic_cast<TClipObject*>(FFrame.FTarget); }
@@ -791,11 +837,9 @@ TValue TInterpreter::GetVariable(const std::string& name) {
         TObject* holder = ResolvePath(name.substr(0, dot), FFrame.FTarget);
         return holder ? FMachine.GetMember(TValue(holder), name.substr(dot + 1)) : TValue();
     }
-    std::vector<TObject*> chain = ScopeChain();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (FMachine.Lookup(*it, name, TValue(*it), out))
-            return out;
-    return TValue();
+    // A getter runs in a frame of its own, so the chain stays as it is while it is walked.
+    WalkScope([&](TObject* o) { return FMachine.Lookup(o, name, TValue(o), out); });
+    return out;
 }
 
 void TInterpreter::SetVariable(const std::string& name, const TValue& value) {
@@ -808,12 +852,10 @@ void TInterpreter::SetVariable(const std::string& name, const TValue& value) {
             FMachine.SetMember(TValue(holder), name.substr(split + 1), value);
         return;
     }
-    std::vector<TObject*> chain = ScopeChain();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (FMachine.HasProperty(*it, name)) {
-            FMachine.SetMember(TValue(*it), name, value);
-            return;
-        }
+    TObject* holder = nullptr;
+    if (WalkScope([&](TObject* o) { return FMachine.HasProperty(o, name) && (holder = o); })) {
+        FMachine.SetMember(TValue(holder), name, value);
+        return;
     }
     // Undeclared names land on the timeline, also from inside a function.
     if (FFrame.FTimeline)
@@ -827,11 +869,9 @@ void TInterpreter::DefineLocal(const std::string& name, const TValue& value) {
 }
 
 bool TInterpreter::DeleteVariable(const std::string& name) {
-    std::vector<TObject*> chain = ScopeChain();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if ((*it)->HasOwn(name))
-            return (*it)->DeleteOwn(name);
-    return false;
+    TObject* holder = nullptr;
+    WalkScope([&](TObject* o) { return o->HasOwn(name) && (holder = o); });
+    return holder && holder->DeleteOwn(name);
 }
 
 // ---- calls and objects ----
@@ -917,6 +957,7 @@ void TInterpreter::DoEnumerate(TObject* object) {
             if (seen.insert(name).second)
                 names.push_back(std::move(name));
     }
+    FMachine.ChargeElements(names.size());
     for (std::string& name : names)
         Push(std::move(name));
 }

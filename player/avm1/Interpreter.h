@@ -16,6 +16,9 @@ class TClipObject;
 class TInterpreter {
 public:
     TInterpreter(TMachine& m, TFrame& frame) : FMachine(m), FFrame(frame) {}
+    ~TInterpreter();
+    TInterpreter(const TInterpreter&) = delete;
+    TInterpreter& operator=(const TInterpreter&) = delete;
     // Runs the frame's code to its end or a Return; gives the returned value.
     TValue Execute();
 
@@ -51,6 +54,9 @@ private:
     TObject* ResolveTarget(const TValue& target);
     TClipObject* TargetClip();
     std::vector<TObject*> ScopeChain() const;
+    // Calls visit(object) along the scope chain, innermost first, until it returns true.
+    template <class F>
+    bool WalkScope(F visit);
     void DefineLocal(const std::string& name, const TValue& value);
     bool DeleteVariable(const std::string& name);
 
@@ -67,8 +73,12 @@ private:
     void DoSetProperty();
     void DoStringExtract(bool multiByte);
 
+    // Keeps the machine's nesting depth in step with the frame's with blocks.
+    void CountWiths();
+
     TMachine& FMachine;
     TFrame& FFrame;
+    int FWithsCounted = 0;
     size_t FPc = 0;
     TValue FReturn;
 };

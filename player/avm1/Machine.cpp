@@ -10,6 +10,7 @@
 #include "player/avm1/Super.h"
 #include "player/avm1/Utf8.h"
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -28,13 +29,15 @@ class TMachine::TEntry {
 public:
     explicit TEntry(TMachine& m) : FMachine(m) {
         if (FMachine.FEntries++ == 0) {
-            FMachine.FInstructionsLeft = FMachine.FInstructionBudget;
+            FMachine.Refill();
             FMachine.FStack.clear();
             FMachine.FDepth = 0;
         }
     }
     ~TEntry() {
         if (--FMachine.FEntries == 0) {
+            if (FMachine.FPerFrame)
+                FMachine.FFrameLeft -= std::min(FMachine.FFrameLeft, FMachine.FRunAllowance - FMachine.FInstructionsLeft);
             FMachine.FStack.clear();
             FMachine.FDepth = 0;
         }
@@ -43,24 +46,14 @@ private:
     TMachine& FMachine;
 };
 
-namespace {
+TMachine::TNesting::TNesting(TMachine& m, const char* what) : FMachine(m) {
+    if (FMachine.FDepth >= MaxCallDepth)
+        throw TScriptError(std::string("script stopped: ") + what + " nested deeper than " +
+                           std::to_string(MaxCallDepth));
+    ++FMachine.FDepth;
+}
 
-class TDepthGuard {
-public:
-    explicit TDepthGuard(int& depth) : FDepth(depth) {
-        if (++FDepth > TMachine::MaxCallDepth) {
-            --FDepth;
-            throw TScriptError("script stopped: calls nested deeper than " +
-                               std::to_string(TMachine::MaxCallDepth));
-        }
-    }
-    ~TDepthGuard() { --FDepth; }
-
-private:
-    int& FDepth;
-};
-
-}  // namespace
+TMachine::TNesting::~TNesting() { --FMachine.FDepth; }
 
 TMachine::TMachine(TClock& clock) : FClock(clock) {
     FStartTime = FClock.NowUtcMs();
@@ -101,11 +94,71 @@ void TMachine::Trace(const std::string& line) const {
         FTraceOutput(line);
 }
 
-void TMachine::Tick() {
-    if (FInstructionsLeft == 0)
+namespace {
+
+int64_t SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void TMachine::Refill() {
+    FTicksSinceClock = 0;
+    if (!FPerFrame) {
+        FTimeUp = false;
+        FDeadlineMs = SteadyMs() + FTimeLimitMs;
+    }
+    FRunAllowance = FPerFrame ? std::min(FInstructionBudget, FFrameLeft) : FInstructionBudget;
+    FInstructionsLeft = FTimeUp ? 0 : FRunAllowance;
+}
+
+void TMachine::BeginFrame() {
+    FPerFrame = true;
+    FTimeUp = false;
+    FFrameLeft = FFrameBudget;
+    FDeadlineMs = SteadyMs() + FTimeLimitMs;
+}
+
+size_t TMachine::AccountedBytes() const {
+    return FHeap.BytesAtCollect() + FHeap.BytesSinceCollect() + TStringData::LiveBytes();
+}
+
+void TMachine::CheckMemory() {
+    // Outside scripts the host is the one allocating; the next run's end collects.
+    if (!Running() || AccountedBytes() <= FMemoryLimit)
+        return;
+    // Garbage is freed only between scripts, when nothing on the C++ stack can hold
+    // it; what a run leaves over the limit first goes at the end of the run before.
+    throw TScriptError("script stopped: its objects and strings passed " + std::to_string(FMemoryLimit >> 20) +
+                       " MB");
+}
+
+bool TMachine::FrameLeft() const { return !FPerFrame || (!FTimeUp && FFrameLeft > 0); }
+
+void TMachine::CheckLimits(uint64_t units) {
+    bool frameScope = FPerFrame && (FTimeUp || FRunAllowance < FInstructionBudget);
+    if (!FTimeUp && units > FInstructionsLeft) {
+        FInstructionsLeft = 0;
+        if (frameScope)
+            throw TScriptError("script stopped: this frame's scripts ran past their budget of " +
+                               std::to_string(FFrameBudget) + " actions");
         throw TScriptError("script stopped: it ran past its budget of " + std::to_string(FInstructionBudget) +
                            " actions");
-    --FInstructionsLeft;
+    }
+    // The clock is read now and then: often enough to stop within the limit, seldom
+    // enough to cost nothing.
+    if (units >= 1024 || (FTicksSinceClock & 1023) == 0)
+        CheckMemory();
+    if (FTimeUp || units >= 1024 || (FTicksSinceClock & 1023) == 0) {
+        if (FTimeUp || SteadyMs() > FDeadlineMs) {
+            FTimeUp = true;
+            FInstructionsLeft = 0;
+            throw TScriptError(std::string("script stopped: ") + (FPerFrame ? "this frame's scripts" : "it") +
+                               " ran longer than " + std::to_string(FTimeLimitMs) + " ms");
+        }
+    }
+    FInstructionsLeft -= units;
 }
 
 uint32_t TMachine::NextRandom() {
@@ -127,9 +180,9 @@ void TMachine::Run(const TCode& code, TObject* target) {
         TEntry entry(*this);
         // A host hook may run a block from inside a script (a goto that runs the
         // new frame's actions at once); such nesting counts as a call.
-        std::optional<TDepthGuard> depth;
+        std::optional<TNesting> depth;
         if (FEntries > 1)
-            depth.emplace(FDepth);
+            depth.emplace(*this, "calls");
         TFrame frame;
         frame.FCode = code;
         frame.FRegisters.resize(4);
@@ -143,7 +196,8 @@ void TMachine::Run(const TCode& code, TObject* target) {
         if (FStack.size() > frame.FStackBase)
             FStack.resize(frame.FStackBase);
     }
-    if (FEntries == 0 && FHeap.AllocatedSinceCollect() > CollectThreshold)
+    if (FEntries == 0 &&
+        (FHeap.AllocatedSinceCollect() > CollectThreshold || FHeap.BytesSinceCollect() > FCollectStep))
         Collect();
 }
 
@@ -156,7 +210,7 @@ TValue TMachine::CallWithBase(const TValue& function, const TValue& self, TArgs 
     if (!f || !f->IsFunction())
         return TValue();
     TEntry entry(*this);
-    TDepthGuard depth(FDepth);
+    TNesting depth(*this, "calls");
     if (auto* script = dynamic_cast<TScriptFunction*>(f))
         return CallScript(script, self, args, baseProto);
     if (auto* native = dynamic_cast<TNativeFunction*>(f))
@@ -181,6 +235,7 @@ TValue TMachine::CallScript(TScriptFunction* function, const TValue& self, TArgs
         frame.FSuper = FHeap.Make<TSuperObject>(self, baseProto);
 
     uint16_t flags = function->FVersion2 ? function->FFlags : 0;
+    ChargeElements(args.size());
     TArrayObject* arguments = NewArray(std::vector<TValue>(args.begin(), args.end()));
     arguments->Define("callee", TValue(function), pfDontEnum);
 
@@ -244,7 +299,7 @@ TObject* TMachine::Construct(const TValue& constructor, TArgs args) {
         prototype = FObjectPrototype;
     if (auto* native = dynamic_cast<TNativeFunction*>(f); native && native->ConstructHandler()) {
         TEntry entry(*this);
-        TDepthGuard depth(FDepth);
+        TNesting depth(*this, "calls");
         return native->ConstructHandler()(*this, prototype, args);
     }
     TObject* made = FHeap.Make<TObject>(prototype);
@@ -285,9 +340,10 @@ double TMachine::ToNumber(const TValue& v) {
 }
 
 std::string TMachine::ToString(const TValue& v) {
-    if (v.IsObject())
-        return PrimitiveToString(ToPrimitive(v, THint::String));
-    return PrimitiveToString(v);
+    // The text is copied out of the shared string: charged by its length.
+    std::string s = v.IsObject() ? PrimitiveToString(ToPrimitive(v, THint::String)) : PrimitiveToString(v);
+    ChargeBytes(s.size());
+    return s;
 }
 
 TObject* TMachine::ToObject(const TValue& v) {
@@ -338,8 +394,10 @@ TValue TMachine::GetMember(const TValue& object, const std::string& name) {
     switch (object.Kind()) {
     case TValueKind::Object: Lookup(object.AsObject(), name, object, out); break;
     case TValueKind::String:
-        if (name == "length")
+        if (name == "length") {
+            ChargeBytes(object.AsString().size());  // counting characters reads it whole
             return static_cast<double>(Utf8Length(object.AsString()));
+        }
         Lookup(FStringPrototype, name, object, out);
         break;
     case TValueKind::Number: Lookup(FNumberPrototype, name, object, out); break;
@@ -384,13 +442,19 @@ bool TMachine::InstanceOf(const TValue& v, TObject* constructor) {
         return false;
     TObject* p = o->Proto();
     for (int depth = 0; p && depth < MaxCallDepth; ++depth, p = p->Proto()) {
+        Charge(1);
         if (p == prototype)
             return true;
         if (const TProperty* interfaces = p->FindOwn(InterfacesKey)) {
-            if (auto* list = dynamic_cast<TArrayObject*>(interfaces->FValue.ObjectOrNull()))
-                for (const TValue& i : list->Items())
+            if (auto* list = dynamic_cast<TArrayObject*>(interfaces->FValue.ObjectOrNull())) {
+                // A copy: reading prototype may run a getter that changes the list.
+                std::vector<TValue> items = list->Items();
+                for (const TValue& i : items) {
+                    Charge(1);
                     if (i.IsObject() && GetMember(i, "prototype").ObjectOrNull() == prototype)
                         return true;
+                }
+            }
         }
     }
     return false;
@@ -401,6 +465,7 @@ bool TMachine::InstanceOf(const TValue& v, TObject* constructor) {
 TObject* TMachine::NewObject() { return FHeap.Make<TObject>(FObjectPrototype); }
 
 TArrayObject* TMachine::NewArray(std::vector<TValue> items) {
+    Account(items.size() * sizeof(TValue));
     auto* array = FHeap.Make<TArrayObject>(FArrayPrototype);
     array->Items() = std::move(items);
     return array;
@@ -439,6 +504,29 @@ void TMachine::Collect() {
     if (Running())
         return;
     FHeap.Collect([this](TTracer& tracer) { MarkRoots(tracer); });
+}
+
+bool TMachine::CollectDue() const {
+    // Relative to what survived the last collection, so that a large live heap is not
+    // walked over and over for a little garbage.
+    return FCollectStep == 0 || FHeap.BytesSinceCollect() > std::max(FCollectStep, FHeap.BytesAtCollect() / 2);
+}
+
+void TMachine::CollectDuring(const TFrame& frame, const TValue& returned) {
+    FHeap.Collect([&](TTracer& tracer) {
+        MarkRoots(tracer);
+        for (const TValue& v : frame.FRegisters)
+            tracer.Mark(v);
+        for (TObject* o : frame.FScope)
+            tracer.Mark(o);
+        for (const TWithScope& with : frame.FWiths)
+            tracer.Mark(with.FObject);
+        for (TObject* o : {frame.FLocals, frame.FTimeline, frame.FTarget, static_cast<TObject*>(frame.FCallee),
+                           frame.FSuper})
+            tracer.Mark(o);
+        tracer.Mark(frame.FThis);
+        tracer.Mark(returned);
+    });
 }
 
 }  // namespace quorlin::avm1

@@ -6,8 +6,15 @@
 // How a player drives it: make one TMachine with a clock; derive the clips from
 // TClipObject (allocated with Heap().Make, prototype MovieClipPrototype()) and keep
 // each one pinned (TPin) while it is on the display list; give the machine a
-// TDisplayHost for _levelN; run every DoAction block with Run(code, clip), catching
-// TScriptError to log it and carry on; call Collect() between frames.
+// TDisplayHost for _levelN; open each frame with BeginFrame, run its DoAction blocks
+// with Run(code, clip), catching TScriptError to log it and carry on (and skipping the
+// rest once FrameLeft is false), then EndFrame and Collect().
+//
+// The limits: calls, try and with blocks nested MaxCallDepth deep; a budget of actions
+// per run and per frame, with work in proportion to data charged as actions; a
+// wall-clock limit per frame; and an account of the bytes scripts hold, past whose
+// limit the running script stops. Garbage goes between runs and, once the account has
+// grown, between two actions of an outermost run.
 
 #include "player/avm1/ActionStream.h"
 #include "player/avm1/Clock.h"
@@ -38,6 +45,15 @@ public:
     using TLog = std::function<void(const std::string&)>;
     static constexpr int MaxCallDepth = 256;
     static constexpr uint64_t DefaultInstructionBudget = 1000000;
+    static constexpr uint64_t DefaultFrameBudget = 5000000;
+    // Work that one action does in proportion to its data is charged as this many
+    // bytes, elements or steps per action.
+    static constexpr size_t BytesPerAction = 64;
+    static constexpr size_t ElementsPerAction = 4;
+    // Bytes that the objects, arrays and strings of scripts may hold together.
+    static constexpr size_t DefaultMemoryLimit = size_t(256) << 20;
+    // Wall-clock time the scripts of one frame (or one outermost run) may take.
+    static constexpr int64_t DefaultTimeLimitMs = 2000;
 
     explicit TMachine(TClock& clock);
     ~TMachine();
@@ -61,8 +77,22 @@ public:
     void Trace(const std::string& line) const;
 
     // How many actions one outermost Run or Call may execute, nested calls included.
+    // Work that an action does in proportion to its data (bytes copied, elements sorted
+    // or joined, scope entries and prototypes walked) is charged too.
     void SetInstructionBudget(uint64_t budget) { FInstructionBudget = budget; }
     uint64_t InstructionBudget() const { return FInstructionBudget; }
+    // After BeginFrame, how many all the runs of a frame may execute together.
+    void SetFrameBudget(uint64_t budget) { FFrameBudget = budget; }
+    // How long one outermost run, or after BeginFrame all the runs of a frame, may take
+    // by the wall clock; past it the running script stops.
+    void SetTimeLimitMs(int64_t ms) { FTimeLimitMs = ms; }
+    // Until EndFrame, every run shares the frame budget and one time limit that this
+    // starts. Runs outside a frame (a host setting a variable between frames) each have
+    // a budget and a time limit of their own.
+    void BeginFrame();
+    void EndFrame() { FPerFrame = false; }
+    // False once this frame's budget or time is used up: further runs would stop at once.
+    bool FrameLeft() const;
 
     // Runs a block of actions on the timeline of target: target holds its
     // variables, is its this, and is the clip that timeline actions address.
@@ -116,11 +146,55 @@ public:
 
     // Frees unreachable objects; does nothing while a script runs.
     void Collect();
+    // Whether the account has grown enough since the last collection to collect again:
+    // by the collect step, and by half of what the last collection kept.
+    bool CollectDue() const;
+    // A step of 0 collects at every point it can, for tests of what a collection keeps.
+    static constexpr size_t DefaultCollectStep = size_t(16) << 20;
+    void SetCollectStep(size_t bytes) { FCollectStep = bytes; }
     bool Running() const { return FEntries > 0; }
+
+    // One level of nesting for as long as it lives: a call, a try block or a with
+    // block. They share MaxCallDepth, as each costs the C++ stack or the scope chain
+    // a level; past it the script stops with a message that names what.
+    class TNesting {
+    public:
+        TNesting(TMachine& m, const char* what);
+        ~TNesting();
+        TNesting(const TNesting&) = delete;
+        TNesting& operator=(const TNesting&) = delete;
+
+    private:
+        TMachine& FMachine;
+    };
+    int Depth() const { return FDepth; }
 
     // For the interpreter.
     std::vector<TValue>& Stack() { return FStack; }
-    void Tick();  // one action: spends the budget
+    void Tick() {  // one action: spends the budget
+        if (FInstructionsLeft == 0 || (++FTicksSinceClock & 1023) == 0)
+            CheckLimits(1);
+        else
+            --FInstructionsLeft;
+    }
+    // Memory that scripts took besides new objects (array elements, properties); past
+    // the memory limit the running script stops.
+    void Account(size_t bytes) {
+        FHeap.Account(bytes);
+        if (bytes >= 4096)
+            CheckMemory();
+    }
+    void SetMemoryLimit(size_t bytes) { FMemoryLimit = bytes; }
+    // What the account holds now: objects as of the last collection and allocated
+    // since, and all live strings.
+    size_t AccountedBytes() const;
+    // Work worth units actions; outside scripts (the host reading a variable) it is free.
+    void Charge(uint64_t units) {
+        if (units && FEntries > 0)
+            CheckLimits(units);
+    }
+    void ChargeBytes(size_t bytes) { Charge(bytes / BytesPerAction); }
+    void ChargeElements(size_t count) { Charge(count / ElementsPerAction); }
     double StartTimeMs() const { return FStartTime; }
     uint32_t NextRandom();
 
@@ -130,6 +204,12 @@ private:
     TValue CallScript(TScriptFunction* function, const TValue& self, TArgs args, TObject* baseProto);
     TValue CallWithBase(const TValue& function, const TValue& self, TArgs args, TObject* baseProto);
     void MarkRoots(TTracer& tracer);
+    // Collects between two actions of the outermost frame, when that frame's own fields
+    // and the stack hold everything a script can still reach.
+    void CollectDuring(const TFrame& frame, const TValue& returned);
+    void Refill();
+    void CheckMemory();
+    void CheckLimits(uint64_t units);
 
     TClock& FClock;
     THeap FHeap;
@@ -139,6 +219,16 @@ private:
     std::unordered_set<std::string> FReported;
     uint64_t FInstructionBudget = DefaultInstructionBudget;
     uint64_t FInstructionsLeft = 0;
+    uint64_t FRunAllowance = 0;  // what FInstructionsLeft started from
+    uint64_t FFrameBudget = DefaultFrameBudget;
+    uint64_t FFrameLeft = 0;
+    bool FTimeUp = false;
+    int64_t FTimeLimitMs = DefaultTimeLimitMs;
+    size_t FMemoryLimit = DefaultMemoryLimit;
+    size_t FCollectStep = DefaultCollectStep;
+    int64_t FDeadlineMs = 0;  // on the steady clock
+    uint32_t FTicksSinceClock = 0;
+    bool FPerFrame = false;
     int FDepth = 0;
     int FEntries = 0;
     std::vector<TValue> FStack;

@@ -41,6 +41,11 @@ bool TObject::GetOwn(TMachine& m, const std::string& name, const TValue& self, T
     return true;
 }
 
+size_t TObject::Footprint() const {
+    constexpr size_t PerProperty = sizeof(std::pair<std::string, TProperty>) + 48;  // with its index entry
+    return sizeof(*this) + FProperties.capacity() * PerProperty;
+}
+
 void TObject::SetOwn(TMachine& m, const std::string& name, const TValue& value) {
     if (TProperty* p = FindOwn(name)) {
         if (p->FSetter) {
@@ -52,6 +57,7 @@ void TObject::SetOwn(TMachine& m, const std::string& name, const TValue& value) 
         }
         return;
     }
+    m.Account(sizeof(std::pair<std::string, TProperty>) + 48 + name.size());
     Define(name, value);
 }
 

@@ -68,6 +68,8 @@ public:
 
     // Marks what this object references; subclasses add their own fields.
     virtual void Trace(TTracer& tracer);
+    // About how many bytes the object holds, strings aside (they count for themselves).
+    virtual size_t Footprint() const;
 
     // Set by the heap's collector.
     bool FMarked = false;

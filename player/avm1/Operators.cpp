@@ -13,6 +13,7 @@ TValue Add2(TMachine& m, const TValue& a, const TValue& b) {
     if (pa.IsString() || pb.IsString()) {
         std::string left = PrimitiveToString(pa), right = PrimitiveToString(pb);
         CheckStringLength(left.size() + right.size());
+        m.ChargeBytes(left.size() + right.size());
         return left + right;
     }
     return PrimitiveToNumber(pa) + PrimitiveToNumber(pb);

@@ -2,9 +2,29 @@
 
 #include "player/avm1/NumberText.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace quorlin::avm1 {
+
+namespace {
+
+std::atomic<size_t> LiveStringBytes{0};
+
+}  // namespace
+
+namespace {
+
+// The text, this object and the shared pointer's count block.
+size_t Footprint(const std::string& text) { return text.capacity() + sizeof(TStringData) + 16; }
+
+}  // namespace
+
+TStringData::TStringData(std::string text) : FText(std::move(text)) { LiveStringBytes += Footprint(FText); }
+
+TStringData::~TStringData() { LiveStringBytes -= Footprint(FText); }
+
+size_t TStringData::LiveBytes() { return LiveStringBytes.load(std::memory_order_relaxed); }
 
 TValue::TValue(TObject* o) {
     if (o)

@@ -3,6 +3,7 @@
 // or a reference to an object that the machine's heap owns.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -19,6 +20,24 @@ struct TNull {
 
 enum class TValueKind { Undefined, Null, Boolean, Number, String, Object };
 
+// The text of a string value. Strings are immutable and shared, so copying a value
+// (a push, a duplicate, a store) never copies its bytes; the bytes of every string
+// alive are counted, for the machine's memory account.
+class TStringData {
+public:
+    explicit TStringData(std::string text);
+    ~TStringData();
+    TStringData(const TStringData&) = delete;
+    TStringData& operator=(const TStringData&) = delete;
+    const std::string& Text() const { return FText; }
+
+    // Bytes held by all string values alive in the process.
+    static size_t LiveBytes();
+
+private:
+    std::string FText;
+};
+
 class TValue {
 public:
     TValue() = default;
@@ -26,8 +45,8 @@ public:
     TValue(bool b) : FData(b) {}
     TValue(double d) : FData(d) {}
     TValue(int i) : FData(static_cast<double>(i)) {}
-    TValue(const char* s) : FData(std::string(s)) {}
-    TValue(std::string s) : FData(std::move(s)) {}
+    TValue(const char* s) : TValue(std::string(s)) {}
+    TValue(std::string s) : FData(std::make_shared<const TStringData>(std::move(s))) {}
     TValue(TObject* o);  // a null pointer becomes null
 
     static TValue Null() { return TValue(TNull{}); }
@@ -44,13 +63,14 @@ public:
 
     bool AsBoolean() const { return std::get<bool>(FData); }
     double AsNumber() const { return std::get<double>(FData); }
-    const std::string& AsString() const { return std::get<std::string>(FData); }
+    const std::string& AsString() const { return std::get<TString>(FData)->Text(); }
     TObject* AsObject() const { return std::get<TObject*>(FData); }
     // The object, or nullptr for every other kind.
     TObject* ObjectOrNull() const { return IsObject() ? AsObject() : nullptr; }
 
 private:
-    std::variant<TUndefined, TNull, bool, double, std::string, TObject*> FData;
+    using TString = std::shared_ptr<const TStringData>;
+    std::variant<TUndefined, TNull, bool, double, TString, TObject*> FData;
 };
 
 // Conversions that never call into scripts: the primitive half of the SWF 7 rules.

@@ -18,20 +18,42 @@ float LineWidthInPixels(uint16_t widthTwips, const TMatrix& m) {
     return float(widthTwips * (sx + sy) / 2);
 }
 
-void TRenderer::Prepare(const TShape& shape, const TMatrix& m, const TColorTransform& t,
-                        const TRect& output, std::vector<TPreparedPass>& passes) {
+void TRenderer::Prepare(const TShape& shape, const TMatrix& m, const TColorTransform& t, const TRect& cull,
+                        std::vector<TPreparedPass>& passes, size_t& pointsLeft) {
+    // Culled before anything is flattened: a shape out of sight costs one pass over its
+    // edges for its bounds, whatever its curves.
+    const TBoundsF twips = ShapeBounds(shape);
+    if (twips.IsEmpty() || cull.IsEmpty()) return;
+    float pen = 0;
+    for (const TLineStyle& line : shape.Lines)
+        pen = std::max(pen, std::max(LineWidthInPixels(line.Width, m), kHairlineWidth) * 0.5f);
+    TBoundsF box;
+    for (TPointF corner : {TPointF{twips.X0, twips.Y0}, TPointF{twips.X1, twips.Y0}, TPointF{twips.X0, twips.Y1},
+                           TPointF{twips.X1, twips.Y1}}) {
+        TPointF p = m.Apply(corner);
+        box.Add(p.X, p.Y);
+    }
+    box.Grow(pen + 2 * kBoundsMargin);
+    if (Intersect(PixelBounds(box), cull).IsEmpty()) return;
+    TBoundsF visible;
+    visible.Add(float(cull.X0), float(cull.Y0));
+    visible.Add(float(cull.X1), float(cull.Y1));
+    visible.Grow(pen + 2 * kBoundsMargin);
+
     auto add = [&](TPath path, std::unique_ptr<TPaint> paint, float width) {
         if (!paint || path.IsEmpty()) return;
         TBoundsF b = path.Bounds();
         b.Grow(kBoundsMargin);
-        TRect bounds = Intersect(width > 0 ? TStroker::Bounds(path, width) : PixelBounds(b), output);
+        TRect bounds = Intersect(width > 0 ? TStroker::Bounds(path, width) : PixelBounds(b), cull);
         if (bounds.IsEmpty()) return;
         passes.push_back(TPreparedPass{std::move(path), std::move(paint), width, bounds});
     };
-    for (size_t i = 0; i < shape.Fills.size(); ++i)
-        add(render::FillPath(shape, uint16_t(i + 1), m), MakeFillPaint(shape.Fills[i], m, t), -1);
-    for (size_t i = 0; i < shape.Lines.size(); ++i)
-        add(LinePath(shape, uint16_t(i + 1), m), MakeLinePaint(shape.Lines[i], t),
+    std::vector<TPath> fills = FillPaths(shape, m, &visible, pointsLeft);
+    for (size_t i = 0; i < fills.size(); ++i) add(std::move(fills[i]), MakeFillPaint(shape.Fills[i], m, t), -1);
+    fills.clear();
+    std::vector<TPath> lines = LinePaths(shape, m, &visible, pointsLeft);
+    for (size_t i = 0; i < lines.size(); ++i)
+        add(std::move(lines[i]), MakeLinePaint(shape.Lines[i], t),
             std::max(LineWidthInPixels(shape.Lines[i].Width, m), kHairlineWidth));
 }
 
@@ -46,7 +68,8 @@ void TRenderer::Run(TPixmap& target, const TPreparedPass& pass, const TRect& cli
 void TRenderer::DrawShape(TPixmap& target, const TShape& shape, const TMatrix& m,
                           const TColorTransform& t, const TRect& clip) {
     std::vector<TPreparedPass> passes;
-    Prepare(shape, m, t, target.Bounds(), passes);
+    size_t unlimited = SIZE_MAX;
+    Prepare(shape, m, t, Intersect(clip, target.Bounds()), passes, unlimited);
     for (const auto& pass : passes) Run(target, pass, clip);
 }
 
@@ -62,40 +85,87 @@ void TRenderer::StrokePath(TPixmap& target, const TPath& path, float width, cons
     FStroker.Draw(target, path, width, paint, clip);
 }
 
+namespace {
+
+// The parts of p outside o, added to out.
+void Subtract(const TRect& p, const TRect& o, std::vector<TRect>& out) {
+    const TRect i = Intersect(p, o);
+    if (i.IsEmpty()) {
+        out.push_back(p);
+        return;
+    }
+    for (const TRect& part : {TRect{p.X0, p.Y0, p.X1, i.Y0}, TRect{p.X0, i.Y1, p.X1, p.Y1},
+                              TRect{p.X0, i.Y0, i.X0, i.Y1}, TRect{i.X1, i.Y0, p.X1, i.Y1}})
+        if (!part.IsEmpty()) out.push_back(part);
+}
+
+// The same pixels as rectangles that do not overlap, so that each item can be drawn
+// into all of them in turn and no pixel is blended twice.
+std::vector<TRect> Disjoint(const std::vector<TRect>& rects) {
+    std::vector<TRect> out;
+    for (const TRect& r : rects) {
+        std::vector<TRect> pieces{r}, next;
+        for (const TRect& o : out) {
+            next.clear();
+            for (const TRect& p : pieces) Subtract(p, o, next);
+            pieces.swap(next);
+        }
+        out.insert(out.end(), pieces.begin(), pieces.end());
+    }
+    return out;
+}
+
+// A mask's own colours do not matter, only where it covers: all of it opaque.
+const TColorTransform kOpaque{0, 0, 0, 0, 255, 255, 255, 255};
+
+}  // namespace
+
 void TRenderer::RenderFrame(TPixmap& target, TColor background, const std::vector<TDrawItem>& items,
                             const TDirtyRegion& region) {
+    FCutShort = false;
     TDirtyRegion clipped = region.Intersect(target.Bounds());
     if (clipped.IsEmpty()) return;
-    std::vector<TPreparedPass> passes;
-    std::vector<TItemPasses> prepared;
-    bool masked = false;
-    for (const TDrawItem& item : items) {
-        if (!item.Shape) continue;
-        const size_t first = passes.size();
-        // A mask's own colours do not matter, only where it covers: all of it opaque.
-        const TColorTransform opaque{0, 0, 0, 0, 255, 255, 255, 255};
-        Prepare(*item.Shape, item.Matrix, item.IsMask ? opaque : item.ColorTransform, target.Bounds(), passes);
-        prepared.push_back(TItemPasses{&item, first, passes.size() - first});
-        masked = masked || (item.Mask != 0 && !item.IsMask);
-    }
-    if (masked) SizeLayers(target);
+    const std::vector<TRect> rects = Disjoint(clipped.Rects());
+    const TRect cull = clipped.Bounds();
     uint32_t back = PackPremultiplied(background);
-    // Each rectangle is redrawn from its background up, so overlapping rectangles are
-    // painted twice over but never blended twice.
-    for (const TRect& r : clipped.Rects()) {
-        target.Fill(r, back);
-        uint64_t maskDrawn = 0;
-        for (const TItemPasses& p : prepared) {
-            if (p.Item->IsMask) continue;
-            if (p.Item->Mask == 0) {
-                for (size_t i = 0; i < p.Count; ++i) Run(target, passes[p.First + i], r);
-                continue;
+    for (const TRect& r : rects) target.Fill(r, back);
+
+    // The items of each mask group, found once.
+    std::unordered_map<uint64_t, std::vector<const TDrawItem*>> masks;
+    for (const TDrawItem& item : items)
+        if (item.Shape && item.IsMask && item.Mask != 0) masks[item.Mask].push_back(&item);
+
+    // Each item is prepared and drawn before the next, so only one item's paths are held
+    // at a time. A frame that would take more points or items than its budget is drawn
+    // as far as it got.
+    size_t pointsLeft = kMaxFramePoints, itemsLeft = kMaxFrameItems;
+    uint64_t maskDrawn = 0;
+    TRect maskBounds;
+    std::vector<TPreparedPass> passes;
+    for (const TDrawItem& item : items) {
+        if (!item.Shape || item.IsMask) continue;
+        if (itemsLeft-- == 0) {
+            FCutShort = true;
+            break;
+        }
+        if (item.Mask != 0 && item.Mask != maskDrawn) {
+            SizeLayers(target);
+            maskBounds = DrawMask(masks[item.Mask], cull, rects, pointsLeft);
+            maskDrawn = item.Mask;
+        }
+        passes.clear();
+        Prepare(*item.Shape, item.Matrix, item.ColorTransform, item.Mask ? Intersect(cull, maskBounds) : cull,
+                passes, pointsLeft);
+        if (pointsLeft == 0) {
+            FCutShort = true;
+            break;
+        }
+        for (const TRect& r : rects) {
+            if (item.Mask == 0) {
+                for (const auto& pass : passes) Run(target, pass, r);
+            } else {
+                DrawMasked(target, passes, Intersect(r, maskBounds));
             }
-            if (p.Item->Mask != maskDrawn) {
-                DrawMask(prepared, passes, p.Item->Mask, r);
-                maskDrawn = p.Item->Mask;
-            }
-            DrawMasked(target, p, passes, r);
         }
     }
 }
@@ -107,22 +177,30 @@ void TRenderer::SizeLayers(const TPixmap& target) {
     }
 }
 
-void TRenderer::DrawMask(const std::vector<TItemPasses>& items, const std::vector<TPreparedPass>& passes,
-                         uint64_t group, const TRect& r) {
-    FMaskLayer->Fill(r, 0);
-    for (const TItemPasses& p : items)
-        if (p.Item->IsMask && p.Item->Mask == group)
-            for (size_t i = 0; i < p.Count; ++i) Run(*FMaskLayer, passes[p.First + i], r);
+TRect TRenderer::DrawMask(const std::vector<const TDrawItem*>& maskItems, const TRect& cull,
+                          const std::vector<TRect>& rects, size_t& pointsLeft) {
+    std::vector<TPreparedPass> passes;
+    for (const TDrawItem* item : maskItems) Prepare(*item->Shape, item->Matrix, kOpaque, cull, passes, pointsLeft);
+    TRect bounds;
+    for (const auto& pass : passes) bounds = Bounds(bounds, pass.Bounds);
+    // Only the mask's own bounds are cleared and drawn: outside them it covers nothing,
+    // and the masked items are drawn only inside them.
+    for (const TRect& r : rects) {
+        const TRect area = Intersect(bounds, r);
+        if (area.IsEmpty()) continue;
+        FMaskLayer->Fill(area, 0);
+        for (const auto& pass : passes) Run(*FMaskLayer, pass, area);
+    }
+    return bounds;
 }
 
-void TRenderer::DrawMasked(TPixmap& target, const TItemPasses& item, const std::vector<TPreparedPass>& passes,
-                           const TRect& r) {
+void TRenderer::DrawMasked(TPixmap& target, const std::vector<TPreparedPass>& passes, const TRect& r) {
     TRect bounds;
-    for (size_t i = 0; i < item.Count; ++i) bounds = Bounds(bounds, passes[item.First + i].Bounds);
+    for (const auto& pass : passes) bounds = Bounds(bounds, pass.Bounds);
     const TRect area = Intersect(bounds, r);
     if (area.IsEmpty()) return;
     FLayer->Fill(area, 0);
-    for (size_t i = 0; i < item.Count; ++i) Run(*FLayer, passes[item.First + i], area);
+    for (const auto& pass : passes) Run(*FLayer, pass, area);
     for (int32_t y = area.Y0; y < area.Y1; ++y) {
         const uint32_t* layer = FLayer->Row(y);
         const uint32_t* mask = FMaskLayer->Row(y);
@@ -144,8 +222,8 @@ void TRenderer::DrawMasked(TPixmap& target, const TItemPasses& item, const std::
 TRect TRenderer::ItemBounds(const TDrawItem& item, const TRect& output) {
     if (!item.Shape) return TRect{};
     std::vector<TPreparedPass> passes;
-    const TColorTransform opaque{0, 0, 0, 0, 255, 255, 255, 255};
-    Prepare(*item.Shape, item.Matrix, item.IsMask ? opaque : item.ColorTransform, output, passes);
+    size_t unlimited = SIZE_MAX;
+    Prepare(*item.Shape, item.Matrix, item.IsMask ? kOpaque : item.ColorTransform, output, passes, unlimited);
     TRect b;
     for (const auto& pass : passes) b = Bounds(b, pass.Bounds);
     return b;

@@ -3,6 +3,7 @@
 // caller resolves its display objects into draw items (shape, matrix to pixels, colour
 // transform, all nesting already concatenated, invisible objects left out).
 
+#include <cstddef>
 #include <vector>
 
 #include "player/render/ColorTransform.h"
@@ -48,6 +49,13 @@ public:
     // The pixels an item can touch, in output bounds.
     static TRect ItemBounds(const TDrawItem& item, const TRect& output);
 
+    // The points and items one RenderFrame may prepare; a frame that would take more is
+    // drawn up to the item that passed them.
+    static constexpr size_t kMaxFramePoints = size_t(4) << 20;
+    static constexpr size_t kMaxFrameItems = 200000;
+    // Whether the last RenderFrame stopped at its budget.
+    bool LastFrameCutShort() const { return FCutShort; }
+
 private:
     struct TPreparedPass {
         TPath Path;
@@ -55,23 +63,22 @@ private:
         float StrokeWidth = -1;  // below zero for a fill
         TRect Bounds;
     };
-    static void Prepare(const TShape& shape, const TMatrix& m, const TColorTransform& t, const TRect& output,
-                        std::vector<TPreparedPass>& passes);
-    struct TItemPasses {
-        const TDrawItem* Item = nullptr;
-        size_t First = 0, Count = 0;
-    };
+    // The passes of a shape that can touch cull; its points are taken from pointsLeft.
+    static void Prepare(const TShape& shape, const TMatrix& m, const TColorTransform& t, const TRect& cull,
+                        std::vector<TPreparedPass>& passes, size_t& pointsLeft);
     void Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip);
-    // The mask group's coverage over the rectangle, into FMaskLayer's alpha.
-    void DrawMask(const std::vector<TItemPasses>& items, const std::vector<TPreparedPass>& passes, uint64_t group,
-                  const TRect& r);
-    // One masked item over the target inside the rectangle, through FMaskLayer.
-    void DrawMasked(TPixmap& target, const TItemPasses& item, const std::vector<TPreparedPass>& passes, const TRect& r);
+    // A mask group's coverage into FMaskLayer's alpha, inside the rectangles; gives the
+    // bounds it covers.
+    TRect DrawMask(const std::vector<const TDrawItem*>& maskItems, const TRect& cull, const std::vector<TRect>& rects,
+                   size_t& pointsLeft);
+    // One masked item's passes over the target inside the rectangle, through FMaskLayer.
+    void DrawMasked(TPixmap& target, const std::vector<TPreparedPass>& passes, const TRect& r);
     void SizeLayers(const TPixmap& target);
 
     TRasterizer FRasterizer;
     TStroker FStroker;
     std::unique_ptr<TPixmap> FLayer, FMaskLayer;  // made for the first masked item
+    bool FCutShort = false;
 };
 
 // The rectangles that differ between two frames' items: an item that appeared,

@@ -65,4 +65,15 @@ TPath FillPath(const TShape& shape, uint16_t fill, const TMatrix& shapeToPixels)
 // The edges that draw line style index (1-based), as connected polylines in pixels.
 TPath LinePath(const TShape& shape, uint16_t line, const TMatrix& shapeToPixels);
 
+// The outlines of every fill style, or every line style, in one pass over the edges. A
+// curve whose points all lie outside visible (when given) becomes two straight sides,
+// and one far larger than visible is flattened only as finely as its visible part needs.
+// Each point made is taken from pointsLeft; when it runs out the paths end there.
+std::vector<TPath> FillPaths(const TShape& shape, const TMatrix& shapeToPixels, const TBoundsF* visible,
+                             size_t& pointsLeft);
+std::vector<TPath> LinePaths(const TShape& shape, const TMatrix& shapeToPixels, const TBoundsF* visible,
+                             size_t& pointsLeft);
+// The box around every point of the edges, control points included, in twips.
+TBoundsF ShapeBounds(const TShape& shape);
+
 }  // namespace quorlin::render

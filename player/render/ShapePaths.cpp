@@ -1,42 +1,123 @@
 #include "player/render/Path.h"
 #include "player/render/Shape.h"
 
+#include <cmath>
+
 namespace quorlin::render {
 
 namespace {
 
-void AppendEdge(TPath& path, TPointF from, TPointF control, TPointF to, bool curved, const TMatrix& m) {
-    TPointF a = m.Apply(from);
+bool Outside(const TBoundsF& b, const TBoundsF& visible) {
+    return b.X1 < visible.X0 || b.X0 > visible.X1 || b.Y1 < visible.Y0 || b.Y0 > visible.Y1;
+}
+
+TPointF Mid(TPointF a, TPointF b) { return TPointF{(a.X + b.X) * 0.5f, (a.Y + b.Y) * 0.5f}; }
+
+// A curve from the current point a: out of sight it becomes the two straight sides of
+// its triangle (the curve and everything between them lie inside it); far larger than
+// what is in sight it is cut in halves, each handled so, which sizes its flattening to
+// the part that shows.
+void AddQuad(TPath& path, TPointF a, TPointF c, TPointF b, const TBoundsF* visible, int depth) {
+    if (visible) {
+        TBoundsF hull;
+        hull.Add(a.X, a.Y);
+        hull.Add(c.X, c.Y);
+        hull.Add(b.X, b.Y);
+        if (Outside(hull, *visible)) {
+            path.LineTo(c);
+            path.LineTo(b);
+            return;
+        }
+        float w = visible->X1 - visible->X0, h = visible->Y1 - visible->Y0;
+        bool finite = std::isfinite(hull.X0) && std::isfinite(hull.X1) && std::isfinite(hull.Y0) &&
+                      std::isfinite(hull.Y1);
+        if (finite && depth < 16 && (hull.X1 - hull.X0 > 4 * w || hull.Y1 - hull.Y0 > 4 * h)) {
+            TPointF ac = Mid(a, c), cb = Mid(c, b), m = Mid(ac, cb);
+            AddQuad(path, a, ac, m, visible, depth + 1);
+            AddQuad(path, m, cb, b, visible, depth + 1);
+            return;
+        }
+    }
+    path.QuadTo(c, b);
+}
+
+// Appends one edge in pixels; false once the budget of points is spent.
+bool AppendEdge(TPath& path, TPointF from, TPointF control, TPointF to, bool curved, const TMatrix& m,
+                const TBoundsF* visible, size_t& pointsLeft) {
+    if (pointsLeft == 0) return false;
+    TPointF a = m.Apply(from), b = m.Apply(to);
+    size_t before = path.Points().size();
     // Consecutive edges usually join: keep them in one contour.
     if (!path.HasCurrent() || path.Current() != a) path.MoveTo(a);
-    if (curved)
-        path.QuadTo(m.Apply(control), m.Apply(to));
-    else
-        path.LineTo(m.Apply(to));
+    if (curved) {
+        AddQuad(path, a, m.Apply(control), b, visible, 0);
+    } else {
+        path.LineTo(b);
+    }
+    size_t added = path.Points().size() - before;
+    pointsLeft -= std::min(pointsLeft, added);
+    return true;
 }
 
 }  // namespace
 
-// Which side is called left only fixes the direction every region of a style winds in;
-// the non-zero fill of a well-formed shape is the same either way.
-TPath FillPath(const TShape& shape, uint16_t fill, const TMatrix& m) {
-    TPath path;
-    if (fill == 0) return path;
+std::vector<TPath> FillPaths(const TShape& shape, const TMatrix& m, const TBoundsF* visible, size_t& pointsLeft) {
+    std::vector<TPath> paths(shape.Fills.size());
+    // One pass over the edges, each added to the styles on its sides: a shape with many
+    // styles costs no more than one with a few. Which side is called left only fixes the
+    // direction every region of a style winds in; the non-zero fill of a well-formed
+    // shape is the same either way.
     for (const TShapeEdge& e : shape.Edges) {
         // An edge with the style on both sides is inside it and adds nothing.
         if (e.Fill0 == e.Fill1) continue;
-        if (e.Fill1 == fill) AppendEdge(path, e.From, e.Control, e.To, e.Curved, m);
-        if (e.Fill0 == fill) AppendEdge(path, e.To, e.Control, e.From, e.Curved, m);
+        if (e.Fill1 != 0 && e.Fill1 <= paths.size() &&
+            !AppendEdge(paths[e.Fill1 - 1], e.From, e.Control, e.To, e.Curved, m, visible, pointsLeft))
+            break;
+        if (e.Fill0 != 0 && e.Fill0 <= paths.size() &&
+            !AppendEdge(paths[e.Fill0 - 1], e.To, e.Control, e.From, e.Curved, m, visible, pointsLeft))
+            break;
+    }
+    return paths;
+}
+
+std::vector<TPath> LinePaths(const TShape& shape, const TMatrix& m, const TBoundsF* visible, size_t& pointsLeft) {
+    std::vector<TPath> paths(shape.Lines.size());
+    for (const TShapeEdge& e : shape.Edges)
+        if (e.Line != 0 && e.Line <= paths.size() &&
+            !AppendEdge(paths[e.Line - 1], e.From, e.Control, e.To, e.Curved, m, visible, pointsLeft))
+            break;
+    return paths;
+}
+
+TPath FillPath(const TShape& shape, uint16_t fill, const TMatrix& m) {
+    TPath path;
+    size_t unlimited = SIZE_MAX;
+    if (fill == 0) return path;
+    for (const TShapeEdge& e : shape.Edges) {
+        if (e.Fill0 == e.Fill1) continue;
+        if (e.Fill1 == fill) AppendEdge(path, e.From, e.Control, e.To, e.Curved, m, nullptr, unlimited);
+        if (e.Fill0 == fill) AppendEdge(path, e.To, e.Control, e.From, e.Curved, m, nullptr, unlimited);
     }
     return path;
 }
 
 TPath LinePath(const TShape& shape, uint16_t line, const TMatrix& m) {
     TPath path;
+    size_t unlimited = SIZE_MAX;
     if (line == 0) return path;
     for (const TShapeEdge& e : shape.Edges)
-        if (e.Line == line) AppendEdge(path, e.From, e.Control, e.To, e.Curved, m);
+        if (e.Line == line) AppendEdge(path, e.From, e.Control, e.To, e.Curved, m, nullptr, unlimited);
     return path;
+}
+
+TBoundsF ShapeBounds(const TShape& shape) {
+    TBoundsF b;
+    for (const TShapeEdge& e : shape.Edges) {
+        b.Add(e.From.X, e.From.Y);
+        b.Add(e.To.X, e.To.Y);
+        if (e.Curved) b.Add(e.Control.X, e.Control.Y);
+    }
+    return b;
 }
 
 }  // namespace quorlin::render

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "player/swf/ShapeEdges.h"
+#include "player/swf/SwfError.h"
 
 namespace quorlin::render {
 
@@ -122,7 +123,8 @@ TStageRect StageOf(const runtime::TMovie& movie) {
     return TStageRect{double(r.XMin), double(r.YMin), double(r.XMax), double(r.YMax)};
 }
 
-TStageRenderer::TStageRenderer(std::shared_ptr<const runtime::TMovie> movie) : FMovie(std::move(movie)) {
+TStageRenderer::TStageRenderer(std::shared_ptr<const runtime::TMovie> movie, size_t maxBitmapBytes)
+    : FMovie(std::move(movie)), FBitmapBytesLeft(maxBitmapBytes) {
     if (!FMovie) throw RenderError("no movie to render");
 }
 
@@ -130,11 +132,17 @@ std::shared_ptr<const TPixmap> TStageRenderer::BitmapOf(uint16_t id) {
     if (auto it = FBitmaps.find(id); it != FBitmaps.end()) return it->second;
     std::shared_ptr<const TPixmap> decoded;
     const runtime::TCharacter* character = FMovie->Character(id);
-    if (character && character->Bitmap()) {
-        try {
-            decoded = DecodeBitmap(*character->Bitmap());
-        } catch (const RenderError&) {
-            // Too large or empty: a fill of it draws nothing, like a missing bitmap.
+    if (const runtime::TBitmapDef* bitmap = character ? character->Bitmap() : nullptr) {
+        // Decoded on first use, within the movie's budget: past it, or with damaged
+        // pixels, too large or empty, a fill of it draws nothing, like a missing bitmap.
+        size_t bytes = size_t(bitmap->Width) * bitmap->Height * 4;
+        if (bytes <= FBitmapBytesLeft) {
+            try {
+                decoded = DecodeBitmap(bitmap->Decode());
+                FBitmapBytesLeft -= bytes;
+            } catch (const RenderError&) {
+            } catch (const swf::TSwfError&) {
+            }
         }
     }
     return FBitmaps.emplace(id, std::move(decoded)).first->second;

@@ -31,8 +31,11 @@ TStageRect StageOf(const runtime::TMovie& movie);
 
 class TStageRenderer {
 public:
+    // Pixels all the bitmaps of a movie may take once decoded; those past it draw nothing.
+    static constexpr size_t kMaxBitmapBytes = size_t(256) << 20;
+
     // The movie must outlive the renderer's draw items; the renderer holds it.
-    explicit TStageRenderer(std::shared_ptr<const runtime::TMovie> movie);
+    explicit TStageRenderer(std::shared_ptr<const runtime::TMovie> movie, size_t maxBitmapBytes = kMaxBitmapBytes);
 
     // The render shapes of a character (empty for one that draws nothing), made on first use.
     const std::vector<TShape>& ShapesOf(const runtime::TCharacter& character);
@@ -47,6 +50,7 @@ private:
     std::shared_ptr<const runtime::TMovie> FMovie;
     std::map<uint16_t, std::shared_ptr<const TPixmap>> FBitmaps;
     std::map<uint16_t, std::vector<TShape>> FShapes;
+    size_t FBitmapBytesLeft;
 };
 
 }  // namespace quorlin::render

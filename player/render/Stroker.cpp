@@ -26,6 +26,14 @@ void TStroker::Draw(TPixmap& target, const TPath& path, float width, const TPain
     FMask.Reset(area);
     float radius = PenRadius(width);
     const auto& pts = path.Points();
+    // Piece by piece, each piece's sweep covers its own box: a fat pen over many segments
+    // would sweep the stroke's area over and over. Past a few times that area the
+    // outline is built once instead, every piece wound the same way so that the
+    // non-zero rule gives their union, and swept once.
+    double side = 2.0 * radius + 3.0;
+    double pieces = 2.0 * double(pts.size()) + 1.0;
+    FOnePass = pieces * side * side > 4.0 * double(area.Area()) + 65536.0;
+    if (FOnePass) FRasterizer.Reset(FWidth, FHeight);
     for (const auto& c : path.Contours()) {
         for (uint32_t i = 0; i < c.Count; ++i) {
             TPointF p = pts[c.First + i];
@@ -34,12 +42,17 @@ void TStroker::Draw(TPixmap& target, const TPath& path, float width, const TPain
         }
         if (c.Closed && c.Count > 1) AddBar(pts[c.First + c.Count - 1], pts[c.First], radius);
     }
+    if (FOnePass) FRasterizer.Fill(FMask, TFillRule::NonZero);
     FMask.Paint(target, paint);
 }
 
-void TStroker::BeginPiece() { FRasterizer.Reset(FWidth, FHeight); }
+void TStroker::BeginPiece() {
+    if (!FOnePass) FRasterizer.Reset(FWidth, FHeight);
+}
 
-void TStroker::EndPiece() { FRasterizer.Fill(FMask, TFillRule::NonZero); }
+void TStroker::EndPiece() {
+    if (!FOnePass) FRasterizer.Fill(FMask, TFillRule::NonZero);
+}
 
 // A polygon of n sides whose area equals the disc's, so small dots keep their weight.
 void TStroker::AddDisc(TPointF centre, float radius) {
@@ -55,8 +68,9 @@ void TStroker::AddDisc(TPointF centre, float radius) {
     BeginPiece();
     TPointF first{float(centre.X + r), centre.Y};
     TPointF previous = first;
+    // Clockwise on screen, as every bar runs: in one pass their windings add up.
     for (int k = 1; k < n; ++k) {
-        double a = 2.0 * std::numbers::pi * k / n;
+        double a = -2.0 * std::numbers::pi * k / n;
         TPointF p{float(centre.X + r * std::cos(a)), float(centre.Y + r * std::sin(a))};
         FRasterizer.AddLine(previous, p);
         previous = p;

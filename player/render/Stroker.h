@@ -31,6 +31,7 @@ private:
     TCoverageMask FMask;
     int32_t FWidth = 0;
     int32_t FHeight = 0;
+    bool FOnePass = false;  // all pieces into one outline, swept once
 };
 
 }  // namespace quorlin::render

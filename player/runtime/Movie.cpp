@@ -32,12 +32,13 @@ bool IsOtherDefinition(uint16_t code) {
 
 }  // namespace
 
-std::shared_ptr<const TMovie> TMovie::Load(std::span<const uint8_t> file) {
-    return FromSwf(swf::ReadMovie(file));
+std::shared_ptr<const TMovie> TMovie::Load(std::span<const uint8_t> file, TMovieLimits limits) {
+    return FromSwf(swf::ReadMovie(file), limits);
 }
 
-std::shared_ptr<const TMovie> TMovie::FromSwf(const swf::TMovie& swfMovie) {
+std::shared_ptr<const TMovie> TMovie::FromSwf(const swf::TMovie& swfMovie, TMovieLimits limits) {
     auto movie = std::make_shared<TMovie>();
+    movie->FLimits = limits;
     movie->FVersion = swfMovie.Version;
     movie->FStage = swfMovie.Frame;
     movie->FFramesPerSecond = swfMovie.FramesPerSecond();
@@ -68,7 +69,8 @@ void TMovie::AddDefinition(const swf::TTag& tag) {
     case swf::TagCode::DefineShape:
     case swf::TagCode::DefineShape2:
     case swf::TagCode::DefineShape3: {
-        auto shape = swf::ReadDefineShape(tag);
+        auto shape = swf::ReadDefineShape(tag, FLimits.MaxShapeRecords - FShapeRecords);
+        FShapeRecords += shape.Records.size();
         c.Id = shape.Id;
         c.Kind = TCharacterKind::Shape;
         c.Definition = std::move(shape);
@@ -76,10 +78,10 @@ void TMovie::AddDefinition(const swf::TTag& tag) {
     }
     case swf::TagCode::DefineBitsLossless:
     case swf::TagCode::DefineBitsLossless2: {
-        auto bitmap = swf::ReadDefineBitsLossless(tag);
-        c.Id = bitmap.Id;
+        auto header = swf::ReadDefineBitsLosslessHeader(tag);
+        c.Id = header.Id;
         c.Kind = TCharacterKind::Bitmap;
-        c.Definition = std::move(bitmap);
+        c.Definition = TBitmapDef{header.Width, header.Height, tag};
         break;
     }
     case swf::TagCode::DefineSprite: {

@@ -30,21 +30,39 @@ struct TOtherDef {
     swf::TTag Tag;
 };
 
+// A bitmap as the file holds it: its size read when the movie loads, its pixels inflated
+// only when it is first drawn, so that bitmaps a movie never shows cost no memory.
+struct TBitmapDef {
+    uint16_t Width = 0;
+    uint16_t Height = 0;
+    swf::TTag Tag;
+
+    // The pixels; a damaged tag is a TSwfError.
+    swf::TDefineBitsLossless Decode() const { return swf::ReadDefineBitsLossless(Tag); }
+};
+
 struct TCharacter {
     uint16_t Id = 0;
     TCharacterKind Kind = TCharacterKind::Other;
-    std::variant<swf::TDefineShape, swf::TDefineBitsLossless, TSpriteDef, TOtherDef> Definition;
+    std::variant<swf::TDefineShape, TBitmapDef, TSpriteDef, TOtherDef> Definition;
 
     const swf::TDefineShape* Shape() const { return std::get_if<swf::TDefineShape>(&Definition); }
-    const swf::TDefineBitsLossless* Bitmap() const { return std::get_if<swf::TDefineBitsLossless>(&Definition); }
+    const TBitmapDef* Bitmap() const { return std::get_if<TBitmapDef>(&Definition); }
     const TSpriteDef* Sprite() const { return std::get_if<TSpriteDef>(&Definition); }
+};
+
+// What a movie may hold once decoded, whatever its file claims: shape records in all,
+// each about a hundred bytes. A movie past it is an error. (Bitmaps are decoded when
+// drawn, within the renderer's budget.)
+struct TMovieLimits {
+    size_t MaxShapeRecords = size_t(1) << 20;
 };
 
 class TMovie {
 public:
     // From the file's bytes; a damaged file or tag is an error with its message.
-    static std::shared_ptr<const TMovie> Load(std::span<const uint8_t> file);
-    static std::shared_ptr<const TMovie> FromSwf(const swf::TMovie& movie);
+    static std::shared_ptr<const TMovie> Load(std::span<const uint8_t> file, TMovieLimits limits = {});
+    static std::shared_ptr<const TMovie> FromSwf(const swf::TMovie& movie, TMovieLimits limits = {});
 
     uint8_t Version() const { return FVersion; }
     const swf::TRect& Stage() const { return FStage; }  // twips
@@ -69,6 +87,8 @@ private:
     std::map<uint16_t, TCharacter> FCharacters;
     std::map<std::string, uint16_t> FExports;
     TTimelineDef FMain;
+    TMovieLimits FLimits;
+    size_t FShapeRecords = 0;
 };
 
 }  // namespace quorlin::runtime

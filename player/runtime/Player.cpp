@@ -33,6 +33,7 @@ void TPlayer::Tick() {
     ++FTicks;
     FRunThisTick = 0;
     FTickLimitLogged = false;
+    FScripts.FrameStart();
     if (FRoot->CurrentFrame() == 0)
         FRoot->EnterFirstFrame();
     else
@@ -79,6 +80,11 @@ void TPlayer::RunQueue() {
         if (!clip || clip->Removed()) continue;
         if (FRunThisTick >= FLimits.MaxActionBlocksPerTick) {
             if (!FTickLimitLogged) Log("too many scripts in one frame; the rest of them are skipped");
+            FTickLimitLogged = true;
+            continue;
+        }
+        if (!FScripts.FrameLeft()) {
+            if (!FTickLimitLogged) Log("the frame's scripts used up its budget; the rest of them are skipped");
             FTickLimitLogged = true;
             continue;
         }

@@ -47,8 +47,14 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
         inner.Color = context.Color * TColorMatrix::FromSwf(child->ColorTransform());
         inner.Visible = context.Visible && child->Visible();
         inner.MaskKey = context.MaskKey;
+        // Only the innermost masks are listed: thousands of open masks would otherwise be
+        // copied into every item below them.
         inner.MaskedBy = context.MaskedBy;
-        for (const auto& mask : open) inner.MaskedBy.push_back(mask.first);
+        size_t from = open.size() > TRenderItem::MaxMaskNesting ? open.size() - TRenderItem::MaxMaskNesting : 0;
+        for (size_t i = from; i < open.size(); ++i) inner.MaskedBy.push_back(open[i].first);
+        if (inner.MaskedBy.size() > TRenderItem::MaxMaskNesting)
+            inner.MaskedBy.erase(inner.MaskedBy.begin(),
+                                 inner.MaskedBy.end() - std::ptrdiff_t(TRenderItem::MaxMaskNesting));
         if (child->ClipDepth() != 0 && !inner.MaskKey) {
             inner.MaskKey = child->Key();
             open.emplace_back(child->Key(), child->ClipDepth());

@@ -28,6 +28,8 @@ struct TColorMatrix {
 };
 
 struct TRenderItem {
+    static constexpr size_t MaxMaskNesting = 16;
+
     uint64_t Key = 0;  // the display object's, stable while it lives
     const TCharacter* Character = nullptr;
     TMatrix Matrix;            // character space to stage twips
@@ -39,7 +41,8 @@ struct TRenderItem {
     // Masks: an object placed with a clip depth draws no pixels of its own but clips its
     // siblings above it up to that depth. MaskKey is the key of the mask this item
     // draws the shape of (itself, or the sprite it lies in), 0 for ordinary items;
-    // MaskedBy lists the masks that clip this item, outermost first.
+    // MaskedBy lists the masks that clip this item, outermost first, at most the
+    // innermost MaxMaskNesting of them.
     uint64_t MaskKey = 0;
     std::vector<uint64_t> MaskedBy;
 

@@ -23,6 +23,10 @@ public:
     virtual void Run(TSpriteInstance& clip, std::span<const uint8_t> actions) = 0;
     // The object has left the display list (with its children, each reported).
     virtual void Removed(TDisplayObject& object) {}
+    // A tick begins: the scripts it runs share one budget of work and time.
+    virtual void FrameStart() {}
+    // False once the tick's budget is used up; the player skips the rest of its scripts.
+    virtual bool FrameLeft() const { return true; }
     // A tick's scripts have all run: the time to tidy up.
     virtual void FrameDone() {}
 };

@@ -58,7 +58,12 @@ void TScripts::Removed(TDisplayObject& object) {
     FClips.erase(it);  // unpins: the machine frees the object once no script holds it
 }
 
-void TScripts::FrameDone() { FMachine.Collect(); }
+void TScripts::FrameStart() { FMachine.BeginFrame(); }
+
+void TScripts::FrameDone() {
+    FMachine.EndFrame();
+    FMachine.Collect();
+}
 
 avm1::TClipObject* TScripts::LevelClip(int level) {
     if (level != 0 || !FRoot) return nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // The script runner of the player: the AVM1 machine, with one movie clip object per
-// sprite instance that scripts have reached. Each action block runs with the machine's
-// instruction budget and call depth; one that passes them, or fails otherwise, is
-// stopped and reported, and the movie plays on.
+// sprite instance that scripts have reached. All the action blocks of a frame share the
+// machine's budget of work and its time limit, and each runs within its call depth; one
+// that passes them, or fails otherwise, is stopped and reported, and the movie plays on.
 
 #include "player/avm1/ClipObject.h"
 #include "player/avm1/Machine.h"
@@ -27,6 +27,8 @@ public:
     void SetVariable(TSpriteInstance& clip, const std::string& name, const std::string& value) override;
     void Run(TSpriteInstance& clip, std::span<const uint8_t> actions) override;
     void Removed(TDisplayObject& object) override;
+    void FrameStart() override;
+    bool FrameLeft() const override { return FMachine.FrameLeft(); }
     // Frees the frame's garbage (last frame's dates, arrays of split texts) at once, so
     // that a looping movie keeps a small heap.
     void FrameDone() override;

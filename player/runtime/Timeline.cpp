@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
+#include <string>
 
 namespace quorlin::runtime {
 
@@ -79,29 +81,47 @@ TTimelineDef TTimelineDef::FromTags(const std::vector<swf::TTag>& tags, uint16_t
     TTimelineDef t;
     TFrameDef current;
     bool pending = false;  // tags after the last ShowFrame
+    int frame = 1;
+    auto store = [&] {
+        if (!current.Commands.empty() || !current.Actions.empty() || !current.InitActions.empty() ||
+            !current.Label.empty())
+            t.FFrames.emplace(frame, std::move(current));
+        current = {};
+    };
     for (const swf::TTag& tag : tags) {
         if (tag.Kind() == swf::TagCode::ShowFrame) {
-            t.FFrames.push_back(std::move(current));
-            current = {};
+            store();
+            ++frame;
             pending = false;
             continue;
         }
         try {
             pending = AddControlTag(current, tag) || pending;
         } catch (const std::exception& e) {
-            throw TRuntimeError(what + ", frame " + std::to_string(t.FFrames.size() + 1) + ": " + e.what());
+            throw TRuntimeError(what + ", frame " + std::to_string(frame) + ": " + e.what());
         }
     }
-    if (pending) t.FFrames.push_back(std::move(current));
-    while (t.FFrames.size() < std::max<size_t>(1, headerFrameCount)) t.FFrames.emplace_back();
+    int shown = frame - 1;
+    if (pending) {
+        store();
+        shown = frame;
+    }
+    t.FFrameCount = std::max({shown, int(headerFrameCount), 1});
     return t;
 }
 
+const TFrameDef& TTimelineDef::Frame(int frame) const {
+    static const TFrameDef Empty;
+    if (frame < 1 || frame > FFrameCount) throw std::out_of_range("frame " + std::to_string(frame) + " of a timeline");
+    auto it = FFrames.find(frame);
+    return it == FFrames.end() ? Empty : it->second;
+}
+
 int TTimelineDef::FrameOfLabel(const std::string& label) const {
-    for (size_t i = 0; i < FFrames.size(); ++i)
-        if (FFrames[i].Label == label) return int(i + 1);
-    for (size_t i = 0; i < FFrames.size(); ++i)
-        if (!FFrames[i].Label.empty() && SameIgnoringCase(FFrames[i].Label, label)) return int(i + 1);
+    for (const auto& [number, frame] : FFrames)
+        if (frame.Label == label) return number;
+    for (const auto& [number, frame] : FFrames)
+        if (!frame.Label.empty() && SameIgnoringCase(frame.Label, label)) return number;
     return 0;
 }
 

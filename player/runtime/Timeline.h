@@ -50,14 +50,18 @@ public:
     // control tags are ignored here (the movie takes the definitions).
     static TTimelineDef FromTags(const std::vector<swf::TTag>& tags, uint16_t headerFrameCount, const std::string& what);
 
-    int FrameCount() const { return int(FFrames.size()); }
+    int FrameCount() const { return FFrameCount; }
     // frame is 1-based and must lie within the timeline.
-    const TFrameDef& Frame(int frame) const { return FFrames.at(size_t(frame - 1)); }
+    const TFrameDef& Frame(int frame) const;
     // The frame of a label (exact, then ignoring case), or 0 when there is none.
     int FrameOfLabel(const std::string& label) const;
+    // How many frames have tags; only those are stored, as a header may declare 65,535
+    // empty frames for each of many sprites.
+    size_t StoredFrames() const { return FFrames.size(); }
 
 private:
-    std::vector<TFrameDef> FFrames;
+    std::map<int, TFrameDef> FFrames;  // by 1-based frame number
+    int FFrameCount = 0;
 };
 
 }  // namespace quorlin::runtime

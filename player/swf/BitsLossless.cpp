@@ -11,6 +11,8 @@ namespace {
 
 // Decoded pixels beyond this are refused rather than allocated.
 constexpr size_t MaxBitmapBytes = size_t(128) << 20;
+// Wider or taller than the largest picture the renderer makes: no use decoding it.
+constexpr uint16_t MaxBitmapSide = 8192;
 
 size_t PaddedRow(size_t bytes) { return (bytes + 3) & ~size_t(3); }
 
@@ -36,6 +38,27 @@ TRgba TDefineBitsLossless::PixelAt(uint32_t x, uint32_t y) const {
     return Palette[Indices[i]];
 }
 
+TDefineBitsLossless ReadDefineBitsLosslessHeader(const TTag& tag) {
+    TDefineBitsLossless b;
+    if (tag.Kind() == TagCode::DefineBitsLossless) {
+        b.Version = 1;
+    } else if (tag.Kind() != TagCode::DefineBitsLossless2) {
+        throw TSwfError(TagName(tag.Code) + " is not a DefineBitsLossless tag");
+    }
+    std::string what = TagName(tag.Code);
+    TByteReader r(tag.Body, what);
+    b.Id = r.U16();
+    b.Format = r.U8();
+    CheckFormat(b.Version, b.Format);
+    b.Width = r.U16();
+    b.Height = r.U16();
+    if (b.Width > MaxBitmapSide || b.Height > MaxBitmapSide) {
+        throw TSwfError(what + ": bitmap of " + std::to_string(b.Width) + " x " + std::to_string(b.Height) +
+                        " pixels is larger than " + std::to_string(MaxBitmapSide) + " on a side");
+    }
+    return b;
+}
+
 TDefineBitsLossless ReadDefineBitsLossless(const TTag& tag) {
     TDefineBitsLossless b;
     if (tag.Kind() == TagCode::DefineBitsLossless) {
@@ -50,6 +73,10 @@ TDefineBitsLossless ReadDefineBitsLossless(const TTag& tag) {
     CheckFormat(b.Version, b.Format);
     b.Width = r.U16();
     b.Height = r.U16();
+    if (b.Width > MaxBitmapSide || b.Height > MaxBitmapSide) {
+        throw TSwfError(what + ": bitmap of " + std::to_string(b.Width) + " x " + std::to_string(b.Height) +
+                        " pixels is larger than " + std::to_string(MaxBitmapSide) + " on a side");
+    }
     size_t paletteSize = b.Format == BitmapFormat::Palette8 ? size_t(r.U8()) + 1 : 0;
     size_t colourBytes = b.Version == 2 ? 4 : 3;
     size_t row = PaddedRow(size_t(b.Width) * BytesPerPixel(b.Format));

@@ -33,6 +33,9 @@ struct TDefineBitsLossless {
 };
 
 TDefineBitsLossless ReadDefineBitsLossless(const TTag& tag);
+// The id, format and size alone, checked as ReadDefineBitsLossless checks them, without
+// inflating the pixels: a player can load a movie and decode its bitmaps when drawn.
+TDefineBitsLossless ReadDefineBitsLosslessHeader(const TTag& tag);
 TTag WriteDefineBitsLossless(const TDefineBitsLossless& bitmap);
 
 }  // namespace quorlin::swf

@@ -10,13 +10,18 @@ namespace quorlin::swf {
 namespace {
 
 constexpr size_t HeaderSize = 8;
+// The header's length can claim 4 GB from a few bytes of zlib stream; no movie this
+// player is meant for comes near this.
+constexpr size_t MaxBodyLength = size_t(64) << 20;
 
-TMovie ReadBody(std::span<const uint8_t> body, TMovie movie) {
+// The tags are views into the body, which they keep alive: no tag is copied.
+TMovie ReadBody(std::vector<uint8_t> bytes, TMovie movie) {
+    TTagBody body(std::move(bytes));
     TByteReader r(body, "movie header");
     movie.Frame = ReadRect(r);
     movie.FrameRate = r.U16();
     movie.FrameCount = r.U16();
-    movie.Tags = ReadTags(r.Rest(), "main timeline");
+    movie.Tags = ReadTags(body.Sub(r.Position(), r.Remaining()), "main timeline");
     return movie;
 }
 
@@ -38,14 +43,18 @@ TMovie ReadMovie(std::span<const uint8_t> file) {
     if (length < HeaderSize) throw TSwfError("SWF header: length field " + std::to_string(length) + " is below 8");
     size_t bodyLength = length - HeaderSize;
     if (movie.Compressed) {
-        std::vector<uint8_t> body = Inflate(r.Rest(), bodyLength, "compressed SWF body");
-        return ReadBody(body, std::move(movie));
+        if (bodyLength > MaxBodyLength) {
+            throw TSwfError("SWF header: length field " + std::to_string(length) + " is beyond the " +
+                            std::to_string(MaxBodyLength) + " bytes a compressed movie may inflate to");
+        }
+        return ReadBody(Inflate(r.Rest(), bodyLength, "compressed SWF body"), std::move(movie));
     }
     if (bodyLength > r.Remaining()) {
         throw TSwfError("SWF header: length field " + std::to_string(length) + " exceeds the file's " +
                         std::to_string(file.size()) + " bytes");
     }
-    return ReadBody(r.Bytes(bodyLength), std::move(movie));
+    auto body = r.Bytes(bodyLength);
+    return ReadBody(std::vector<uint8_t>(body.begin(), body.end()), std::move(movie));
 }
 
 std::vector<uint8_t> WriteMovie(const TMovie& movie) {

@@ -30,11 +30,13 @@ uint16_t ShapeCode(int version) {
 
 // Reads records up to the end record; the bit reader continues across new style
 // arrays, which start on a byte.
-std::vector<TShapeRecord> ReadRecords(TByteReader& r, int version) {
+std::vector<TShapeRecord> ReadRecords(TByteReader& r, int version, size_t maxRecords) {
     std::vector<TShapeRecord> records;
     TBitReader bits(r);
     unsigned fillBits = bits.UB(4), lineBits = bits.UB(4);
     for (;;) {
+        if (records.size() >= maxRecords)
+            throw TSwfError("shape holds more than the " + std::to_string(maxRecords) + " records left to it");
         if (!bits.Flag()) {
             bool newStyles = bits.Flag(), lineStyle = bits.Flag(), fill1 = bits.Flag(), fill0 = bits.Flag(),
                  moveTo = bits.Flag();
@@ -152,14 +154,14 @@ void WriteRecords(TByteWriter& w, const TDefineShape& shape) {
 
 }  // namespace
 
-TDefineShape ReadDefineShape(const TTag& tag) {
+TDefineShape ReadDefineShape(const TTag& tag, size_t maxRecords) {
     TDefineShape shape;
     shape.Version = ShapeVersion(tag.Code);
     TByteReader r(tag.Body, TagName(tag.Code));
     shape.Id = r.U16();
     shape.Bounds = ReadRect(r);
     shape.Styles = ReadShapeStyles(r, shape.Version);
-    shape.Records = ReadRecords(r, shape.Version);
+    shape.Records = ReadRecords(r, shape.Version, maxRecords);
     return shape;
 }
 

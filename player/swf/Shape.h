@@ -42,7 +42,9 @@ struct TDefineShape {
     bool operator==(const TDefineShape&) const = default;
 };
 
-TDefineShape ReadDefineShape(const TTag& tag);
+// maxRecords bounds the records a shape may hold (a record of a few bits costs a hundred
+// bytes decoded); past it the shape is a TSwfError.
+TDefineShape ReadDefineShape(const TTag& tag, size_t maxRecords = SIZE_MAX);
 TTag WriteDefineShape(const TDefineShape& shape);
 
 }  // namespace quorlin::swf

@@ -1,11 +1,21 @@
 #include "player/swf/ShapeEdges.h"
 
+#include <algorithm>
+
 namespace quorlin::swf {
+
+namespace {
+
+// Deltas are summed in 64 bits, as thousands of them can pass any 32-bit bound; a
+// coordinate that leaves the 32-bit range stops at its edge.
+int32_t Clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
 
 TShapeGeometry ShapeEdges(const TDefineShape& shape) {
     TShapeGeometry g;
     g.StyleSets.push_back(shape.Styles);
-    int32_t x = 0, y = 0;
+    int64_t x = 0, y = 0;
     uint32_t fill0 = 0, fill1 = 0, line = 0;
     for (const TShapeRecord& record : shape.Records) {
         if (auto* c = std::get_if<TStyleChange>(&record)) {
@@ -25,21 +35,22 @@ TShapeGeometry ShapeEdges(const TDefineShape& shape) {
             continue;
         }
         TShapeEdge e;
-        e.X0 = x;
-        e.Y0 = y;
+        e.X0 = Clamp32(x);
+        e.Y0 = Clamp32(y);
         if (auto* s = std::get_if<TStraightEdge>(&record)) {
             x += s->DeltaX;
             y += s->DeltaY;
         } else {
             auto& q = std::get<TCurvedEdge>(record);
             e.Curved = true;
-            e.ControlX = x + q.ControlDeltaX;
-            e.ControlY = y + q.ControlDeltaY;
-            x = e.ControlX + q.AnchorDeltaX;
-            y = e.ControlY + q.AnchorDeltaY;
+            int64_t cx = x + q.ControlDeltaX, cy = y + q.ControlDeltaY;
+            e.ControlX = Clamp32(cx);
+            e.ControlY = Clamp32(cy);
+            x = cx + q.AnchorDeltaX;
+            y = cy + q.AnchorDeltaY;
         }
-        e.X1 = x;
-        e.Y1 = y;
+        e.X1 = Clamp32(x);
+        e.Y1 = Clamp32(y);
         e.FillStyle0 = fill0;
         e.FillStyle1 = fill1;
         e.LineStyle = line;

@@ -10,7 +10,7 @@ TDefineSprite ReadDefineSprite(const TTag& tag) {
     TDefineSprite s;
     s.Id = r.U16();
     s.FrameCount = r.U16();
-    s.Tags = ReadTags(r.Rest(), "DefineSprite timeline");
+    s.Tags = ReadTags(tag.Body.Sub(r.Position(), r.Remaining()), "DefineSprite timeline");
     return s;
 }
 

@@ -4,7 +4,41 @@
 #include "player/swf/ByteWriter.h"
 #include "player/swf/SwfError.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace quorlin::swf {
+
+TTagBody::TTagBody(std::vector<uint8_t> bytes)
+    : FBuffer(std::make_shared<std::vector<uint8_t>>(std::move(bytes))), FOffset(0), FSize(FBuffer->size()),
+      FOwned(true) {}
+
+TTagBody::TTagBody(std::shared_ptr<const std::vector<uint8_t>> buffer, size_t offset, size_t size)
+    : FBuffer(std::move(buffer)), FOffset(offset), FSize(size) {
+    if (!FBuffer || FOffset > FBuffer->size() || FSize > FBuffer->size() - FOffset)
+        throw TSwfError("tag body lies outside its buffer");
+}
+
+TTagBody TTagBody::Sub(size_t offset, size_t size) const {
+    if (offset > FSize || size > FSize - offset) throw TSwfError("tag body part lies outside the body");
+    if (!FBuffer) return {};
+    return TTagBody(FBuffer, FOffset + offset, size);
+}
+
+std::vector<uint8_t>& TTagBody::Own() {
+    // The buffer is this body's alone only when it made it and nothing shares it.
+    if (!FOwned || !FBuffer || FBuffer.use_count() > 1 || FOffset != 0 || FSize != FBuffer->size()) {
+        FBuffer = std::make_shared<std::vector<uint8_t>>(begin(), end());
+        FOffset = 0;
+        FOwned = true;
+    }
+    // Made here or by the vector constructor, both as a vector that may change.
+    return const_cast<std::vector<uint8_t>&>(*FBuffer);
+}
+
+bool TTagBody::operator==(const TTagBody& other) const {
+    return FSize == other.FSize && (FSize == 0 || std::memcmp(data(), other.data(), FSize) == 0);
+}
 
 namespace {
 
@@ -22,6 +56,10 @@ bool NeedsLongHeader(const TTag& tag) {
 }  // namespace
 
 std::vector<TTag> ReadTags(std::span<const uint8_t> stream, const char* what) {
+    return ReadTags(TTagBody(std::vector<uint8_t>(stream.begin(), stream.end())), what);
+}
+
+std::vector<TTag> ReadTags(const TTagBody& stream, const char* what) {
     std::vector<TTag> tags;
     TByteReader r(stream, what);
     while (!r.AtEnd()) {
@@ -37,8 +75,8 @@ std::vector<TTag> ReadTags(std::span<const uint8_t> stream, const char* what) {
                             " left");
         }
         if (tag.Kind() == TagCode::End) break;
-        auto body = r.Bytes(length);
-        tag.Body.assign(body.begin(), body.end());
+        tag.Body = stream.Sub(r.Position(), length);
+        r.Bytes(length);
         tags.push_back(std::move(tag));
     }
     return tags;

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -226,7 +227,13 @@ private:
     void Nested(uint16_t id, int level, int nesting) const {
         auto it = FSprites.find(id);
         if (it == FSprites.end()) return;
-        // A sprite may place itself, directly or not; the tree stops at a fixed depth.
+        // Each sprite's timeline is shown under its first instance only: a sprite that
+        // places itself, or one placed ten times at every level, would otherwise repeat
+        // it without end.
+        if (!FShown.insert(id).second) {
+            std::printf("%s(timeline of sprite %u shown above)\n", Indent(level).c_str(), id);
+            return;
+        }
         if (nesting > MaxNesting) {
             std::printf("%s(nested too deep)\n", Indent(level).c_str());
             return;
@@ -258,6 +265,7 @@ private:
     std::map<uint16_t, std::string> FKinds;
     std::map<uint16_t, std::string> FExports;
     std::map<uint16_t, TDefineSprite> FSprites;
+    mutable std::set<uint16_t> FShown;  // sprites whose timeline Tree has printed
 };
 
 }  // namespace

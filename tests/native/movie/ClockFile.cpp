@@ -79,7 +79,7 @@ std::vector<TPlaceObject2> Placements(const std::vector<TTag>& timeline, int fra
 std::vector<std::vector<uint8_t>> Scripts(const std::vector<TTag>& timeline, int frame) {
     std::vector<std::vector<uint8_t>> out;
     ForFrame(timeline, frame, [&](const TTag& t) {
-        if (t.Kind() == TagCode::DoAction) out.push_back(t.Body);
+        if (t.Kind() == TagCode::DoAction) out.emplace_back(t.Body.begin(), t.Body.end());
     });
     return out;
 }

@@ -1,5 +1,9 @@
 #include "ClockFile.h"
 
+#include "player/swf/PlaceObject.h"
+#include "player/swf/ShowFrame.h"
+#include "player/swf/Sprite.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,4 +69,40 @@ TEST(SwfDump, DamagedFileGivesAnErrorAndExitCode) {
     std::remove(path.c_str());
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Output.find("zlib data ends before its stream does"), std::string::npos) << run.Output;
+}
+
+TEST(SwfDump, ASpritePlacedOverAndOverIsShownOnce) {
+    // Sprite 10 places itself ten times; shown in full under each instance, its tree
+    // would run to 10^9 lines.
+    using namespace quorlin::swf;
+    std::vector<TTag> inner;
+    for (uint16_t depth = 1; depth <= 10; ++depth) {
+        TPlaceObject2 p;
+        p.Depth = depth;
+        p.CharacterId = 10;
+        inner.push_back(WritePlaceObject2(p));
+    }
+    inner.push_back(WriteShowFrame());
+    TPlaceObject2 place;
+    place.Depth = 1;
+    place.CharacterId = 10;
+    TMovie movie;
+    movie.Compressed = false;
+    movie.Frame = {0, 2000, 0, 2000};
+    movie.FrameRate = 0x0C00;
+    movie.FrameCount = 1;
+    movie.Tags = {WriteDefineSprite({10, 1, inner}), WritePlaceObject2(place), WriteShowFrame()};
+    std::string path = std::string(QUORLIN_NATIVE_DIR) + "/self-placing.swf";
+    {
+        auto bytes = WriteMovie(movie);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    TRun run = SwfDump(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(run.ExitCode, 0) << run.Output.substr(0, 2000);
+    EXPECT_LT(run.Output.size(), size_t(8000)) << run.Output.substr(0, 2000);
+    size_t refs = 0;
+    for (size_t at = 0; (at = run.Output.find("(timeline of sprite 10 shown above)", at)) != std::string::npos; ++at) ++refs;
+    EXPECT_EQ(refs, 10u);
 }

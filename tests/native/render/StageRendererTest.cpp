@@ -149,3 +149,31 @@ TEST(StageRenderer, AMaskClipsTheDepthsItCovers) {
 }
 
 }  // namespace
+
+TEST(StageRenderer, BitmapsAreDecodedWhenFirstDrawnWithinABudget) {
+    // Three 64 x 64 bitmaps (16 KB each decoded) under a budget of 40 KB; the third is
+    // damaged, which shows only when it is drawn.
+    auto bitmapTag = [](uint16_t id) {
+        swf::TDefineBitsLossless b;
+        b.Id = id;
+        b.Format = swf::BitmapFormat::Rgb32;
+        b.Width = 64;
+        b.Height = 64;
+        b.Pixels.assign(64 * 64, swf::TRgba{1, 2, 3, 255});
+        return swf::WriteDefineBitsLossless(b);
+    };
+    swf::TTag damaged = bitmapTag(3);
+    damaged.Body.resize(damaged.Body.size() - 10);
+    swf::TMovie m;
+    m.Compressed = false;
+    m.Frame = {0, 2000, 0, 2000};
+    m.FrameRate = 0x0C00;
+    m.FrameCount = 1;
+    m.Tags = {bitmapTag(1), bitmapTag(2), damaged, bitmapTag(4)};
+    const auto movie = runtime::TMovie::Load(swf::WriteMovie(m));
+    TStageRenderer stage(movie, 40000);
+    EXPECT_TRUE(stage.ShapesOf(*movie->Character(3)).empty());  // damaged: draws nothing
+    EXPECT_FALSE(stage.ShapesOf(*movie->Character(1)).empty());
+    EXPECT_FALSE(stage.ShapesOf(*movie->Character(4)).empty());
+    EXPECT_TRUE(stage.ShapesOf(*movie->Character(2)).empty());  // past the budget
+}

@@ -32,3 +32,18 @@ TEST(ShapeEdges, EdgesCarryAbsolutePointsAndTheStylesInEffect) {
     };
     EXPECT_EQ(g.Edges, expected);
 }
+
+TEST(ShapeEdges, CoordinatesThatPassThe32BitRangeStopAtItsEdge) {
+    // 40,000 steps of 65,535 twips each way: the sums leave the 32-bit range.
+    TDefineShape s;
+    s.Records.push_back(TStyleChange{});
+    for (int i = 0; i < 40000; ++i) s.Records.push_back(TStraightEdge{65535, -65535});
+    s.Records.push_back(TCurvedEdge{65535, 65535, 1, 1});
+    TShapeGeometry g = ShapeEdges(s);
+    ASSERT_EQ(g.Edges.size(), 40001u);
+    EXPECT_EQ(g.Edges[100].X1, 101 * 65535);
+    EXPECT_EQ(g.Edges[39999].X1, INT32_MAX);
+    EXPECT_EQ(g.Edges[39999].Y1, INT32_MIN);
+    EXPECT_EQ(g.Edges[40000].ControlX, INT32_MAX);
+    EXPECT_EQ(g.Edges[40000].Y1, INT32_MIN);
+}

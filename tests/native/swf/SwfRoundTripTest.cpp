@@ -340,3 +340,28 @@ TEST(SwfReader, DamagedFilesNeverCrash) {
         }
     }
 }
+
+TEST(SwfReader, TagsAreViewsIntoTheFileNotCopies) {
+    // A compressed movie whose sprite holds a script: every body read, the sprite's tags
+    // too, lies in the one buffer the file inflated into.
+    TDefineSprite sprite{7, 1, {WriteDoAction({{0x07, 0x00}}), WriteShowFrame()}};
+    TMovie movie;
+    movie.Compressed = true;
+    movie.Frame = {0, 2000, 0, 2000};
+    movie.FrameRate = 0x0C00;
+    movie.FrameCount = 1;
+    movie.Tags = {WriteSetBackgroundColor({{1, 2, 3, 255}}), WriteDefineSprite(sprite), WriteShowFrame()};
+    TMovie read = ReadMovie(WriteMovie(movie));
+    ASSERT_EQ(read.Tags.size(), 3u);
+    EXPECT_EQ(read.Tags[1].Body.data(), read.Tags[0].Body.data() + read.Tags[0].Body.size() + 2);
+    TDefineSprite inner = ReadDefineSprite(read.Tags[1]);
+    ASSERT_EQ(inner.Tags.size(), 2u);
+    EXPECT_EQ(inner.Tags[0].Body.data(), read.Tags[1].Body.data() + 4 + 2);
+    EXPECT_EQ(ReadDoAction(inner.Tags[0]).Actions, (TBytes{0x07, 0x00}));
+
+    // Changing a body read from a file changes a copy of it, not the file's buffer.
+    TTag changed = read.Tags[0];
+    changed.Body[0] = 9;
+    EXPECT_EQ(read.Tags[0].Body[0], 1);
+    EXPECT_EQ(changed.Body[0], 9);
+}
