@@ -186,6 +186,28 @@ TEST(ScreenForm, TheGlassAndTheSecondHandGoWhereTheSettingsSaySo) {
     EXPECT_FALSE(clock.Glass);
 }
 
+TEST(ScreenForm, ASettingOfTheWrongTypeTakesItsDefaultAndTheSaverStillEndsOnAKey) {
+    THkcuValue glass(kSettingsKey, "glass"), seconds(kSettingsKey, "seconds");
+    glass.SetBinary({0x01});
+    seconds.SetDword(1);
+    TRunningSaver saver;
+    ASSERT_TRUE(saver.WaitUntilShowing()) << "the saver did not cover the screen";
+    // The glass is off by default; the settings that could be read still apply.
+    const TClockReading clock = ReadClockOffTheScreen();
+    ASSERT_TRUE(clock.Hands.Hour && clock.Hands.Minute);
+    EXPECT_TRUE(clock.Hands.Second);
+    EXPECT_FALSE(clock.Glass);
+
+    XDo("key space");
+    ASSERT_TRUE(saver.EndsWithin(10s)) << "a key press did not end the saver";
+    const TScrRun run = saver.Result();
+    ASSERT_TRUE(run.Finished) << run.RawOutput;
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Dialogs.empty()) << run.RawOutput;
+    EXPECT_EQ(run.DebugOutput, std::vector<std::string>{"Invalid data type for 'glass'; the default is used"})
+        << run.RawOutput;
+}
+
 TEST(ScreenForm, EachPressAndAMoveOfElevenPixelsEndsTheSaver) {
     const struct {
         const char* what;
