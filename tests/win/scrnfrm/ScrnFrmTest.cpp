@@ -15,6 +15,7 @@
 #include "saver/shell/Scrn.h"
 #include "tests/support/ClockPixels.h"
 #include "tests/win/settings/RegistryBackup.h"
+#include "tests/win/snapshot/JpegDecode.h"
 
 using namespace quorlin;
 
@@ -228,4 +229,65 @@ TEST_F(ScrnFrmTest, FullScreenItIsATopmostFramelessWindowThatCapturesAndHidesThe
     ShowCursor(FALSE);
     EXPECT_TRUE(PumpUntil([&] { return FApplication.Terminated(); }, 2000));
     delete form;
+}
+
+namespace {
+
+constexpr uint32_t kKnownColour = 0xFF8000;  // orange, far from the saver's black
+
+LRESULT CALLBACK KnownColourProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_ERASEBKGND) return DefWindowProcA(window, message, wParam, lParam);
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH brush = CreateSolidBrush(RGB(kKnownColour >> 16, (kKnownColour >> 8) & 0xFF, kKnownColour & 0xFF));
+    FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+    DeleteObject(brush);
+    return 1;
+}
+
+std::string ReadAll(TStream& stream) {
+    std::string bytes(static_cast<size_t>(stream.Size()), '\0');
+    stream.ReadBuffer(bytes.data(), bytes.size());
+    return bytes;
+}
+
+bool Near(uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 12) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(ScrnFrmTest, FullScreenTheDesktopPictureShowsWhatTheSaverCovers) {
+    quorlin::testing::TRegistryBackup backup;
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = KnownColourProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ScrnFrmTestKnownColour";
+    RegisterClassA(&wc);
+    HWND known = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 300,
+                                 200, 400, 300, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(known);
+    UpdateWindow(known);
+    PumpUntil([] { return false; }, 500);  // the X server shows it
+
+    SaverMode = smShow;
+    auto* form = FApplication.CreateForm<TScrnFrm>();
+    form->Show();
+    ASSERT_NE(form->FlashBox(), nullptr);
+    std::unique_ptr<TStream> stream;
+    form->GetStream(form->FlashBox(), "http://desktop", stream);
+    ASSERT_TRUE(stream);
+    const quorlin::testing::TDecodedJpeg picture = quorlin::testing::DecodeJpeg(ReadAll(*stream));
+    ASSERT_TRUE(picture.Ok) << picture.Error;
+    EXPECT_EQ(picture.Width, GetSystemMetrics(SM_CXSCREEN));
+    // The middle of the window that was there, not the saver's own black.
+    const uint32_t middle = picture.Rgb(500, 350);
+    EXPECT_TRUE(Near(middle, kKnownColour)) << std::hex << middle;
+    form->Close();
+    PumpUntil([&] { return FApplication.Terminated(); }, 2000);
+    delete form;
+    DestroyWindow(known);
 }
