@@ -136,8 +136,10 @@ void TWinControl::AdoptWindow(HWND window) {
 
 void TWinControl::DestroyWnd() {
     if (!FHandle) return;
-    // Children's windows go with ours; they are made again when they get a parent window.
-    for (TWinControl* child : FControls) child->Detach();
+    // Each child ends its window first, its own way: a hosted control that adopted a foreign
+    // window gives it back and closes, rather than seeing it destroyed under it. The children
+    // get new windows when they have a parent window again.
+    for (TWinControl* child : std::vector<TWinControl*>(FControls)) child->DestroyWnd();
     DestroyWindowHandle();
 }
 
