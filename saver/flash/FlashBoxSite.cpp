@@ -128,7 +128,7 @@ HRESULT TFlashBox::SiteGetWindow(HWND* window) {
 HRESULT TFlashBox::FrameGetWindow(HWND* window) {
     if (!window) return E_POINTER;
     *window = TopParentHandle();
-    return S_OK;
+    return *window ? S_OK : E_FAIL;
 }
 
 // --- IOleInPlaceSite ---
