@@ -255,8 +255,7 @@ TModalResult TCustomForm::ShowModal() {
                 PostQuitMessage(static_cast<int>(msg.wParam));
                 break;
             }
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            Application->RouteMessage(msg);
         } else {
             WaitMessage();
         }

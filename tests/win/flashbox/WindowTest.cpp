@@ -2,8 +2,10 @@
 // the control, sizes in HIMETRIC, and the notifications of a parent's font.
 
 #include "saver/forms/ComErrors.h"
+#include "saver/forms/Application.h"
 #include "saver/forms/ComPtr.h"
 #include "tests/win/flashbox/FlashBoxFixture.h"
+#include "tests/win/support/RealInput.h"
 
 using namespace quorlin;
 using namespace quorlin::testing;
@@ -125,7 +127,8 @@ TEST_F(FlashBoxTest, ReflectedAndKeyMessagesReachTheControl) {
     };
     const TCase cases[] = {
         {"reflected command", 0xBD11, S_FALSE, 0, "WndProc 0x00002111 65", false},
-        {"refused key", 0xBD00, S_FALSE, 0, "WndProc 0x00002100 65", true},
+        // Not taken: the loop then dispatches the key itself, so the window sees it once.
+        {"refused key", 0xBD00, S_FALSE, 0, nullptr, true},
         {"accepted key", 0xBD00, S_OK, 1, nullptr, true},
     };
     for (const TCase& test : cases) {
