@@ -285,15 +285,23 @@ TEST_F(PlayerControlTest, MiscStatusAndExtents) {
     ASSERT_EQ(FOle->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
     EXPECT_EQ(extent.cx, 14552);  // 550 pixels at 96 per inch, in HIMETRIC
     EXPECT_EQ(extent.cy, 10583);  // 400 pixels
-    SIZEL wanted = {27093, 20320};
-    EXPECT_EQ(FOle->SetExtent(DVASPECT_CONTENT, &wanted), S_OK);
 
+    // Until the container sets an extent, the loaded movie's stage is the natural size...
     FSite->MovieBytes = TestMovie(320, 240, {0, 0, 0, 255});
     Activate();
     ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
     ASSERT_EQ(FOle->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
     EXPECT_EQ(extent.cx, MulDiv(320, 2540, 96));
     EXPECT_EQ(extent.cy, MulDiv(240, 2540, 96));
+
+    // ...and from then on the container's extent is the control's, whatever movie comes next.
+    SIZEL wanted = {27093, 20320};
+    EXPECT_EQ(FOle->SetExtent(DVASPECT_CONTENT, &wanted), S_OK);
+    FSite->MovieBytes = TestMovie(640, 480, {0, 0, 0, 255});
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+    ASSERT_EQ(FOle->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+    EXPECT_EQ(extent.cx, 27093);
+    EXPECT_EQ(extent.cy, 20320);
 }
 
 TEST_F(PlayerControlTest, LoadsThroughTheSitesBindHostAndPaintsTheBackgroundColour) {

@@ -178,3 +178,22 @@ TEST_F(FlashPlayerBoxTest, ItsParentsWindowMadeAgainClosesTheControlAndActivates
     EXPECT_EQ(ScreenRgb(after, 10, 10), background) << "the control does not paint its new window";
 
 }
+
+TEST_F(FlashPlayerBoxTest, TheSizeTheFormGaveKeepsThroughActivation) {
+    TCustomForm form(nullptr);
+    form.BorderStyle = TFormBorderStyle::bsNone;
+    form.SetBounds(0, 0, 900, 700);
+    form.Show();
+    auto* box = new TFlashBox(&form);
+    EXPECT_EQ(box->Width(), 550) << "the stage is the natural size";
+    // As the screen form does: a size first, then the parent, whose window activates it.
+    box->SetBounds(0, 0, 800, 600);
+    box->SetParent(&form);
+    ASSERT_TRUE(box->HandleAllocated());
+    EXPECT_EQ(box->Width(), 800);
+    EXPECT_EQ(box->Height(), 600);
+    RECT client = {};
+    GetClientRect(box->Handle(), &client);
+    EXPECT_EQ(client.right, 800);
+    EXPECT_EQ(client.bottom, 600);
+}
