@@ -1,5 +1,6 @@
 #include "saver/forms/Application.h"
 
+#include "saver/forms/Stream.h"
 #include "saver/forms/SysUtils.h"
 
 namespace quorlin {
@@ -129,6 +130,10 @@ void TApplication::ShowException(const std::string& message) {
     MessageBoxA(FHandle, message.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
 }
 
-void TApplication::HandleException(const std::exception& error) { ShowException(error.what()); }
+void TApplication::HandleException(const std::exception& error) {
+    const auto* stream = dynamic_cast<const EStreamError*>(&error);
+    if (stream && !stream->Reason().empty()) ShowException(std::string(error.what()) + ".\n" + stream->Reason());
+    else ShowException(error.what());
+}
 
 }  // namespace quorlin
