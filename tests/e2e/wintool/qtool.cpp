@@ -164,6 +164,18 @@ int PrintChildren(const char* handleText) {
     return 0;
 }
 
+int PrintApplicationWindow() {
+    HWND window = FindWindowA("TQuorlinApplication", nullptr);
+    if (!window) {
+        printf("missing\n");
+        return 1;
+    }
+    char title[256] = {};
+    GetWindowTextA(window, title, sizeof title);
+    printf("appwindow: %08lX %s\n", static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)), title);
+    return 0;
+}
+
 int PrintCursor() {
     CURSORINFO info = {};
     info.cbSize = sizeof info;
@@ -196,6 +208,7 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "hkcu") return HkcuValue(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "children") return PrintChildren(argv[2]);
     if (argc == 2 && std::string(argv[1]) == "cursor") return PrintCursor();
+    if (argc == 2 && std::string(argv[1]) == "appwindow") return PrintApplicationWindow();
     if (argc < 2 || std::string(argv[1]) != "run") return Usage();
     TChildOptions options;
     bool makeWindow = false;

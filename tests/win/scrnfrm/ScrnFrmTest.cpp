@@ -217,11 +217,16 @@ TEST_F(ScrnFrmTest, FullScreenItIsATopmostFramelessWindowThatCapturesAndHidesThe
     EXPECT_STREQ(caption, "ScrnFrm");
     EXPECT_EQ(ShowCursor(TRUE) - 1, cursorBefore - 1) << "the cursor is hidden once";
     ShowCursor(FALSE);
+    BOOL saverRunning = FALSE;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &saverRunning, 0));
+    EXPECT_TRUE(saverRunning) << "the system was not told that a saver runs";
 
     // Without the password switch, the close goes through and undoes the set-up.
     form->Close();
     EXPECT_FALSE(FApplication.OnMessage) << "the input filter outlived the saver";
     EXPECT_NE(GetCapture(), window);
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &saverRunning, 0));
+    EXPECT_FALSE(saverRunning) << "the system still thinks a saver runs";
     // Hidden once at creation, shown by the close request and once more by StopSaver: the
     // process ends right after, so the count is left one above where it began.
     EXPECT_EQ(ShowCursor(TRUE) - 1, cursorBefore + 1);
