@@ -256,6 +256,22 @@ std::string ReadAll(TStream& stream) {
     return bytes;
 }
 
+// Whether the form was visible when a child window was first made in it: the show handler
+// makes the Flash host's window there.
+HWND gWatchedForm = nullptr;
+int gChildrenMadeWhileVisible = 0, gChildrenMade = 0;
+
+LRESULT CALLBACK WatchChildWindows(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && gWatchedForm) {
+        const auto* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam);
+        if (create->lpcs->hwndParent == gWatchedForm) {
+            ++gChildrenMade;
+            if (IsWindowVisible(gWatchedForm)) ++gChildrenMadeWhileVisible;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 bool Near(uint32_t a, uint32_t b) {
     for (int shift : {0, 8, 16}) {
         if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 12) return false;
@@ -280,8 +296,19 @@ TEST_F(ScrnFrmTest, FullScreenTheDesktopPictureShowsWhatTheSaverCovers) {
 
     SaverMode = smShow;
     auto* form = FApplication.CreateForm<TScrnFrm>();
+    // The picture is taken in the show handler, before the host is built. On this X server a
+    // window that has just been shown is not drawn yet, so the picture alone cannot tell
+    // whether the form was up: the hook tells whether it was visible while the handler ran.
+    gWatchedForm = form->Handle();
+    gChildrenMade = gChildrenMadeWhileVisible = 0;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, WatchChildWindows, nullptr, GetCurrentThreadId());
     form->Show();
+    UnhookWindowsHookEx(hook);
+    gWatchedForm = nullptr;
     ASSERT_NE(form->FlashBox(), nullptr);
+    EXPECT_GT(gChildrenMade, 0);
+    EXPECT_EQ(gChildrenMadeWhileVisible, 0) << "the form was on the screen while its show handler ran";
+    EXPECT_TRUE(IsWindowVisible(form->Handle())) << "shown once the handler has run";
     std::unique_ptr<TStream> stream;
     form->GetStream(form->FlashBox(), "http://desktop", stream);
     ASSERT_TRUE(stream);
