@@ -146,7 +146,8 @@ private:
                                  "[ \"$(cat $p/comm 2>/dev/null)\" != wineserver ] && "
                                  "ls -l $p/fd 2>/dev/null | grep -q " + name + " && ";
         FScript = "/tmp/" + name + ".sh";
-        if (FILE* script = fopen(("Z:" + FScript).c_str(), "wb")) {  // no CR: sh reads it
+        // Binary: the shell stops at the carriage returns of a text file.
+        if (FILE* script = fopen(("Z:" + FScript).c_str(), "wb")) {
             fprintf(script, "if [ \"$1\" = set ]; then\n%s vm=$(awk '/^VmSize/{print $2}' $p/status) && "
                             "prlimit --pid ${p#/proc/} --as=$((vm * 1024 + %llu)):unlimited && echo done > %s.out; done\n"
                             "else\n%s prlimit --pid ${p#/proc/} --as=unlimited:unlimited; done\nfi\n",
@@ -161,6 +162,7 @@ private:
         return done;
     }
 
+    // Reserves [from, to), in halves where the whole cannot be had, down to a megabyte.
     void Take(uintptr_t from, uintptr_t to) {
         from = (from + FGranularity - 1) / FGranularity * FGranularity;
         to = to / FGranularity * FGranularity;
