@@ -112,7 +112,9 @@ public:
         MEMORY_BASIC_INFORMATION region;
         while (at < end && VirtualQuery(reinterpret_cast<void*>(at), &region, sizeof region)) {
             const uintptr_t next = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;
-            if (region.State == MEM_FREE) Take(reinterpret_cast<uintptr_t>(region.BaseAddress), std::min(next, end));
+            // Wine shows the areas it keeps in reserve for the process as reserved, not free:
+            // a reservation there succeeds where one in somebody's block fails.
+            if (region.State != MEM_COMMIT) Take(reinterpret_cast<uintptr_t>(region.BaseAddress), std::min(next, end));
             if (next <= at) break;
             at = next;
         }
