@@ -1,5 +1,6 @@
 #include "player/control/ControlWindow.h"
 
+#include "player/control/Failure.h"
 #include "player/control/FlashControl.h"
 #include "player/control/Module.h"
 
@@ -16,6 +17,22 @@ TFlashControl* ControlOf(HWND window) {
     return reinterpret_cast<TFlashControl*>(GetWindowLongPtrA(window, kControlSlot));
 }
 
+// BeginPaint and EndPaint as a pair, also when painting fails: an unvalidated window
+// would be sent WM_PAINT again at once, for ever.
+class TPaintScope {
+public:
+    explicit TPaintScope(HWND window) : FWindow(window), FDc(BeginPaint(window, &FPaint)) {}
+    ~TPaintScope() { EndPaint(FWindow, &FPaint); }
+    TPaintScope(const TPaintScope&) = delete;
+    TPaintScope& operator=(const TPaintScope&) = delete;
+    HDC Dc() const { return FDc; }
+
+private:
+    HWND FWindow;
+    PAINTSTRUCT FPaint = {};
+    HDC FDc;
+};
+
 void PaintFromMessage(TFlashControl* control, HWND window, HDC given) {
     RECT client;
     GetClientRect(window, &client);
@@ -23,19 +40,11 @@ void PaintFromMessage(TFlashControl* control, HWND window, HDC given) {
         control->PaintInto(given, client);
         return;
     }
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    if (dc) control->PaintInto(dc, client);
-    EndPaint(window, &paint);
+    TPaintScope paint(window);
+    if (paint.Dc()) control->PaintInto(paint.Dc(), client);
 }
 
-LRESULT CALLBACK ControlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, kControlSlot, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    TFlashControl* control = ControlOf(window);
-    if (!control) return DefWindowProcA(window, message, wParam, lParam);
+LRESULT HandleMessage(TFlashControl* control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND:
             // The frame covers the whole window, background included.
@@ -64,6 +73,23 @@ LRESULT CALLBACK ControlWindowProc(HWND window, UINT message, WPARAM wParam, LPA
             break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ControlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, kControlSlot, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    TFlashControl* control = ControlOf(window);
+    if (!control) return DefWindowProcA(window, message, wParam, lParam);
+    // Nothing may unwind through the system's dispatch: a failed message is one the
+    // control did nothing with.
+    try {
+        return HandleMessage(control, window, message, wParam, lParam);
+    } catch (...) {
+        ReportFailure("the window procedure");
+        return message == WM_ERASEBKGND ? 1 : 0;
+    }
 }
 
 bool gClassRegistered = false;

@@ -205,7 +205,8 @@ public:
     HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override;
     HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
 
-    // From the control's window and its movie binding.
+    // From the control's window and its movie binding. PaintInto never raises: a frame
+    // that cannot be drawn leaves the background in its place.
     void PaintInto(HDC dc, const RECT& client);
     void FillBackground(HDC dc, const RECT& target);
     void OnFrameTimer();
@@ -218,6 +219,8 @@ public:
 private:
     ~TFlashControl();
 
+    // The current frame into the rectangle; raises what rendering raises (no memory).
+    void PaintFrame(HDC dc, const RECT& target);
     HRESULT InPlaceActivate(bool uiActivate);
     HRESULT UIActivate();
     HRESULT StartLoading();

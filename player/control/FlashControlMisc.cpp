@@ -2,6 +2,7 @@
 // ambient properties the control reads from its site.
 
 #include "player/control/ConnectionPoint.h"
+#include "player/control/Failure.h"
 #include "player/control/FlashControl.h"
 
 namespace quorlin::control {
@@ -85,7 +86,12 @@ HRESULT STDMETHODCALLTYPE TFlashControl::Draw(DWORD aspect, LONG, void*, DVTARGE
     if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
     if (!drawDc || !bounds) return E_INVALIDARG;
     const RECT target = {bounds->left, bounds->top, bounds->right, bounds->bottom};
-    PaintInto(drawDc, target);
+    try {
+        PaintFrame(drawDc, target);
+    } catch (...) {
+        FFrameBuffer = TFrameBuffer{};
+        return FailureResult("IViewObject::Draw");
+    }
     return S_OK;
 }
 HRESULT STDMETHODCALLTYPE TFlashControl::GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE** colors) {

@@ -103,8 +103,9 @@ HRESULT STDMETHODCALLTYPE TFlashControl::SetExtent(DWORD aspect, SIZEL* size) {
 HRESULT STDMETHODCALLTYPE TFlashControl::GetExtent(DWORD aspect, SIZEL* size) {
     if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
     if (!size) return E_POINTER;
-    // The stage of the loaded movie is the natural size; a host's SetExtent does not change it.
-    *size = NaturalExtent();
+    // The container's extent once it has set one: it lays the control out by what it gets
+    // back here. Before that, the stage of the loaded movie is the natural size.
+    *size = FExtentSet ? FExtent : NaturalExtent();
     return S_OK;
 }
 

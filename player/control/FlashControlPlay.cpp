@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "player/control/ControlWindow.h"
+#include "player/control/Failure.h"
 #include "player/control/FlashControl.h"
 #include "player/control/MovieBinding.h"
 
@@ -130,10 +131,17 @@ std::optional<uint32_t> TFlashControl::BackgroundOverride() const {
 
 void TFlashControl::OnFrameTimer() {
     if (!FPlayback || !FWindow) return;
-    if (FPlaying) FPlayback->Advance();
-    RECT client;
-    GetClientRect(FWindow, &client);
-    InvalidateChanged(FPlayback->Render(FFrameBuffer, client.right, client.bottom, FScale, BackgroundOverride()));
+    try {
+        if (FPlaying) FPlayback->Advance();
+        RECT client;
+        GetClientRect(FWindow, &client);
+        InvalidateChanged(FPlayback->Render(FFrameBuffer, client.right, client.bottom, FScale, BackgroundOverride()));
+    } catch (...) {
+        // Most likely no memory for a frame of this size: this frame is skipped, its buffer
+        // let go, and the next tick tries again.
+        ReportFailure("the frame timer");
+        FFrameBuffer = TFrameBuffer{};
+    }
 }
 
 void TFlashControl::InvalidateChanged(const std::vector<TPixelRect>& rects) {
@@ -159,6 +167,18 @@ void TFlashControl::FillBackground(HDC dc, const RECT& target) {
 }
 
 void TFlashControl::PaintInto(HDC dc, const RECT& target) {
+    try {
+        PaintFrame(dc, target);
+    } catch (...) {
+        // The frame could not be drawn (most likely no memory for it at this size): the
+        // background stands in for it, and the buffer is let go.
+        ReportFailure("painting");
+        FFrameBuffer = TFrameBuffer{};
+        FillBackground(dc, target);
+    }
+}
+
+void TFlashControl::PaintFrame(HDC dc, const RECT& target) {
     const int width = target.right - target.left;
     const int height = target.bottom - target.top;
     if (width <= 0 || height <= 0) return;

@@ -28,9 +28,12 @@ std::vector<TPixelRect> TPlayback::Render(TFrameBuffer& buffer, int width, int h
         return {};
     }
     if (buffer.Width != width || buffer.Height != height) {
+        // The old pixels go before the new ones are asked for, and the size is recorded only
+        // once they exist: a buffer that cannot be had leaves an empty one, never a stale size.
+        buffer = TFrameBuffer{};
+        buffer.Pixels.assign(static_cast<size_t>(width) * height, 0);
         buffer.Width = width;
         buffer.Height = height;
-        buffer.Pixels.assign(static_cast<size_t>(width) * height, 0);
     }
     std::vector<TPixelRect> changed;
     for (const render::TRect& r : FMovie->Render(buffer.Pixels.data(), width, height, AsciiName(scale), background)) {

@@ -31,6 +31,15 @@ private:
     bool& FFlag;
 };
 
+// A VARIANT that is cleared when it goes.
+struct TVariant {
+    TVariant() { VariantInit(&Value); }
+    ~TVariant() { VariantClear(&Value); }
+    TVariant(const TVariant&) = delete;
+    TVariant& operator=(const TVariant&) = delete;
+    VARIANT Value;
+};
+
 void SetBool(VARIANT* result, bool value) {
     result->vt = VT_BOOL;
     result->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
@@ -128,7 +137,7 @@ HRESULT TFlashBox::SiteGetWindow(HWND* window) {
 HRESULT TFlashBox::FrameGetWindow(HWND* window) {
     if (!window) return E_POINTER;
     *window = TopParentHandle();
-    return S_OK;
+    return *window ? S_OK : E_FAIL;
 }
 
 // --- IOleInPlaceSite ---
@@ -313,16 +322,15 @@ HRESULT STDMETHODCALLTYPE TFlashBox::OnChanged(DISPID id) {
             case DISPID_FONT:
                 if (!FUpdatingFont) {
                     TGuard guard(FUpdatingFont);
-                    VARIANT value;
-                    VariantInit(&value);
-                    GetVariantProp(DISPID_FONT, value);
+                    // Cleared on every way out: a font SetOleFont cannot read is released all the same.
+                    TVariant value;
+                    GetVariantProp(DISPID_FONT, value.Value);
                     TComPtr<IFontDisp> font;
                     // A FONT that is no OLE font leaves the box's font as it is.
-                    if ((value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN) && value.punkVal &&
-                        SUCCEEDED(value.punkVal->QueryInterface(IID_IFontDisp, font.PutVoid()))) {
+                    if ((value.Value.vt == VT_DISPATCH || value.Value.vt == VT_UNKNOWN) && value.Value.punkVal &&
+                        SUCCEEDED(value.Value.punkVal->QueryInterface(IID_IFontDisp, font.PutVoid()))) {
                         SetOleFont(OwnFont(), font.Get());
                     }
-                    VariantClear(&value);
                 }
                 break;
             case DISPID_FORECOLOR:

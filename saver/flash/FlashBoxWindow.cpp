@@ -7,6 +7,7 @@
 #include "saver/forms/ComErrors.h"
 #include "saver/forms/Form.h"
 #include "saver/forms/Scaling.h"
+#include "saver/forms/SysUtils.h"
 
 namespace quorlin {
 
@@ -25,6 +26,9 @@ constexpr LONG kNoPoint = 0x115DE1F1;
 }  // namespace
 
 void TFlashBox::CreateWnd() {
+    // The control activates inside the parent's window and asks the site for the frame's:
+    // without either there is nothing to activate in, and asking would come back here.
+    if (!ParentHandle()) throw EInvalidOperation(FormatText("Control '%s' has no parent window", {Name}));
     InitControl();
     if (HasMisc(kMiscInvisibleAtRuntime)) {
         TWinControl::CreateWnd();
@@ -198,7 +202,9 @@ HWND TFlashBox::ParentHandle() { return Parent() ? Parent()->Handle() : ParentWi
 HWND TFlashBox::TopParentHandle() {
     TWinControl* top = this;
     while (top->Parent()) top = top->Parent();
-    return top->ParentWindow() ? top->ParentWindow() : top->Handle();
+    if (top->ParentWindow()) return top->ParentWindow();
+    // The box's own window is no frame; asking for it while it is being made would recurse.
+    return top == this ? nullptr : top->Handle();
 }
 
 RECT TFlashBox::BoundsRect() const { return {Left(), Top(), Left() + Width(), Top() + Height()}; }

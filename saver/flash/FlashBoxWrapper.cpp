@@ -12,12 +12,20 @@ namespace quorlin {
 
 namespace {
 
+// Whether the control says that it leaves error information for its Flash interface; only
+// then is the thread's error information its own, not a leftover of some other call.
+bool SupportsErrorInfo(IShockwaveFlash* flash) {
+    TComPtr<ISupportErrorInfo> support;
+    return SUCCEEDED(flash->QueryInterface(IID_ISupportErrorInfo, support.PutVoid())) && support &&
+           support->InterfaceSupportsErrorInfo(IID_IShockwaveFlash) == S_OK;
+}
+
 // A negative result becomes EOleException with the description the control left.
-void FlashCheck(HRESULT result) {
+void FlashCheck(IShockwaveFlash* flash, HRESULT result) {
     if (result >= 0) return;
     std::string description, source;
     TComPtr<IErrorInfo> info;
-    if (GetErrorInfo(0, info.Put()) == S_OK && info) {
+    if (SupportsErrorInfo(flash) && GetErrorInfo(0, info.Put()) == S_OK && info) {
         BSTR text = nullptr;
         if (SUCCEEDED(info->GetDescription(&text))) description = WideToAnsi(text);
         SysFreeString(text);
@@ -30,27 +38,27 @@ void FlashCheck(HRESULT result) {
 
 }  // namespace
 
-void TFlashBox::SetBackgroundColor(int32_t rgb) { FlashCheck(FFlash->put_BackgroundColor(rgb)); }
+void TFlashBox::SetBackgroundColor(int32_t rgb) { FlashCheck(FFlash.Get(), FFlash->put_BackgroundColor(rgb)); }
 
 void TFlashBox::SetMovie(const std::string& url) {
     TBstr text(url);
-    FlashCheck(FFlash->put_Movie(text.Get()));
+    FlashCheck(FFlash.Get(), FFlash->put_Movie(text.Get()));
 }
 
 int32_t TFlashBox::PercentLoaded() {
     long percent = 0;
-    FlashCheck(FFlash->PercentLoaded(&percent));
+    FlashCheck(FFlash.Get(), FFlash->PercentLoaded(&percent));
     return static_cast<int32_t>(percent);
 }
 
 void TFlashBox::SetScale(const std::string& scale) {
     TBstr text(scale);
-    FlashCheck(FFlash->put_Scale(text.Get()));
+    FlashCheck(FFlash.Get(), FFlash->put_Scale(text.Get()));
 }
 
 void TFlashBox::SetFlashVars(const std::string& vars) {
     TBstr text(vars);
-    FlashCheck(FFlash->put_FlashVars(text.Get()));
+    FlashCheck(FFlash.Get(), FFlash->put_FlashVars(text.Get()));
 }
 
 void TFlashBox::LoadMainMovie() { SetMovie(kMainMovieUrl); }

@@ -1,5 +1,6 @@
 #include "saver/forms/Application.h"
 
+#include "saver/forms/Stream.h"
 #include "saver/forms/SysUtils.h"
 
 namespace quorlin {
@@ -76,6 +77,11 @@ bool TApplication::ProcessMessage(MSG& msg) {
         FTerminated = true;
         return true;
     }
+    RouteMessage(msg);
+    return true;
+}
+
+void TApplication::RouteMessage(MSG& msg) {
     bool handled = false;
     if (OnMessage) {
         try {
@@ -85,11 +91,22 @@ bool TApplication::ProcessMessage(MSG& msg) {
             handled = true;
         }
     }
-    if (!handled) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+    if (handled || IsKeyMsg(msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+}
+
+bool TApplication::IsKeyMsg(MSG& msg) {
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+    // The control that has the mouse captured has the keys too; otherwise the window's own
+    // control, or the nearest of ours above a window that is not (a hosted control's child).
+    HWND target = nullptr;
+    if (HWND capture = GetCapture(); TWinControl::FromHandle(capture)) target = capture;
+    for (HWND window = msg.hwnd; !target && window; window = GetParent(window)) {
+        if (TWinControl::FromHandle(window)) target = window;
     }
-    return true;
+    // A nonzero answer: the control (or its form, as a dialog key) took the key.
+    return target && SendMessageA(target, CN_BASE + msg.message, msg.wParam, msg.lParam) != 0;
 }
 
 void TApplication::ProcessMessages() {
@@ -113,6 +130,10 @@ void TApplication::ShowException(const std::string& message) {
     MessageBoxA(FHandle, message.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
 }
 
-void TApplication::HandleException(const std::exception& error) { ShowException(error.what()); }
+void TApplication::HandleException(const std::exception& error) {
+    const auto* stream = dynamic_cast<const EStreamError*>(&error);
+    if (stream && !stream->Reason().empty()) ShowException(std::string(error.what()) + ".\n" + stream->Reason());
+    else ShowException(error.what());
+}
 
 }  // namespace quorlin

@@ -44,6 +44,10 @@ public:
     bool Terminated() const { return FTerminated; }
     // Serves every message that is waiting, then returns.
     void ProcessMessages();
+    // What the loop does with one message taken from the queue: the message hook first; a
+    // key goes to the control that has the keyboard (CN_KEYDOWN...), which may take it as a
+    // dialog key of its form; what is left is translated and dispatched. Modal loops use it too.
+    void RouteMessage(MSG& msg);
 
     std::string Title() const { return FTitle; }
     void SetTitle(const std::string& title);
@@ -59,6 +63,7 @@ public:
 
 private:
     bool ProcessMessage(MSG& msg);
+    bool IsKeyMsg(MSG& msg);
     void CreateHandle();
 
     HWND FHandle = nullptr;

@@ -136,8 +136,10 @@ void TWinControl::AdoptWindow(HWND window) {
 
 void TWinControl::DestroyWnd() {
     if (!FHandle) return;
-    // Children's windows go with ours; they are made again when they get a parent window.
-    for (TWinControl* child : FControls) child->Detach();
+    // Each child ends its window first, its own way: a hosted control that adopted a foreign
+    // window gives it back and closes, rather than seeing it destroyed under it. The children
+    // get new windows when they have a parent window again.
+    for (TWinControl* child : std::vector<TWinControl*>(FControls)) child->DestroyWnd();
     DestroyWindowHandle();
 }
 
@@ -209,6 +211,22 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case CM_PARENTFONTCHANGED:
         case CM_PARENTCOLORCHANGED:
             return 0;
+        case CN_KEYDOWN:
+        case CN_SYSKEYDOWN:
+            // A key from the message loop, before the window sees it: its form gets it as a
+            // dialog key first, unless this control wants the key itself.
+            if (IsDialogKey(message, wParam)) {
+                if (TCustomForm* form = GetParentForm(this); form && form->Perform(CM_DIALOGKEY, wParam, lParam)) return 1;
+            }
+            return 0;
+        case CN_BASE + WM_KEYUP:
+        case CN_CHAR:
+        case CN_BASE + WM_DEADCHAR:
+        case CN_BASE + WM_SYSKEYUP:
+        case CN_SYSCHAR:
+        case CN_BASE + WM_SYSDEADCHAR:
+            // Not taken: the loop dispatches the key to the window, which sees it once.
+            return 0;
         case CM_DIALOGKEY:
             // A dialog key goes to the children until one takes it.
             for (TWinControl* child : std::vector<TWinControl*>(FControls)) {
@@ -268,6 +286,26 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return DefaultHandler(message, wParam, lParam);
+}
+
+bool TWinControl::IsDialogKey(UINT message, WPARAM key) {
+    // With Alt held every key may be a mnemonic.
+    if (message == CN_SYSKEYDOWN) return key != VK_MENU;
+    LRESULT wanted = 0;
+    switch (key) {
+        case VK_TAB: wanted = DLGC_WANTTAB; break;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN: wanted = DLGC_WANTARROWS; break;
+        case VK_RETURN:
+        case VK_EXECUTE:
+        case VK_ESCAPE:
+        case VK_CANCEL: wanted = DLGC_WANTALLKEYS; break;
+        default: return false;
+    }
+    // An edit box that takes arrows, say, keeps them; the window's class answers.
+    return !FHandle || (DefaultHandler(WM_GETDLGCODE, 0, 0) & wanted) == 0;
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {

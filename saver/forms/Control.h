@@ -165,6 +165,10 @@ protected:
     virtual void HandleCreated() {}
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam);
+    // Whether a key that reached the control as CN_KEYDOWN or CN_SYSKEYDOWN goes to its
+    // form as a dialog key: Tab, arrows, Enter and Escape unless the window asks for them
+    // (WM_GETDLGCODE), and every key held with Alt.
+    bool IsDialogKey(UINT message, WPARAM key);
     // Our own classes draw here; the background is already filled with Color.
     virtual void Paint(HDC) {}
     virtual void FontChanged();

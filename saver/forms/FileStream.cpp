@@ -37,7 +37,8 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
     FHandle = CreateFileA(fileName.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (FHandle == INVALID_HANDLE_VALUE) {
         const std::string verb = mode == TFileMode::fmCreate ? "Cannot create file " : "Cannot open file ";
-        throw EStreamError(verb + fileName + ". " + SystemReason(GetLastError()));
+        const DWORD error = GetLastError();
+        throw EStreamError(verb + fileName, SystemReason(error));
     }
 }
 

@@ -162,11 +162,14 @@ void TCustomForm::Show() {
     const bool first = !FHandle;
     Handle();
     if (first) ApplyPosition();
-    SetVisible(true);
     FShowing = true;
+    // The show handler runs while the window is still hidden: the screen still shows what
+    // the form is about to cover (the saver photographs it there), and the controls the
+    // handler adds appear together with the form.
+    RunHandler(OnShow);
+    SetVisible(true);
     // The focus starts on the first control in tab order.
     if (first) SelectNext(nullptr, true);
-    RunHandler(OnShow);
 }
 
 namespace {
@@ -252,8 +255,7 @@ TModalResult TCustomForm::ShowModal() {
                 PostQuitMessage(static_cast<int>(msg.wParam));
                 break;
             }
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            Application->RouteMessage(msg);
         } else {
             WaitMessage();
         }

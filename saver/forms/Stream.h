@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "saver/forms/SysUtils.h"
 
@@ -14,6 +16,13 @@ namespace quorlin {
 class EStreamError : public Exception {
 public:
     using Exception::Exception;
+    // The system's reason for a file that cannot be opened, kept apart from the message so
+    // that the message stays the plain "Cannot create file <name>" that callers report.
+    EStreamError(const std::string& message, std::string reason) : Exception(message), FReason(std::move(reason)) {}
+    const std::string& Reason() const { return FReason; }
+
+private:
+    std::string FReason;
 };
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };

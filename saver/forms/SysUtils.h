@@ -21,6 +21,13 @@ public:
     using Exception::Exception;
 };
 
+// An operation that the object's state does not allow (a window for a control that has
+// no parent window).
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Replaces each %s of the format, in order, by the next argument; "%%" gives "%".
 std::string FormatText(const std::string& format, std::initializer_list<std::string> args);
 

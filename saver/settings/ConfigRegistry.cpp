@@ -6,19 +6,37 @@
 
 namespace quorlin {
 
+namespace {
+
+// The feature's stored text: "true"/"false" for a boolean kept as a number, else the string.
+std::string ReadStoredText(TRegistry& registry, const TFeature& feature) {
+    TRegDataInfo info;
+    if (!registry.GetDataInfo(feature.Name, info)) return {};
+    if (feature.Kind == fkBoolean && info.DataType == TRegDataType::rdInteger) {
+        return registry.ReadInteger(feature.Name) != 0 ? "true" : "false";
+    }
+    return registry.ReadString(feature.Name);
+}
+
+}  // namespace
+
 void TConfig::Load() {
     TRegistry registry(HKEY_CURRENT_USER);
     // An absent key is the first run: nothing is touched, not even by the defaults.
     if (!registry.OpenKeyReadOnly(kConfigKey)) return;
+    for (const auto& feature : Features) feature->SetStoredValue(ReadStoredText(registry, *feature));
+}
+
+void TConfig::LoadOrDefault(const std::function<void(const std::string& message)>& onUnreadable) {
+    TRegistry registry(HKEY_CURRENT_USER);
+    if (!registry.OpenKeyReadOnly(kConfigKey)) return;
     for (const auto& feature : Features) {
         std::string text;
-        TRegDataInfo info;
-        if (registry.GetDataInfo(feature->Name, info)) {
-            if (feature->Kind == fkBoolean && info.DataType == TRegDataType::rdInteger) {
-                text = registry.ReadInteger(feature->Name) != 0 ? "true" : "false";
-            } else {
-                text = registry.ReadString(feature->Name);
-            }
+        try {
+            text = ReadStoredText(registry, *feature);
+        } catch (const std::exception& error) {
+            if (onUnreadable) onUnreadable(error.what());
+            text.clear();  // blank: the feature's default
         }
         feature->SetStoredValue(text);
     }

@@ -7,6 +7,7 @@
 #include "saver/forms/SysUtils.h"
 #include "saver/shell/Entry.h"
 #include "saver/shell/ScrnInput.h"
+#include "saver/shell/logger.h"
 #include "saver/shell/Password.h"
 
 namespace quorlin {
@@ -69,7 +70,10 @@ std::function<void(TCloseAction&)> TScrnFrm::CloseMethod(const std::string& name
 
 void TScrnFrm::FormCreate() {
     FConfig = std::make_unique<TConfig>();
-    FConfig->Load();
+    // A value of the wrong type must not keep the saver from starting: without StartSaver
+    // a topmost window would cover the screen with no input hook to end it. The setting
+    // takes its default; the settings dialog still reports the value to the user.
+    FConfig->LoadOrDefault([](const std::string& message) { TLogger::Log(message + "; the default is used"); });
     StartSaver();
 }
 

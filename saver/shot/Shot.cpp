@@ -3,6 +3,7 @@
 #include <new>
 
 #include "saver/forms/Halt.h"
+#include "saver/forms/Stream.h"
 #include "saver/shell/Param.h"
 #include "saver/shell/logger.h"
 #include "saver/shot/StillRenderer.h"
@@ -30,9 +31,11 @@ TShotOptions ReadShotOptions(const TParams& params, const std::string& fileName)
     return options;
 }
 
-// Everything the still renderer built is gone by now; the process ends at once.
-[[noreturn]] void Fail(const std::string& message) {
+// Everything the still renderer built is gone by now; the process ends at once. A reason
+// the system gave goes on a line of its own, after the failure's own line.
+[[noreturn]] void Fail(const std::string& message, const std::string& reason = {}) {
     TLogger::Log("Screenshot failed: " + message);
+    if (!reason.empty()) TLogger::Log(reason);
     Halt(3);
 }
 
@@ -50,6 +53,8 @@ void TakeScreenshot() {
     } catch (const std::bad_alloc&) {
         // The library's own text for this says nothing to a reader of the log.
         Fail("Out of memory");
+    } catch (const EStreamError& error) {
+        Fail(error.what(), error.Reason());
     } catch (const std::exception& error) {
         Fail(error.what());
     }

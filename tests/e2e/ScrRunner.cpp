@@ -115,12 +115,27 @@ THkcuValue::THkcuValue(std::string key, std::string name) : FKey(std::move(key))
 THkcuValue::~THkcuValue() {
     if (FSaved.rfind("sz: ", 0) == 0) SetString(FSaved.substr(4));
     else if (FSaved.rfind("dword: ", 0) == 0) SetDword(static_cast<uint32_t>(std::stoul(FSaved.substr(7))));
-    else Delete();
+    else if (FSaved.rfind("binary:", 0) == 0) {
+        std::vector<uint8_t> bytes;
+        std::istringstream hex(FSaved.substr(7));
+        for (unsigned byte = 0; hex >> std::hex >> byte;) bytes.push_back(static_cast<uint8_t>(byte));
+        SetBinary(bytes);
+    } else Delete();
 }
 
 void THkcuValue::SetString(const std::string& value) { QTool({"hkcu", "set", FKey, FName, "sz", value}); }
 
 void THkcuValue::SetDword(uint32_t value) { QTool({"hkcu", "set", FKey, FName, "dword", std::to_string(value)}); }
+
+void THkcuValue::SetBinary(const std::vector<uint8_t>& bytes) {
+    std::vector<std::string> arguments = {"hkcu", "set", FKey, FName, "binary"};
+    for (uint8_t byte : bytes) {
+        char text[4];
+        snprintf(text, sizeof text, "%02X", byte);
+        arguments.push_back(text);
+    }
+    QTool(arguments);
+}
 
 void THkcuValue::Delete() { QTool({"hkcu", "delete", FKey, FName}); }
 

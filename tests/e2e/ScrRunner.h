@@ -74,11 +74,12 @@ public:
 
     void SetString(const std::string& value);
     void SetDword(uint32_t value);
+    void SetBinary(const std::vector<uint8_t>& bytes);
     void Delete();
 
 private:
     std::string FKey, FName;
-    std::string FSaved;  // qtool's "sz: ...", "dword: ..." or "missing"
+    std::string FSaved;  // qtool's "sz: ...", "dword: ...", "binary: ..." or "missing"
 };
 
 }  // namespace quorlin::e2e

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,15 @@ TEST(ScreenForm, CoversThePrimaryScreenInTheStoredColourWithTheCursorHidden) {
     const std::vector<std::string> cursor = QTool({"cursor"});
     ASSERT_FALSE(cursor.empty());
     EXPECT_EQ(cursor.front(), "cursor: hidden");
+    // No taskbar button: the application window is a tool window, under the module's own
+    // name, since only the settings mode gives it a title.
+    const std::vector<std::string> app = QTool({"appwindow"});
+    ASSERT_FALSE(app.empty());
+    unsigned long exStyle = 0;
+    char title[128] = {};
+    ASSERT_EQ(sscanf(app.front().c_str(), "appwindow: %lx %127[^\n]", &exStyle, title), 2) << app.front();
+    EXPECT_TRUE(exStyle & 0x80) << app.front();
+    EXPECT_STREQ(title, "quorlin");
 
     XDo("key space");
     ASSERT_TRUE(saver.EndsWithin(10s)) << "a key press did not end the saver";
@@ -184,6 +194,28 @@ TEST(ScreenForm, TheGlassAndTheSecondHandGoWhereTheSettingsSaySo) {
     EXPECT_TRUE(ShowsOneOf(*clock.Hands.Hour, clock.Times, HourHand)) << *clock.Hands.Hour << TimesText(clock.Times);
     EXPECT_FALSE(clock.Hands.Second) << "a second hand at " << *clock.Hands.Second;
     EXPECT_FALSE(clock.Glass);
+}
+
+TEST(ScreenForm, ASettingOfTheWrongTypeTakesItsDefaultAndTheSaverStillEndsOnAKey) {
+    THkcuValue glass(kSettingsKey, "glass"), seconds(kSettingsKey, "seconds");
+    glass.SetBinary({0x01});
+    seconds.SetDword(1);
+    TRunningSaver saver;
+    ASSERT_TRUE(saver.WaitUntilShowing()) << "the saver did not cover the screen";
+    // The glass is off by default; the settings that could be read still apply.
+    const TClockReading clock = ReadClockOffTheScreen();
+    ASSERT_TRUE(clock.Hands.Hour && clock.Hands.Minute);
+    EXPECT_TRUE(clock.Hands.Second);
+    EXPECT_FALSE(clock.Glass);
+
+    XDo("key space");
+    ASSERT_TRUE(saver.EndsWithin(10s)) << "a key press did not end the saver";
+    const TScrRun run = saver.Result();
+    ASSERT_TRUE(run.Finished) << run.RawOutput;
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Dialogs.empty()) << run.RawOutput;
+    EXPECT_EQ(run.DebugOutput, std::vector<std::string>{"Invalid data type for 'glass'; the default is used"})
+        << run.RawOutput;
 }
 
 TEST(ScreenForm, EachPressAndAMoveOfElevenPixelsEndsTheSaver) {

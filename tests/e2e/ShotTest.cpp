@@ -297,8 +297,8 @@ struct TFailureCase {
     std::vector<std::string> Arguments;
     int ExitCode;
     std::string LogLine;  // empty: nothing is logged
-    // The line only starts so: the file error goes on with the system's reason.
-    bool LogLineGoesOn = false;
+    // The system's reason follows on a line of its own.
+    bool ReasonFollows = false;
 };
 
 TEST(Shot, FailuresEndWithTheirExitCodeAndLogLineAndLeaveNoFile) {
@@ -331,9 +331,11 @@ TEST(Shot, FailuresEndWithTheirExitCodeAndLogLineAndLeaveNoFile) {
         EXPECT_TRUE(run.Dialogs.empty()) << Joined(c.Arguments) << ": " << run.Dialogs.front().Text;
         if (c.LogLine.empty()) {
             EXPECT_TRUE(run.DebugOutput.empty()) << Joined(c.Arguments);
-        } else if (c.LogLineGoesOn) {
-            ASSERT_EQ(run.DebugOutput.size(), 1u) << Joined(c.Arguments);
-            EXPECT_EQ(run.DebugOutput[0].rfind(c.LogLine, 0), 0u) << run.DebugOutput[0];
+        } else if (c.ReasonFollows) {
+            ASSERT_EQ(run.DebugOutput.size(), 2u) << Joined(c.Arguments) << "\n" << run.RawOutput;
+            EXPECT_EQ(run.DebugOutput[0], c.LogLine);
+            EXPECT_FALSE(run.DebugOutput[1].empty());
+            EXPECT_EQ(run.DebugOutput[1].find("Screenshot failed"), std::string::npos) << run.DebugOutput[1];
         } else {
             EXPECT_EQ(run.DebugOutput, std::vector<std::string>{c.LogLine}) << Joined(c.Arguments);
         }

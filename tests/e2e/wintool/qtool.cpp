@@ -4,9 +4,11 @@
 //
 //   qtool run [--timeout MS] [--window] [--window-info FILE] [--destroy-window-after MS] -- PROGRAM ARGS...
 //   qtool regvalue KEY      (KEY under HKEY_CLASSES_ROOT)
-//   qtool hkcu get KEY NAME | hkcu set KEY NAME sz|dword DATA | hkcu delete KEY NAME
+//   qtool hkcu get KEY NAME | hkcu set KEY NAME sz|dword DATA | hkcu set KEY NAME binary HEX... |
+//         hkcu delete KEY NAME
 //   qtool children HWND     the child windows of a window, of any process
 //   qtool cursor            whether the foreground thread shows its cursor
+//   qtool appwindow         the module's application window, of any process
 //
 // With --window, these argument texts are replaced by the window's handle:
 //   {hwnd} decimal, {hwnd$} "$" hexadecimal, {hwnd0x} "0x" hexadecimal,
@@ -17,9 +19,10 @@
 // exists ("HWND LEFT TOP WIDTH HEIGHT"); after --destroy-window-after, "after-destroy: MS"
 // tells how long the child lived on.
 // regvalue prints the key's default value as "value: TEXT", or "missing" (exit code 1).
-// hkcu get prints "sz: TEXT", "dword: N" or "missing"; set and delete print "ok" or fail
+// hkcu get prints "sz: TEXT", "dword: N", "binary: HEX HEX..." or "missing"; set and delete print "ok" or fail
 // with exit code 1. children prints "child: STYLE(hex) LEFT TOP WIDTH HEIGHT" per child,
 // in screen coordinates. cursor prints "cursor: shown" or "cursor: hidden".
+// appwindow prints "appwindow: EXSTYLE(hex) TITLE", or "missing".
 
 #include <windows.h>
 
@@ -117,6 +120,11 @@ int HkcuValue(int argc, char** argv) {
         RegCloseKey(handle);
         if (status != ERROR_SUCCESS) printf("missing\n");
         else if (type == REG_DWORD) printf("dword: %lu\n", *reinterpret_cast<DWORD*>(data));
+        else if (type == REG_BINARY) {
+            printf("binary:");
+            for (DWORD k = 0; k < size; ++k) printf(" %02X", data[k]);
+            printf("\n");
+        }
         else printf("sz: %s\n", reinterpret_cast<char*>(data));
         return 0;
     }
@@ -130,6 +138,11 @@ int HkcuValue(int argc, char** argv) {
     } else if (verb == "set" && argc >= 7 && std::string(argv[5]) == "dword") {
         const DWORD value = strtoul(argv[6], nullptr, 0);
         status = RegSetValueExA(handle, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    } else if (verb == "set" && argc >= 6 && std::string(argv[5]) == "binary") {
+        // The bytes as hexadecimal pairs, one argument each: "binary 01 FF".
+        std::vector<BYTE> bytes;
+        for (int k = 6; k < argc; ++k) bytes.push_back(static_cast<BYTE>(strtoul(argv[k], nullptr, 16)));
+        status = RegSetValueExA(handle, name, 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
     } else if (verb == "set" && argc >= 7 && std::string(argv[5]) == "sz") {
         status = RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(argv[6]), strlen(argv[6]) + 1);
     }
@@ -148,6 +161,18 @@ int PrintChildren(const char* handleText) {
         printf("child: %08lX %ld %ld %ld %ld\n", static_cast<unsigned long>(GetWindowLongA(child, GWL_STYLE)),
                rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     }
+    return 0;
+}
+
+int PrintApplicationWindow() {
+    HWND window = FindWindowA("TQuorlinApplication", nullptr);
+    if (!window) {
+        printf("missing\n");
+        return 1;
+    }
+    char title[256] = {};
+    GetWindowTextA(window, title, sizeof title);
+    printf("appwindow: %08lX %s\n", static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)), title);
     return 0;
 }
 
@@ -183,6 +208,7 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "hkcu") return HkcuValue(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "children") return PrintChildren(argv[2]);
     if (argc == 2 && std::string(argv[1]) == "cursor") return PrintCursor();
+    if (argc == 2 && std::string(argv[1]) == "appwindow") return PrintApplicationWindow();
     if (argc < 2 || std::string(argv[1]) != "run") return Usage();
     TChildOptions options;
     bool makeWindow = false;

@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <cstdint>
+#include <vector>
+
 #include "player/swf/BackgroundColor.h"
 #include "player/swf/ShowFrame.h"
 #include "player/swf/Movie.h"
@@ -16,6 +22,7 @@
 #include "tests/win/control/TestContainer.h"
 #include "tests/win/support/ChildProcess.h"
 #include "tests/win/support/FileBytes.h"
+#include "tests/win/support/RealInput.h"
 
 using namespace quorlin;
 using namespace quorlin::testing;
@@ -83,6 +90,101 @@ struct TMemoryCanvas {
     HBITMAP Bitmap;
     HGDIOBJ Old;
     uint32_t* Bits = nullptr;
+};
+
+// Leaves the process only headroom bytes more to allocate, as a long-running process that
+// has used up its address space finds it; everything is given back when the guard goes.
+class TMemoryShortage {
+public:
+    explicit TMemoryShortage(size_t headroom) {
+        // Every free piece of the space that Wine keeps reserved for the process is taken,
+        // in halves where the whole cannot be had, but for one block of headroom bytes. In a
+        // 64-bit process that is the low part of the space (taking all of it would cost Wine a
+        // byte of bookkeeping per page); above it, Wine maps what it reserves when it reserves
+        // it, so Linux's own limit on the process's address space holds it there.
+        SYSTEM_INFO system;
+        GetSystemInfo(&system);
+        FGranularity = system.dwAllocationGranularity;
+        void* kept = VirtualAlloc(nullptr, headroom, MEM_RESERVE, PAGE_NOACCESS);
+        auto at = reinterpret_cast<uintptr_t>(system.lpMinimumApplicationAddress);
+        auto end = reinterpret_cast<uintptr_t>(system.lpMaximumApplicationAddress);
+        if (sizeof(void*) == 8) end = std::min<uintptr_t>(end, uintptr_t{1} << 33);
+        MEMORY_BASIC_INFORMATION region;
+        while (at < end && VirtualQuery(reinterpret_cast<void*>(at), &region, sizeof region)) {
+            const uintptr_t next = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;
+            // Wine shows the areas it keeps in reserve for the process as reserved, not free:
+            // a reservation there succeeds where one in somebody's block fails.
+            if (region.State != MEM_COMMIT) Take(reinterpret_cast<uintptr_t>(region.BaseAddress), std::min(next, end));
+            if (next <= at) break;
+            at = next;
+        }
+        if (kept) VirtualFree(kept, 0, MEM_RELEASE);
+        FActive = !FTaken.empty();
+        if (sizeof(void*) == 8) FActive = FActive && LimitLinuxAddressSpace(headroom);
+    }
+    ~TMemoryShortage() {
+        if (FLimited) LinuxShell("sh " + FScript + " clear");
+        if (!FScript.empty()) DeleteFileA(("Z:" + FScript).c_str());
+        if (FMarker != INVALID_HANDLE_VALUE) CloseHandle(FMarker);
+        for (void* block : FTaken) VirtualFree(block, 0, MEM_RELEASE);
+    }
+    TMemoryShortage(const TMemoryShortage&) = delete;
+    TMemoryShortage& operator=(const TMemoryShortage&) = delete;
+    bool Active() const { return FActive; }
+
+private:
+    // The test process is found among Linux's by a file that only it holds open (wineserver
+    // holds every file too, and is left out).
+    bool LimitLinuxAddressSpace(size_t headroom) {
+        char folder[MAX_PATH];
+        GetTempPathA(MAX_PATH, folder);
+        const std::string name = "quorlin-shortage-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                 std::to_string(GetTickCount());
+        FMarker = CreateFileA((std::string(folder) + name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        DWORD written = 0;
+        if (FMarker == INVALID_HANDLE_VALUE || !WriteFile(FMarker, "x", 1, &written, nullptr)) return false;
+        const std::string each = "for p in /proc/[0-9]*; do "
+                                 "[ \"$(cat $p/comm 2>/dev/null)\" != wineserver ] && "
+                                 "ls -l $p/fd 2>/dev/null | grep -q " + name + " && ";
+        FScript = "/tmp/" + name + ".sh";
+        // Binary: the shell stops at the carriage returns of a text file.
+        if (FILE* script = fopen(("Z:" + FScript).c_str(), "wb")) {
+            fprintf(script, "if [ \"$1\" = set ]; then\n%s vm=$(awk '/^VmSize/{print $2}' $p/status) && "
+                            "prlimit --pid ${p#/proc/} --as=$((vm * 1024 + %llu)):unlimited && echo done > %s.out; done\n"
+                            "else\n%s prlimit --pid ${p#/proc/} --as=unlimited:unlimited; done\nfi\n",
+                    each.c_str(), static_cast<unsigned long long>(headroom), FScript.c_str(), each.c_str());
+            fclose(script);
+        }
+        if (!LinuxShell("sh " + FScript + " set")) return false;
+        FLimited = true;
+        const std::string out = "Z:" + FScript + ".out";
+        const bool done = GetFileAttributesA(out.c_str()) != INVALID_FILE_ATTRIBUTES;
+        DeleteFileA(out.c_str());
+        return done;
+    }
+
+    // Reserves [from, to), in halves where the whole cannot be had, down to a megabyte.
+    void Take(uintptr_t from, uintptr_t to) {
+        from = (from + FGranularity - 1) / FGranularity * FGranularity;
+        to = to / FGranularity * FGranularity;
+        if (to <= from) return;
+        if (void* block = VirtualAlloc(reinterpret_cast<void*>(from), to - from, MEM_RESERVE, PAGE_NOACCESS)) {
+            FTaken.push_back(block);
+            return;
+        }
+        if (to - from <= (1u << 20)) return;
+        const uintptr_t middle = from + (to - from) / 2;
+        Take(from, middle);
+        Take(middle, to);
+    }
+
+    bool FActive = false;
+    bool FLimited = false;
+    HANDLE FMarker = INVALID_HANDLE_VALUE;
+    std::string FScript;
+    uintptr_t FGranularity = 65536;
+    std::vector<void*> FTaken;
 };
 
 class PlayerControlTest : public ::testing::Test {
@@ -187,15 +289,23 @@ TEST_F(PlayerControlTest, MiscStatusAndExtents) {
     ASSERT_EQ(FOle->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
     EXPECT_EQ(extent.cx, 14552);  // 550 pixels at 96 per inch, in HIMETRIC
     EXPECT_EQ(extent.cy, 10583);  // 400 pixels
-    SIZEL wanted = {27093, 20320};
-    EXPECT_EQ(FOle->SetExtent(DVASPECT_CONTENT, &wanted), S_OK);
 
+    // Until the container sets an extent, the loaded movie's stage is the natural size...
     FSite->MovieBytes = TestMovie(320, 240, {0, 0, 0, 255});
     Activate();
     ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
     ASSERT_EQ(FOle->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
     EXPECT_EQ(extent.cx, MulDiv(320, 2540, 96));
     EXPECT_EQ(extent.cy, MulDiv(240, 2540, 96));
+
+    // ...and from then on the container's extent is the control's, whatever movie comes next.
+    SIZEL wanted = {27093, 20320};
+    EXPECT_EQ(FOle->SetExtent(DVASPECT_CONTENT, &wanted), S_OK);
+    FSite->MovieBytes = TestMovie(640, 480, {0, 0, 0, 255});
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+    ASSERT_EQ(FOle->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+    EXPECT_EQ(extent.cx, 27093);
+    EXPECT_EQ(extent.cy, 20320);
 }
 
 TEST_F(PlayerControlTest, LoadsThroughTheSitesBindHostAndPaintsTheBackgroundColour) {
@@ -325,4 +435,41 @@ TEST_F(PlayerControlTest, TakesAMovieFromUrlmonsOwnMoniker) {
     long frames = 0;
     ASSERT_EQ(FFlash->get_TotalFrames(&frames), S_OK);
     EXPECT_EQ(frames, 1);
+}
+
+TEST_F(PlayerControlTest, AFrameThereIsNoMemoryForIsSkippedAndNothingUnwindsIntoTheHost) {
+    FSite->MovieBytes = ClockMovieBytes();
+    Activate();
+    ASSERT_EQ(CallSlot(FFlash, kSlotPutBackgroundColor, 0x00102030L), S_OK);
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+    ASSERT_EQ(PercentLoaded(), 100);
+    IViewObject* view = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view)), S_OK);
+    TMemoryCanvas canvas(64, 64);
+    {
+        // The largest stage the player draws needs some 130 MB for its frame alone.
+        TMemoryShortage shortage(64u << 20);
+        ASSERT_TRUE(shortage.Active());
+        const RECTL largest = {0, 0, 7680, 4320};
+        EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc, &largest, nullptr, nullptr, 0),
+                  E_OUTOFMEMORY);
+        // The window at that size: its paints and its frame ticks find no memory either.
+        SetWindowPos(FControlWindow, nullptr, 0, 0, 7680, 4320, SWP_NOZORDER | SWP_NOACTIVATE);
+        PaintInto(canvas);
+        EXPECT_EQ(canvas.RgbAt(10, 10), 0x102030u) << "the background stands in for the frame";
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 300) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            Sleep(10);
+        }
+    }
+    // With memory again the control draws as before.
+    const RECTL small = {0, 0, 64, 64};
+    EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, canvas.Dc, &small, nullptr, nullptr, 0), S_OK);
+    SetWindowPos(FControlWindow, nullptr, 0, 0, 1920, 1440, SWP_NOZORDER | SWP_NOACTIVATE);
+    TMemoryCanvas frame(1920, 1440);
+    PaintInto(frame);
+    EXPECT_EQ(frame.RgbAt(0, 0), 0x102030u);
+    view->Release();
 }

@@ -126,7 +126,9 @@ TEST(TFileStream, CreatesTruncatesReadsBackAndNamesTheFileItCannotOpen) {
         TFileStream missing(name, TFileMode::fmOpenRead);
         ADD_FAILURE() << "no error for a missing file";
     } catch (const EStreamError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Cannot open file " + name + ". ", 0), 0u) << error.what();
+        // The message names the file; the system's reason is kept beside it.
+        EXPECT_EQ(std::string(error.what()), "Cannot open file " + name);
+        EXPECT_FALSE(error.Reason().empty());
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "saver/flash/FlashModule.h"
@@ -57,9 +58,12 @@ protected:
         char base[MAX_PATH];
         GetTempPathA(MAX_PATH, base);
         FOldTmp = base;
-        // A name no earlier run has used: the system makes the file, we put a folder there.
+        NewFolder();
+    }
+    // A name no earlier run has used: the system makes the file, we put a folder there.
+    void NewFolder() {
         char unique[MAX_PATH];
-        GetTempFileNameA(base, "qlt", 0, unique);
+        GetTempFileNameA(FOldTmp.c_str(), "qlt", 0, unique);
         DeleteFileA(unique);
         FFolder = std::string(unique) + "\\";
         CreateDirectoryA(FFolder.c_str(), nullptr);
@@ -110,46 +114,125 @@ TEST_F(FlashModuleTest, LeftoverFileIsReplaced) {
     EXPECT_EQ(CountTemporaryCopies(FFolder), 0);
 }
 
-TEST_F(FlashModuleTest, FileHeldByAnotherProcessIsUsedAsItIs) {
-    // A good copy in place, one byte longer than ours so that a replacement would show,
-    // held loaded by a second process, as a running saver would.
-    WriteFile(FModulePath, ResourceBytes() + '\0');
-    const std::string probe = QuoteArgument(WinBuildFile("probe.exe")) + " holdlib " + QuoteArgument(FModulePath);
-    STARTUPINFOA startup = {sizeof startup};
-    PROCESS_INFORMATION process = {};
-    std::string line = probe;
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-    Sleep(1500);
-    HMODULE module = LoadFlashModule();
-    EXPECT_NE(module, nullptr);
-    EXPECT_EQ(FileSize(FModulePath), ResourceSize() + 1) << "the file in use was kept";
-    EXPECT_EQ(CountTemporaryCopies(FFolder), 0) << "the new copy is deleted";
-    char loaded[MAX_PATH] = {};
-    GetModuleFileNameA(module, loaded, MAX_PATH);
-    EXPECT_EQ(_stricmp(loaded, FModulePath.c_str()), 0) << loaded;
-    TerminateProcess(process.hProcess, 0);
-    WaitForSingleObject(process.hProcess, 5000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+namespace {
+
+// A second process that holds the library at path loaded, as a running saver would.
+class THoldingProcess {
+public:
+    explicit THoldingProcess(const std::string& path) {
+        const std::string marker = path + ".loaded";
+        std::string line =
+            QuoteArgument(WinBuildFile("probe.exe")) + " holdlib " + QuoteArgument(path) + " " + QuoteArgument(marker);
+        STARTUPINFOA startup = {sizeof startup};
+        FStarted = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &FProcess);
+        for (int wait = 0; FStarted && wait < 300 && !FLoaded; ++wait) {
+            FLoaded = GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES;
+            if (!FLoaded) Sleep(100);
+        }
+        DeleteFileA(marker.c_str());
+    }
+    ~THoldingProcess() {
+        if (!FStarted) return;
+        TerminateProcess(FProcess.hProcess, 0);
+        WaitForSingleObject(FProcess.hProcess, 5000);
+        CloseHandle(FProcess.hThread);
+        CloseHandle(FProcess.hProcess);
+    }
+    // Whether the other process has the library loaded.
+    bool Loaded() const { return FLoaded; }
+
+private:
+    PROCESS_INFORMATION FProcess = {};
+    bool FStarted = false;
+    bool FLoaded = false;
+};
+
+// Held open without delete sharing: a move cannot replace the file.
+class THeldOpen {
+public:
+    explicit THeldOpen(const std::string& path)
+        : FHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~THeldOpen() { CloseHandle(FHandle); }
+    bool Held() const { return FHandle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE FHandle;
+};
+
+std::string ModuleFileName(HMODULE module) {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(module, path, MAX_PATH);
+    return path;
 }
 
-TEST_F(FlashModuleTest, FileThatCanBeNeitherReplacedNorLoadedFails) {
-    WriteFile(FModulePath, "not a module at all");
-    // Held open without delete sharing: the move cannot replace it.
-    HANDLE held = CreateFileA(FModulePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    try {
-        LoadFlashModule();
-        ADD_FAILURE() << "loaded";
-    } catch (const std::exception& error) {
-        const std::string message = error.what();
-        const std::string prefix = "Flash OCX load failed, GetLastError=";
-        ASSERT_EQ(message.rfind(prefix, 0), 0u) << message;
-        const std::string number = message.substr(prefix.size());
-        EXPECT_FALSE(number.empty());
-        EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << message;
-        EXPECT_NE(number, "0");
+std::string FileBytes(const std::string& path) {
+    std::string bytes(FileSize(path), '\0');
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(FlashModuleTest, OurOwnFileHeldByAnotherProcessIsUsedAsItIs) {
+    WriteFile(FModulePath, ResourceBytes());
+    THoldingProcess holder(FModulePath);
+    ASSERT_TRUE(holder.Loaded()) << "the other process never loaded the file";
+    HMODULE module = LoadFlashModule();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(_stricmp(ModuleFileName(module).c_str(), FModulePath.c_str()), 0) << ModuleFileName(module);
+    EXPECT_EQ(CountTemporaryCopies(FFolder), 0) << "the new copy is deleted";
+}
+
+TEST_F(FlashModuleTest, AFileOfOtherBytesThatCannotBeReplacedIsNeverLoaded) {
+    const std::string bytes = ResourceBytes();
+    const struct {
+        const char* what;
+        std::string foreign;      // at tsly-swf.ocx
+        bool loadedElsewhere;     // held by a process that loaded it, else only held open
+        std::string plantedCopy;  // also at the copy's own name, held open; empty: none
+    } cases[] = {
+        {"another version, running", bytes + '\0', true, ""},
+        {"not a module at all", "not a module at all", false, ""},
+        {"both names taken", "not a module at all", false, "planted as well"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewFolder();
+        const std::string copy = FFolder + FlashModuleCopyName(bytes.data(), bytes.size());
+        WriteFile(FModulePath, c.foreign);
+        if (!c.plantedCopy.empty()) WriteFile(copy, c.plantedCopy);
+        std::unique_ptr<THoldingProcess> holder;
+        std::unique_ptr<THeldOpen> heldModule, heldCopy;
+        if (c.loadedElsewhere) {
+            holder = std::make_unique<THoldingProcess>(FModulePath);
+            ASSERT_TRUE(holder->Loaded()) << "the other process never loaded the file";
+        } else {
+            heldModule = std::make_unique<THeldOpen>(FModulePath);
+            ASSERT_TRUE(heldModule->Held());
+        }
+        if (!c.plantedCopy.empty()) heldCopy = std::make_unique<THeldOpen>(copy);
+
+        HMODULE module = LoadFlashModule();
+        ASSERT_NE(module, nullptr);
+        ASSERT_NE(FlashGetClassObject, nullptr);
+        const std::string loaded = ModuleFileName(module);
+        EXPECT_NE(_stricmp(loaded.c_str(), FModulePath.c_str()), 0) << "the foreign file was loaded";
+        EXPECT_TRUE(FileBytes(loaded) == bytes) << loaded << " is not our module";
+        EXPECT_TRUE(FileBytes(FModulePath) == c.foreign) << "the held file was changed";
+        if (c.plantedCopy.empty()) {
+            EXPECT_EQ(_stricmp(loaded.c_str(), copy.c_str()), 0) << loaded;
+            EXPECT_EQ(CountTemporaryCopies(FFolder), 0);
+            // The next load finds the copy in place and uses it.
+            EXPECT_EQ(LoadFlashModule(), module);
+            EXPECT_EQ(CountTemporaryCopies(FFolder), 0);
+        } else {
+            EXPECT_TRUE(FileBytes(copy) == c.plantedCopy);
+            EXPECT_EQ(CountTemporaryCopies(FFolder), 1) << "the loaded copy stays under its temporary name";
+        }
     }
-    CloseHandle(held);
-    EXPECT_EQ(CountTemporaryCopies(FFolder), 0);
 }

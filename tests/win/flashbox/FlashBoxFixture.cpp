@@ -87,4 +87,6 @@ void FlashBoxTest::ClearCalls() const { Export<TRecorderClear>("RecorderClear")(
 
 HWND FlashBoxTest::ControlWindow() const { return Export<TRecorderWindow>("RecorderWindow")(); }
 
+LONG FlashBoxTest::FontRefs() const { return Export<TRecorderFontRefs>("RecorderFontRefs")(); }
+
 }  // namespace quorlin::testing

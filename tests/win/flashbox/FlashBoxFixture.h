@@ -41,6 +41,8 @@ protected:
     int IndexOf(const std::string& prefix) const;
     void ClearCalls() const;
     HWND ControlWindow() const;
+    // The references held on the FONT object the control handed out (FontWithoutIFont).
+    LONG FontRefs() const;
 
     TRecorderConfig Config{};
     std::unique_ptr<TFlashBox> FBox;

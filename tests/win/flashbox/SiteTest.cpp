@@ -299,3 +299,11 @@ TEST_F(FlashBoxTest, ReleasingTheControlsLastReferenceLeavesTheBoxAlive) {
     EXPECT_TRUE(box->HandleAllocated());
     EXPECT_GT(box->RefCount(), 0u);
 }
+
+TEST_F(FlashBoxTest, AControlFontTheBoxCannotReadIsReleasedAllTheSame) {
+    Config.FontWithoutIFont = TRUE;
+    TFlashBox* box = MakeBox();
+    EXPECT_EQ(box->OnChanged(DISPID_FONT), S_OK);
+    EXPECT_TRUE(Called("Invoke -512 2"));
+    EXPECT_EQ(FontRefs(), 0) << "the box kept a reference to the control's font";
+}

@@ -2,8 +2,10 @@
 // the control, sizes in HIMETRIC, and the notifications of a parent's font.
 
 #include "saver/forms/ComErrors.h"
+#include "saver/forms/Application.h"
 #include "saver/forms/ComPtr.h"
 #include "tests/win/flashbox/FlashBoxFixture.h"
+#include "tests/win/support/RealInput.h"
 
 using namespace quorlin;
 using namespace quorlin::testing;
@@ -125,7 +127,8 @@ TEST_F(FlashBoxTest, ReflectedAndKeyMessagesReachTheControl) {
     };
     const TCase cases[] = {
         {"reflected command", 0xBD11, S_FALSE, 0, "WndProc 0x00002111 65", false},
-        {"refused key", 0xBD00, S_FALSE, 0, "WndProc 0x00002100 65", true},
+        // Not taken: the loop then dispatches the key itself, so the window sees it once.
+        {"refused key", 0xBD00, S_FALSE, 0, nullptr, true},
         {"accepted key", 0xBD00, S_OK, 1, nullptr, true},
     };
     for (const TCase& test : cases) {
@@ -227,4 +230,56 @@ TEST_F(FlashBoxTest, ADialogKeyThatIsTheControlsMnemonicGoesToIt) {
         EXPECT_EQ(Called("OnMnemonic 0x00000100 " + std::to_string(test.Key) + " own"), test.Mnemonic_);
         DeleteBox();
     }
+}
+
+TEST_F(FlashBoxTest, ABoxWithoutAnyParentWindowRefusesAWindowInsteadOfRecursing) {
+    TFlashBox* box = MakeBox();
+    box->SetName("Orphan");
+    ClearCalls();
+    try {
+        box->Handle();
+        FAIL() << "a window without a parent window";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Control 'Orphan' has no parent window");
+    }
+    EXPECT_FALSE(box->HandleAllocated());
+    EXPECT_FALSE(Called("DoVerb")) << "activated without a window to activate in";
+}
+
+TEST_F(FlashBoxTest, RealKeysGoThroughTheFocusedControlAndItsFormBeforeTheWindow) {
+    // The message loop of the application object, as the saver runs it.
+    TApplication application;
+    Application = &application;
+    SetMessageStep([](MSG& msg) { Application->RouteMessage(msg); });
+    Config.MnemonicKey = VK_RETURN;
+    TFlashBox* box = MakeActiveBox();
+    SetForegroundWindow(FForm->Handle());
+    box->SetFocus();
+    // Without a window manager the keyboard goes to the window under the pointer.
+    RECT rect;
+    GetWindowRect(box->Handle(), &rect);
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string((rect.left + rect.right) / 2) + " " +
+                        std::to_string((rect.top + rect.bottom) / 2)));
+    ASSERT_EQ(GetFocus(), box->Handle());
+
+    // A plain key: offered to the control's accelerators, refused, then dispatched once.
+    ClearCalls();
+    ASSERT_TRUE(Xdotool("key x"));
+    EXPECT_TRUE(Called("TranslateAccelerator 0x00000100 88 0x115DE1F1 own"));
+    EXPECT_EQ(CountOf(Calls(), "WndProc"), 1);
+    EXPECT_TRUE(Called("WndProc 0x00000100 88"));
+    EXPECT_EQ(IndexOf("GetControlInfo"), -1) << "a plain letter is no dialog key";
+
+    // Enter, which the control's window does not ask for, is a dialog key: the form's pass
+    // finds it among the control's mnemonics, and the window never sees it.
+    ClearCalls();
+    ASSERT_TRUE(Xdotool("key Return"));
+    EXPECT_TRUE(Called("TranslateAccelerator 0x00000100 13 0x115DE1F1 own"));
+    EXPECT_TRUE(Called("OnMnemonic 0x00000100 13 own"));
+    EXPECT_EQ(CountOf(Calls(), "WndProc"), 0);
+
+    SetMessageStep(nullptr);
+    DeleteBox();
+    FForm.reset();
+    Application = nullptr;
 }

@@ -52,6 +52,31 @@ TEST_F(FlashBoxTest, AFailedOperationRaisesTheControlsDescription) {
     EXPECT_THROW(box->PercentLoaded(), EOleException);
 }
 
+TEST_F(FlashBoxTest, AControlThatLeavesNoErrorInfoIsNotBlamedForAnEarlierCallsError) {
+    // Some other call on this thread left its error information behind.
+    ICreateErrorInfo* create = nullptr;
+    ASSERT_EQ(CreateErrorInfo(&create), S_OK);
+    create->SetDescription(const_cast<LPOLESTR>(L"A stale error of another call"));
+    IErrorInfo* stale = nullptr;
+    ASSERT_EQ(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&stale)), S_OK);
+    create->Release();
+    Config.FlashResult = E_INVALIDARG;
+    Config.NoSupportErrorInfo = TRUE;
+    TFlashBox* box = MakeBox();
+    SetErrorInfo(0, stale);
+    stale->Release();
+    try {
+        box->SetScale("exactfit");
+        FAIL() << "no error";
+    } catch (const EOleException& error) {
+        EXPECT_EQ(error.ErrorCode(), E_INVALIDARG);
+        EXPECT_EQ(std::string(error.what()).find("stale"), std::string::npos) << error.what();
+        EXPECT_FALSE(std::string(error.what()).empty());
+    }
+    IErrorInfo* left = nullptr;
+    if (GetErrorInfo(0, &left) == S_OK && left) left->Release();
+}
+
 TEST_F(FlashBoxTest, CreateMonikerAnswersWithTheHandlersStream) {
     TFlashBox* box = MakeBox();
     TComPtr<IBindHost> host;

@@ -20,6 +20,8 @@ target_sources(wintest_flashbox PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/flashbox_res
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/flashbox_resource.rc PROPERTIES
   OBJECT_DEPENDS ${FLASHBOX_RECORDER_FILE})
 add_dependencies(wintest_flashbox flashbox_recorder)
+# Real key presses: nothing else may take the keyboard meanwhile.
+set_tests_properties(${QUORLIN_WIN_ARCH}.flashbox PROPERTIES RUN_SERIAL TRUE)
 
 file(GLOB FLASHBOX_PLAYER_SOURCES CONFIGURE_DEPENDS ${FLASHBOX_DIR}/player/*.cpp)
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/flashbox_player.rc

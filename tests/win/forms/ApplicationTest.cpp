@@ -96,13 +96,16 @@ TEST_F(ApplicationTest, FirstFormIsTheMainFormAndRunsItsCreateHandler) {
 
 TEST_F(ApplicationTest, RunShowsTheMainFormAndEndsWhenItCloses) {
     auto* form = Application->CreateForm<TProbeForm>();
-    bool visibleInShow = false;
+    bool visibleInShow = true, visibleAtClose = false;
+    // The show handler runs before the window appears; the window is up once it has run.
     form->OnShow = [&] {
         visibleInShow = IsWindowVisible(form->Handle()) != FALSE;
         PostMessageA(form->Handle(), WM_CLOSE, 0, 0);
     };
+    form->OnCloseQuery = [&](bool&) { visibleAtClose = IsWindowVisible(form->Handle()) != FALSE; };
     Application->Run();
-    EXPECT_TRUE(visibleInShow);
+    EXPECT_FALSE(visibleInShow);
+    EXPECT_TRUE(visibleAtClose);
     EXPECT_TRUE(Application->Terminated());
 }
 

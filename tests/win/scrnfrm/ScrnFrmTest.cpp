@@ -15,6 +15,7 @@
 #include "saver/shell/Scrn.h"
 #include "tests/support/ClockPixels.h"
 #include "tests/win/settings/RegistryBackup.h"
+#include "tests/win/snapshot/JpegDecode.h"
 
 using namespace quorlin;
 
@@ -216,11 +217,16 @@ TEST_F(ScrnFrmTest, FullScreenItIsATopmostFramelessWindowThatCapturesAndHidesThe
     EXPECT_STREQ(caption, "ScrnFrm");
     EXPECT_EQ(ShowCursor(TRUE) - 1, cursorBefore - 1) << "the cursor is hidden once";
     ShowCursor(FALSE);
+    BOOL saverRunning = FALSE;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &saverRunning, 0));
+    EXPECT_TRUE(saverRunning) << "the system was not told that a saver runs";
 
     // Without the password switch, the close goes through and undoes the set-up.
     form->Close();
     EXPECT_FALSE(FApplication.OnMessage) << "the input filter outlived the saver";
     EXPECT_NE(GetCapture(), window);
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &saverRunning, 0));
+    EXPECT_FALSE(saverRunning) << "the system still thinks a saver runs";
     // Hidden once at creation, shown by the close request and once more by StopSaver: the
     // process ends right after, so the count is left one above where it began.
     EXPECT_EQ(ShowCursor(TRUE) - 1, cursorBefore + 1);
@@ -228,4 +234,92 @@ TEST_F(ScrnFrmTest, FullScreenItIsATopmostFramelessWindowThatCapturesAndHidesThe
     ShowCursor(FALSE);
     EXPECT_TRUE(PumpUntil([&] { return FApplication.Terminated(); }, 2000));
     delete form;
+}
+
+namespace {
+
+constexpr uint32_t kKnownColour = 0xFF8000;  // orange, far from the saver's black
+
+LRESULT CALLBACK KnownColourProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_ERASEBKGND) return DefWindowProcA(window, message, wParam, lParam);
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH brush = CreateSolidBrush(RGB(kKnownColour >> 16, (kKnownColour >> 8) & 0xFF, kKnownColour & 0xFF));
+    FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+    DeleteObject(brush);
+    return 1;
+}
+
+std::string ReadAll(TStream& stream) {
+    std::string bytes(static_cast<size_t>(stream.Size()), '\0');
+    stream.ReadBuffer(bytes.data(), bytes.size());
+    return bytes;
+}
+
+// Whether the form was visible when a child window was first made in it: the show handler
+// makes the Flash host's window there.
+HWND gWatchedForm = nullptr;
+int gChildrenMadeWhileVisible = 0, gChildrenMade = 0;
+
+LRESULT CALLBACK WatchChildWindows(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && gWatchedForm) {
+        const auto* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam);
+        if (create->lpcs->hwndParent == gWatchedForm) {
+            ++gChildrenMade;
+            if (IsWindowVisible(gWatchedForm)) ++gChildrenMadeWhileVisible;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+bool Near(uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 12) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(ScrnFrmTest, FullScreenTheDesktopPictureShowsWhatTheSaverCovers) {
+    quorlin::testing::TRegistryBackup backup;
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = KnownColourProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ScrnFrmTestKnownColour";
+    RegisterClassA(&wc);
+    HWND known = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 300,
+                                 200, 400, 300, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(known);
+    UpdateWindow(known);
+    PumpUntil([] { return false; }, 500);  // the X server shows it
+
+    SaverMode = smShow;
+    auto* form = FApplication.CreateForm<TScrnFrm>();
+    // The picture is taken in the show handler, before the host is built. On this X server a
+    // window that has just been shown is not drawn yet, so the picture alone cannot tell
+    // whether the form was up: the hook tells whether it was visible while the handler ran.
+    gWatchedForm = form->Handle();
+    gChildrenMade = gChildrenMadeWhileVisible = 0;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, WatchChildWindows, nullptr, GetCurrentThreadId());
+    form->Show();
+    UnhookWindowsHookEx(hook);
+    gWatchedForm = nullptr;
+    ASSERT_NE(form->FlashBox(), nullptr);
+    EXPECT_GT(gChildrenMade, 0);
+    EXPECT_EQ(gChildrenMadeWhileVisible, 0) << "the form was on the screen while its show handler ran";
+    EXPECT_TRUE(IsWindowVisible(form->Handle())) << "shown once the handler has run";
+    std::unique_ptr<TStream> stream;
+    form->GetStream(form->FlashBox(), "http://desktop", stream);
+    ASSERT_TRUE(stream);
+    const quorlin::testing::TDecodedJpeg picture = quorlin::testing::DecodeJpeg(ReadAll(*stream));
+    ASSERT_TRUE(picture.Ok) << picture.Error;
+    EXPECT_EQ(picture.Width, GetSystemMetrics(SM_CXSCREEN));
+    // The middle of the window that was there, not the saver's own black.
+    const uint32_t middle = picture.Rgb(500, 350);
+    EXPECT_TRUE(Near(middle, kKnownColour)) << std::hex << middle;
+    form->Close();
+    PumpUntil([&] { return FApplication.Terminated(); }, 2000);
+    delete form;
+    DestroyWindow(known);
 }

@@ -8,6 +8,7 @@
 
 #include "saver/forms/Scaling.h"
 #include "tests/win/settings/DialogFixture.h"
+#include "tests/win/support/ChildProcess.h"
 #include "tests/win/support/DialogWatcher.h"
 
 using namespace quorlin;
@@ -211,4 +212,57 @@ TEST_F(DialogTest, SaveFailureKeepsTheDialogOpenWithTheEdits) {
     ASSERT_TRUE(ClickWindow(form->btnOk->Handle()));
     EXPECT_TRUE(Closed());
     EXPECT_EQ(Find(SnapshotKey(kSettingsKey), "glass"), Dword("glass", 1));
+}
+
+namespace {
+
+// HKEY_CLASSES_ROOT\http\shell\open\command as a test found it, put back when it goes.
+class THttpHandler {
+public:
+    explicit THttpHandler(const std::string& command) {
+        char value[2048] = {};
+        LONG size = sizeof value - 1;
+        FHad = RegQueryValueA(HKEY_CLASSES_ROOT, kKey, value, &size) == ERROR_SUCCESS;
+        FOld = value;
+        RegSetValueA(HKEY_CLASSES_ROOT, kKey, REG_SZ, command.c_str(), static_cast<DWORD>(command.size()));
+    }
+    ~THttpHandler() {
+        if (FHad) RegSetValueA(HKEY_CLASSES_ROOT, kKey, REG_SZ, FOld.c_str(), static_cast<DWORD>(FOld.size()));
+        else RegDeleteKeyA(HKEY_CLASSES_ROOT, kKey);
+    }
+
+private:
+    static constexpr const char* kKey = "http\\shell\\open\\command";
+    bool FHad = false;
+    std::string FOld;
+};
+
+std::string ReadText(const std::string& path) {
+    std::string text;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return text;
+    char buffer[1024];
+    DWORD read = 0;
+    if (ReadFile(file, buffer, sizeof buffer, &read, nullptr)) text.assign(buffer, read);
+    CloseHandle(file);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(DialogTest, ClickingTheWebsiteOpensItsAddressWithTheShell) {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    const std::string record = std::string(folder) + "quorlin-link-" + std::to_string(GetCurrentProcessId()) + ".txt";
+    DeleteFileA(record.c_str());
+    THttpHandler handler("\"" + WinBuildFile("probe.exe") + "\" record \"" + record + "\" \"%1\"");
+    TConfigForm* form = Open();
+    form->PageControl1->SetActivePage(form->TabSheet2);
+    PumpFor(100);
+    ASSERT_TRUE(ClickWindow(form->lbWebsite->Handle()));
+    for (int wait = 0; wait < 100 && ReadText(record).empty(); ++wait) PumpFor(50);
+    EXPECT_EQ(ReadText(record), form->lbWebsite->Text());
+    EXPECT_EQ(form->lbWebsite->Text(), "http://www.tessaly.example/");
+    DeleteFileA(record.c_str());
 }

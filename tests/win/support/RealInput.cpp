@@ -4,6 +4,14 @@
 
 namespace quorlin::testing {
 
+namespace {
+
+TMessageStep gStep = nullptr;
+
+}  // namespace
+
+void SetMessageStep(TMessageStep step) { gStep = step; }
+
 void PumpFor(DWORD milliseconds) {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < milliseconds) {
@@ -17,24 +25,28 @@ void PumpFor(DWORD milliseconds) {
                 if (spent < milliseconds) Sleep(milliseconds - spent);
                 return;
             }
+            if (gStep) {
+                gStep(msg);
+                continue;
+            }
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
     }
 }
 
-bool Xdotool(const std::string& arguments) {
-    // Wine gives no process to wait for when it starts a Linux program, so the shell that
-    // runs xdotool leaves a marker file when it is done.
+bool LinuxShell(const std::string& command) {
+    // Wine gives no process to wait for when it starts a Linux program, so the shell leaves
+    // a marker file when it is done.
     static int count = 0;
     const std::string marker =
-        "/tmp/quorlin-xdo-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count);
+        "/tmp/quorlin-sh-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count);
     std::string windowsMarker = "Z:" + marker;
     for (char& c : windowsMarker) {
         if (c == '/') c = '\\';
     }
     DeleteFileA(windowsMarker.c_str());
-    std::string commandLine = "/bin/sh -c \"/usr/bin/xdotool " + arguments + "; : > " + marker + "\"";
+    std::string commandLine = "/bin/sh -c \"" + command + "; : > " + marker + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
@@ -51,9 +63,14 @@ bool Xdotool(const std::string& arguments) {
         done = GetFileAttributesA(windowsMarker.c_str()) != INVALID_FILE_ATTRIBUTES;
     }
     DeleteFileA(windowsMarker.c_str());
+    return done;
+}
+
+bool Xdotool(const std::string& arguments) {
+    if (!LinuxShell("/usr/bin/xdotool " + arguments)) return false;
     // Let the events reach the windows.
     PumpFor(150);
-    return done;
+    return true;
 }
 
 bool ClickAt(int screenX, int screenY) {

@@ -2,9 +2,12 @@
 // arguments, and exits with 0 (2 for arguments it does not know).
 //   probe log plain|empty|zero    writes a fixed text through the logger
 //   probe shellopen TARGET        opens TARGET through the shell helper
-//   probe holdlib PATH            loads the library at PATH and keeps it for a minute
+//   probe record FILE TEXT        writes TEXT into FILE (a protocol handler for the tests)
+//   probe holdlib PATH [MARKER]   loads the library at PATH and keeps it for a minute; makes
+//                                 the file MARKER once it is loaded
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "saver/shell/Utils.h"
@@ -22,8 +25,17 @@ int main(int argc, char** argv) {
         TLogger::Log(std::string("before\0after", 12));
     } else if (command == "shellopen" && argc > 2) {
         quorlin::ShellOpen(which);
+    } else if (command == "record" && argc > 3) {
+        // A stand-in protocol handler: writes what it was given into the file.
+        HANDLE file = CreateFileA(which.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return 3;
+        DWORD written = 0;
+        WriteFile(file, argv[3], static_cast<DWORD>(strlen(argv[3])), &written, nullptr);
+        CloseHandle(file);
     } else if (command == "holdlib" && argc > 2) {
         if (!LoadLibraryA(which.c_str())) return 3;
+        // Tells the waiting test that the library is loaded now.
+        if (argc > 3) CloseHandle(CreateFileA(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         Sleep(60000);
     } else {
         return 2;

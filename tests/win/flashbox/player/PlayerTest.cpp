@@ -14,6 +14,7 @@
 #include "saver/flash/flashbox.h"
 #include "saver/forms/ComInit.h"
 #include "saver/forms/Form.h"
+#include "saver/forms/Panel.h"
 #include "saver/forms/ResourceStream.h"
 
 using namespace quorlin;
@@ -146,4 +147,53 @@ TEST_F(FlashPlayerBoxTest, PlaysTheClockThroughMainAndPaintsIt) {
     EXPECT_LE(AngleBetween(*hands.Hour, 62.5), 1.0) << *hands.Hour;
     EXPECT_LE(AngleBetween(*hands.Minute, 33.0), 1.0) << *hands.Minute;
     EXPECT_LE(AngleBetween(*hands.Second, 180.0), 1.0) << *hands.Second;
+}
+
+TEST_F(FlashPlayerBoxTest, ItsParentsWindowMadeAgainClosesTheControlAndActivatesItOnceMore) {
+    TCustomForm first(nullptr), second(nullptr);
+    for (TCustomForm* form : {&first, &second}) {
+        form->BorderStyle = TFormBorderStyle::bsNone;
+        form->SetBounds(form == &first ? 0 : 400, 0, 320, 240);
+        form->Show();
+    }
+    auto* panel = new TPanel(&first);
+    panel->Align = TAlign::alClient;
+    panel->SetParent(&first);
+    auto* box = new TFlashBox(&first);
+    box->Align = TAlign::alClient;
+    box->SetParent(panel);
+    const uint32_t background = 0x2080C0;
+    box->SetBackgroundColor(static_cast<int32_t>(background));
+    HWND before = box->Handle();
+    ASSERT_TRUE(IsWindow(before));
+
+    // The panel moves to the other form: its window and the box's are made anew.
+    panel->SetParent(&second);
+    ASSERT_TRUE(box->HandleAllocated());
+    HWND after = box->Handle();
+    EXPECT_FALSE(IsWindow(before)) << "the control's first window outlived its close";
+    EXPECT_TRUE(IsWindow(after));
+    EXPECT_EQ(GetParent(after), panel->Handle());
+    ServeMessages(300);
+    EXPECT_EQ(ScreenRgb(after, 10, 10), background) << "the control does not paint its new window";
+
+}
+
+TEST_F(FlashPlayerBoxTest, TheSizeTheFormGaveKeepsThroughActivation) {
+    TCustomForm form(nullptr);
+    form.BorderStyle = TFormBorderStyle::bsNone;
+    form.SetBounds(0, 0, 900, 700);
+    form.Show();
+    auto* box = new TFlashBox(&form);
+    EXPECT_EQ(box->Width(), 550) << "the stage is the natural size";
+    // As the screen form does: a size first, then the parent, whose window activates it.
+    box->SetBounds(0, 0, 800, 600);
+    box->SetParent(&form);
+    ASSERT_TRUE(box->HandleAllocated());
+    EXPECT_EQ(box->Width(), 800);
+    EXPECT_EQ(box->Height(), 600);
+    RECT client = {};
+    GetClientRect(box->Handle(), &client);
+    EXPECT_EQ(client.right, 800);
+    EXPECT_EQ(client.bottom, 600);
 }

@@ -39,6 +39,33 @@ std::string Narrow(const wchar_t* text) {
     return result;
 }
 
+// The FONT the control hands out: an IFontDisp (a plain IDispatch) that is no IFont, so that
+// a host can take it but not read it. It counts the references others hold.
+class TUnreadableFont final : public IDispatch {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        *object = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IFontDisp) return E_NOINTERFACE;
+        *object = this;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++Refs); }
+    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--Refs); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    LONG Refs = 0;
+};
+
+TUnreadableFont UnreadableFont;
+
 LRESULT CALLBACK RecorderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // OLE reflected messages and keys are what the host forwards; the rest is noise.
     if ((message >= 0x2000 && message < 0x2400) || message == WM_KEYDOWN) {
@@ -50,7 +77,8 @@ LRESULT CALLBACK RecorderWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 class TPoint;
 
-class TControl final : public IOleObject,
+class TControl final : public ISupportErrorInfo,
+                       public IOleObject,
                        public IOleInPlaceObject,
                        public IOleInPlaceActiveObject,
                        public IOleControl,
@@ -203,6 +231,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
 
+    // ISupportErrorInfo: the Flash interface leaves error information.
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
+        return iid == kIidFlash ? S_OK : S_FALSE;
+    }
+
     // IDispatch: the control's own properties
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
         *count = 0;
@@ -219,6 +252,12 @@ public:
         if (id == DISPID_BACKCOLOR && Config.HasBackColor && result) {
             result->vt = VT_I4;
             result->lVal = Config.BackColor;
+            return S_OK;
+        }
+        if (id == DISPID_FONT && Config.FontWithoutIFont && result) {
+            result->vt = VT_DISPATCH;
+            result->pdispVal = &UnreadableFont;
+            UnreadableFont.AddRef();
             return S_OK;
         }
         return DISP_E_MEMBERNOTFOUND;
@@ -360,6 +399,9 @@ HRESULT TControl::QueryInterface(REFIID iid, void** object) {
     } else if (iid == IID_IConnectionPointContainer) {
         *object = static_cast<IConnectionPointContainer*>(this), name = "IConnectionPointContainer";
     } else if (iid == IID_IDispatch) *object = static_cast<IDispatch*>(this), name = "IDispatch";
+    else if (iid == IID_ISupportErrorInfo && !Config.NoSupportErrorInfo) {
+        *object = static_cast<ISupportErrorInfo*>(this), name = "ISupportErrorInfo";
+    }
     else if (iid == kIidFlash) *object = &FFlash, name = "IShockwaveFlash";
     if (!*object) return E_NOINTERFACE;
     if (iid != IID_IUnknown) Note(std::string("QueryInterface ") + name);
@@ -422,7 +464,7 @@ HRESULT TControl::FlashCall(int slot, uintptr_t argument) {
         default: call += " unexpected"; break;
     }
     Note(call);
-    if (FAILED(Config.FlashResult)) {
+    if (FAILED(Config.FlashResult) && !Config.NoSupportErrorInfo) {
         ICreateErrorInfo* create = nullptr;
         if (SUCCEEDED(CreateErrorInfo(&create))) {
             create->SetDescription(const_cast<LPOLESTR>(L"The recorder refuses this"));
@@ -483,3 +525,5 @@ extern "C" const char* __cdecl RecorderCalls() {
 extern "C" void __cdecl RecorderClear() { Log.clear(); }
 
 extern "C" HWND __cdecl RecorderWindow() { return Window; }
+
+extern "C" LONG __cdecl RecorderFontRefs() { return UnreadableFont.Refs; }

@@ -19,6 +19,8 @@ struct TRecorderConfig {
     HRESULT FlashResult;            // the result of the Flash members; a failure leaves error info
     BOOL ReenterOnChanged;          // reading BACKCOLOR calls the host's OnChanged(-501) again
     WORD MnemonicKey;               // a virtual key GetControlInfo offers as its one mnemonic
+    BOOL NoSupportErrorInfo;        // offers no ISupportErrorInfo and leaves no error info
+    BOOL FontWithoutIFont;          // offers FONT (-512): an IFontDisp that is no IFont
 };
 
 typedef void(__cdecl* TRecorderConfigure)(const TRecorderConfig* config);
@@ -27,6 +29,8 @@ typedef const char*(__cdecl* TRecorderCalls)();
 typedef void(__cdecl* TRecorderClear)();
 // The control's window, or null.
 typedef HWND(__cdecl* TRecorderWindow)();
+// The references the host holds on the FONT object the control handed out.
+typedef LONG(__cdecl* TRecorderFontRefs)();
 }
 
 // The defaults: an ordinary windowed control of 550 x 400 pixels at 96 PPI.
