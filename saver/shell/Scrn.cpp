@@ -84,6 +84,9 @@ void TScrnFrm::StartSaver() {
         SetSaverRunning(true);
         SetCapture(Handle());
         ShowCursor(FALSE);
+        // Last, so that a failure here still leaves a saver that input ends.
+        FCovers = std::make_unique<TMonitorCovers>(Handle(), FConfig->GetBackgroundColor());
+        FCovers->Cover();
     } else if (SaverMode == smPreview) {
         RECT rect = {};
         GetWindowRect(PreviewWindow(), &rect);
@@ -151,12 +154,25 @@ void TScrnFrm::FormClose(TCloseAction&) {
 
 void TScrnFrm::StopSaver() {
     FPreviewWatch.reset();
+    FCovers.reset();
     if (SaverMode == smShow) {
         Application->OnMessage = nullptr;
         SetSaverRunning(false);
         ReleaseCapture();
     }
     ShowCursor(TRUE);
+}
+
+LRESULT TScrnFrm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A monitor plugged in, removed or moved: the primary one and the covers follow.
+    if (message == WM_DISPLAYCHANGE && SaverMode == smShow && FCovers) FollowMonitors();
+    return TForm::WndProc(message, wParam, lParam);
+}
+
+void TScrnFrm::FollowMonitors() {
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    if (Left() != 0 || Top() != 0 || Width() != width || Height() != height) SetBounds(0, 0, width, height);
+    FCovers->Follow();
 }
 
 void TScrnFrm::FormDestroy() { FConfig.reset(); }

@@ -11,6 +11,7 @@
 #include "saver/forms/Form.h"
 #include "saver/forms/Stream.h"
 #include "saver/settings/Config.h"
+#include "saver/shell/MonitorCovers.h"
 #include "saver/shell/PreviewWatch.h"
 
 namespace quorlin {
@@ -44,9 +45,11 @@ protected:
     TNotifyEvent MethodAddress(const std::string& name) override;
     std::function<void(bool&)> CloseQueryMethod(const std::string& name) override;
     std::function<void(TCloseAction&)> CloseMethod(const std::string& name) override;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     TScrnFrm(TComponent* owner, HWND parentWindow);
+    void FollowMonitors();
 
     TFlashBox* FFlashBox = nullptr;
     std::unique_ptr<TConfig> FConfig;
@@ -54,6 +57,8 @@ private:
     std::unique_ptr<TStream> FMovieStream;
     std::unique_ptr<TStream> FDesktopStream;
     std::unique_ptr<TPreviewWatch> FPreviewWatch;
+    // Full screen: every monitor but the primary one, which the form covers.
+    std::unique_ptr<TMonitorCovers> FCovers;
 };
 
 }  // namespace quorlin

@@ -9,6 +9,7 @@
 //   qtool children HWND     the child windows of a window, of any process
 //   qtool cursor            whether the foreground thread shows its cursor
 //   qtool appwindow         the module's application window, of any process
+//   qtool monitors          the display monitors, as the system reports them
 //
 // With --window, these argument texts are replaced by the window's handle:
 //   {hwnd} decimal, {hwnd$} "$" hexadecimal, {hwnd0x} "0x" hexadecimal,
@@ -23,6 +24,7 @@
 // with exit code 1. children prints "child: STYLE(hex) LEFT TOP WIDTH HEIGHT" per child,
 // in screen coordinates. cursor prints "cursor: shown" or "cursor: hidden".
 // appwindow prints "appwindow: EXSTYLE(hex) TITLE", or "missing".
+// monitors prints "monitor: LEFT TOP WIDTH HEIGHT" per monitor, "primary" after the primary one.
 
 #include <windows.h>
 
@@ -176,6 +178,19 @@ int PrintApplicationWindow() {
     return 0;
 }
 
+BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, RECT*, LPARAM) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(monitor, &info)) {
+        const RECT& r = info.rcMonitor;
+        printf("monitor: %ld %ld %ld %ld%s\n", r.left, r.top, r.right - r.left, r.bottom - r.top,
+               (info.dwFlags & MONITORINFOF_PRIMARY) ? " primary" : "");
+    }
+    return TRUE;
+}
+
+int PrintMonitors() { return EnumDisplayMonitors(nullptr, nullptr, PrintMonitor, 0) ? 0 : 1; }
+
 int PrintCursor() {
     CURSORINFO info = {};
     info.cbSize = sizeof info;
@@ -209,6 +224,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "children") return PrintChildren(argv[2]);
     if (argc == 2 && std::string(argv[1]) == "cursor") return PrintCursor();
     if (argc == 2 && std::string(argv[1]) == "appwindow") return PrintApplicationWindow();
+    if (argc == 2 && std::string(argv[1]) == "monitors") return PrintMonitors();
     if (argc < 2 || std::string(argv[1]) != "run") return Usage();
     TChildOptions options;
     bool makeWindow = false;
