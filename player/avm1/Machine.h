@@ -64,6 +64,11 @@ public:
     TClock& Clock() { return FClock; }
     TObject* Global() const { return FGlobal; }
 
+    // The SWF version of the movie whose scripts run here: conversions and some
+    // operators follow its rules.
+    void SetSwfVersion(int version) { FSwfVersion = version; }
+    int SwfVersion() const { return FSwfVersion; }
+
     void SetDisplayHost(TDisplayHost* host) { FHost = host; }
     TDisplayHost* DisplayHost() const { return FHost; }
     // Unsupported actions and stopped scripts are reported here.
@@ -113,6 +118,7 @@ public:
     TValue ToPrimitive(const TValue& v, THint hint = THint::Default);
     double ToNumber(const TValue& v);
     std::string ToString(const TValue& v);
+    bool ToBoolean(const TValue& v) const { return avm1::ToBoolean(v, FSwfVersion); }
     // The object behind a value: boxes primitives, nullptr for undefined and null.
     TObject* ToObject(const TValue& v);
     std::string TypeOf(const TValue& v) const;
@@ -212,6 +218,7 @@ private:
     void CheckLimits(uint64_t units);
 
     TClock& FClock;
+    int FSwfVersion = LatestRulesVersion;
     THeap FHeap;
     TDisplayHost* FHost = nullptr;
     TLog FDebugLog;

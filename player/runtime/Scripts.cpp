@@ -6,7 +6,10 @@
 
 namespace quorlin::runtime {
 
-TScripts::TScripts(TClock& clock) : FMachine(clock) { FMachine.SetDisplayHost(this); }
+TScripts::TScripts(TClock& clock, int swfVersion) : FMachine(clock) {
+    FMachine.SetDisplayHost(this);
+    FMachine.SetSwfVersion(swfVersion);
+}
 
 TScripts::~TScripts() {
     for (auto& [object, entry] : FClips) entry.Clip->Orphan();

@@ -19,7 +19,8 @@ class TRuntimeClip;
 
 class TScripts : public TScriptRunner, public avm1::TDisplayHost {
 public:
-    explicit TScripts(TClock& clock);
+    // Scripts run by the rules of the movie's SWF version.
+    TScripts(TClock& clock, int swfVersion);
     ~TScripts() override;
 
     avm1::TMachine& Machine() { return FMachine; }
