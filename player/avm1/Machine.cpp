@@ -73,6 +73,7 @@ TMachine::TMachine(TClock& clock) : FClock(clock) {
     FDatePrototype = InstallDate(*this);
     InstallGlobals(*this);
     FMovieClipPrototype = InstallMovieClip(*this);
+    InstallBroadcaster(*this);
 }
 
 TMachine::~TMachine() = default;
@@ -335,13 +336,13 @@ TValue TMachine::ToPrimitive(const TValue& v, THint hint) {
 
 double TMachine::ToNumber(const TValue& v) {
     if (v.IsObject())
-        return PrimitiveToNumber(ToPrimitive(v, THint::Number));
-    return PrimitiveToNumber(v);
+        return PrimitiveToNumber(ToPrimitive(v, THint::Number), FSwfVersion);
+    return PrimitiveToNumber(v, FSwfVersion);
 }
 
 std::string TMachine::ToString(const TValue& v) {
     // The text is copied out of the shared string: charged by its length.
-    std::string s = v.IsObject() ? PrimitiveToString(ToPrimitive(v, THint::String)) : PrimitiveToString(v);
+    std::string s = PrimitiveToString(v.IsObject() ? ToPrimitive(v, THint::String) : v, FSwfVersion);
     ChargeBytes(s.size());
     return s;
 }
@@ -416,6 +417,25 @@ void TMachine::SetMember(const TValue& object, const std::string& name, const TV
             o->SetProto(value.ObjectOrNull());
         return;
     }
+    TValue stored = value;
+    if (TWatch* watch = o->FindWatch(name); watch && !watch->FActive) {
+        // The watcher sees the old and new values and decides what is stored. It may
+        // unwatch or watch again while it runs, so it is looked up anew afterwards.
+        TValue callback = watch->FCallback;
+        TValue userData = watch->FUserData;
+        watch->FActive = true;
+        struct TReset {
+            TObject* FObject;
+            const std::string& FName;
+            ~TReset() {
+                if (TWatch* w = FObject->FindWatch(FName))
+                    w->FActive = false;
+            }
+        } reset{o, name};
+        TValue old = GetMember(object, name);
+        TValue args[] = {TValue(name), old, value, userData};
+        stored = Call(callback, object, args);
+    }
     if (!o->HasOwn(name)) {
         // A setter made by addProperty on a prototype applies to its instances.
         TObject* p = o->Proto();
@@ -423,14 +443,14 @@ void TMachine::SetMember(const TValue& object, const std::string& name, const TV
             const TProperty* property = p->FindOwn(name);
             if (property && (property->FSetter || property->FGetter)) {
                 if (property->FSetter) {
-                    TValue args[] = {value};
+                    TValue args[] = {stored};
                     Call(TValue(property->FSetter), object, args);
                 }
                 return;
             }
         }
     }
-    o->SetOwn(*this, name, value);
+    o->SetOwn(*this, name, stored);
 }
 
 bool TMachine::InstanceOf(const TValue& v, TObject* constructor) {

@@ -43,8 +43,26 @@ bool TObject::GetOwn(TMachine& m, const std::string& name, const TValue& self, T
 
 size_t TObject::Footprint() const {
     constexpr size_t PerProperty = sizeof(std::pair<std::string, TProperty>) + 48;  // with its index entry
-    return sizeof(*this) + FProperties.capacity() * PerProperty;
+    constexpr size_t PerWatch = sizeof(std::pair<std::string, TWatch>) + 48;
+    return sizeof(*this) + FProperties.capacity() * PerProperty + (FWatches ? FWatches->size() * PerWatch : 0);
 }
+
+TWatch* TObject::FindWatch(const std::string& name) {
+    if (!FWatches)
+        return nullptr;
+    auto it = FWatches->find(name);
+    return it == FWatches->end() ? nullptr : &it->second;
+}
+
+void TObject::Watch(const std::string& name, TValue callback, TValue userData) {
+    if (!FWatches)
+        FWatches = std::make_unique<std::unordered_map<std::string, TWatch>>();
+    TWatch& w = (*FWatches)[name];
+    w.FCallback = std::move(callback);
+    w.FUserData = std::move(userData);
+}
+
+bool TObject::Unwatch(const std::string& name) { return FWatches && FWatches->erase(name) > 0; }
 
 void TObject::SetOwn(TMachine& m, const std::string& name, const TValue& value) {
     if (TProperty* p = FindOwn(name)) {
@@ -89,6 +107,11 @@ void TObject::Trace(TTracer& tracer) {
         tracer.Mark(p.FGetter);
         tracer.Mark(p.FSetter);
     }
+    if (FWatches)
+        for (auto& [name, w] : *FWatches) {
+            tracer.Mark(w.FCallback);
+            tracer.Mark(w.FUserData);
+        }
 }
 
 bool TBoxObject::GetOwn(TMachine& m, const std::string& name, const TValue& self, TValue& out) {

@@ -6,6 +6,7 @@
 #include "player/avm1/Value.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +24,15 @@ enum TPropertyFlags : uint8_t {
     pfDontEnum = 1,
     pfDontDelete = 2,
     pfReadOnly = 4,
+};
+
+// A watcher set by Object.watch: called with (name, old value, new value, user data)
+// before an assignment, whose result is stored instead. FActive keeps a watcher that
+// assigns its own property from calling itself again.
+struct TWatch {
+    TValue FCallback;
+    TValue FUserData;
+    bool FActive = false;
 };
 
 struct TProperty {
@@ -66,6 +76,12 @@ public:
     size_t PropertyCount() const { return FProperties.size(); }
     std::vector<std::pair<std::string, TProperty>>& Properties() { return FProperties; }
 
+    // The watcher of a name, or nullptr. Few objects have any, so the table is made on
+    // the first watch.
+    TWatch* FindWatch(const std::string& name);
+    void Watch(const std::string& name, TValue callback, TValue userData);
+    bool Unwatch(const std::string& name);
+
     // Marks what this object references; subclasses add their own fields.
     virtual void Trace(TTracer& tracer);
     // About how many bytes the object holds, strings aside (they count for themselves).
@@ -80,6 +96,7 @@ private:
     TObject* FProto;
     std::vector<std::pair<std::string, TProperty>> FProperties;
     std::unordered_map<std::string, size_t> FIndex;
+    std::unique_ptr<std::unordered_map<std::string, TWatch>> FWatches;
 };
 
 // A boxed primitive: the object behind new String, new Number and new Boolean.
