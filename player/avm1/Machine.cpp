@@ -510,6 +510,53 @@ TNativeFunction* TMachine::DefineClass(const std::string& name, TObject* prototy
     return f;
 }
 
+// ---- timers ----
+
+int TMachine::AddInterval(TValue target, std::string method, std::vector<TValue> args, double periodMs) {
+    if (FIntervals.size() >= MaxIntervals)
+        return 0;
+    ChargeElements(args.size());
+    Account(sizeof(TInterval) + method.size() + args.size() * sizeof(TValue));
+    // Shorter periods than a millisecond, or none, fire at every chance.
+    double period = std::isnan(periodMs) || periodMs < 1 ? 1 : periodMs;
+    int id = FNextIntervalId++;
+    FIntervals[id] = TInterval{std::move(target), std::move(method), std::move(args), period,
+                               FClock.NowUtcMs() + period};
+    return id;
+}
+
+bool TMachine::ClearInterval(int id) { return FIntervals.erase(id) > 0; }
+
+void TMachine::RunIntervals() {
+    const double now = FClock.NowUtcMs();
+    // Ids first: a timer's call may set or clear timers, its own among them.
+    std::vector<int> ids;
+    for (const auto& [id, interval] : FIntervals)
+        if (interval.FDueMs <= now)
+            ids.push_back(id);
+    for (int id : ids) {
+        auto it = FIntervals.find(id);
+        if (it == FIntervals.end() || it->second.FDueMs > now)
+            continue;
+        if (!FrameLeft())
+            return;
+        it->second.FDueMs = now + it->second.FPeriodMs;
+        // Copies: the call may clear the timer. They are reached from FIntervals or not
+        // used again once the call is over, so no collection can miss them.
+        TValue target = it->second.FTarget;
+        std::string method = it->second.FMethod;
+        std::vector<TValue> args = it->second.FArgs;
+        try {
+            if (method.empty())
+                Call(target, TValue(), args);
+            else
+                CallMethod(target, method, args);
+        } catch (const TScriptError& e) {
+            Log("interval " + std::to_string(id) + ": " + e.what());
+        }
+    }
+}
+
 // ---- garbage ----
 
 void TMachine::MarkRoots(TTracer& tracer) {
@@ -518,6 +565,11 @@ void TMachine::MarkRoots(TTracer& tracer) {
         tracer.Mark(root);
     for (const TValue& v : FStack)
         tracer.Mark(v);
+    for (auto& [id, interval] : FIntervals) {
+        tracer.Mark(interval.FTarget);
+        for (const TValue& v : interval.FArgs)
+            tracer.Mark(v);
+    }
 }
 
 void TMachine::Collect() {

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -150,6 +151,15 @@ public:
     TObject* DatePrototype() const { return FDatePrototype; }
     TObject* MovieClipPrototype() const { return FMovieClipPrototype; }
 
+    // The timers of setInterval: target is a function, or an object whose method is
+    // called. Ids count from 1. RunIntervals, which the host calls once a frame, calls
+    // every timer whose time has come once, then waits a period from now for it again;
+    // a failing call is logged and the others still run.
+    static constexpr size_t MaxIntervals = 10000;
+    int AddInterval(TValue target, std::string method, std::vector<TValue> args, double periodMs);
+    bool ClearInterval(int id);
+    void RunIntervals();
+
     // Frees unreachable objects; does nothing while a script runs.
     void Collect();
     // Whether the account has grown enough since the last collection to collect again:
@@ -241,6 +251,16 @@ private:
     std::vector<TValue> FStack;
     double FStartTime = 0;
     uint32_t FRandomState = 0;
+
+    struct TInterval {
+        TValue FTarget;
+        std::string FMethod;  // empty: FTarget is the function
+        std::vector<TValue> FArgs;
+        double FPeriodMs = 0;
+        double FDueMs = 0;
+    };
+    std::map<int, TInterval> FIntervals;
+    int FNextIntervalId = 1;
 
     TObject* FGlobal = nullptr;
     TObject* FObjectPrototype = nullptr;

@@ -64,6 +64,8 @@ void TScripts::Removed(TDisplayObject& object) {
 void TScripts::FrameStart() { FMachine.BeginFrame(); }
 
 void TScripts::FrameDone() {
+    // The timers of setInterval come due between frames; they share the frame's budget.
+    FMachine.RunIntervals();
     FMachine.EndFrame();
     FMachine.Collect();
 }

@@ -256,3 +256,36 @@ TEST_F(Builtins, AsBroadcasterCallsEachListenerOnceInOrder) {
     source.AsObject()->OwnKeys(keys);
     EXPECT_TRUE(keys.empty());
 }
+
+TEST_F(Builtins, SetIntervalCallsOncePerPeriodUntilCleared) {
+    std::vector<std::string> calls;
+    TValue function = TValue(FMachine.NewFunction([&](TMachine& m, const TValue&, TArgs args) {
+        calls.push_back("function " + m.ToString(Arg(args, 0)));
+        return TValue();
+    }));
+    TValue object = TValue(FMachine.NewObject());
+    FMachine.DefineMethod(object.AsObject(), "tick", [&](TMachine& m, const TValue& self, TArgs args) {
+        calls.push_back(std::string("method ") + (self.ObjectOrNull() == object.AsObject() ? "on its object " : "") +
+                        std::to_string(args.size()));
+        return TValue();
+    });
+    TValue global = TValue(FMachine.Global());
+    TValue first = Call(global, "setInterval", {function, 100, "x"});
+    TValue second = Call(global, "setInterval", {object, "tick", 250});
+    EXPECT_EQ(Show(first), "number 1");
+    EXPECT_EQ(Show(second), "number 2");
+    EXPECT_EQ(Show(Call(global, "setInterval", {"not callable", 10})), "undefined undefined");
+
+    auto after = [&](double ms) {
+        FClock.Advance(ms);
+        calls.clear();
+        FMachine.RunIntervals();
+        return calls;
+    };
+    EXPECT_TRUE(after(50).empty());
+    EXPECT_EQ(after(60), (std::vector<std::string>{"function x"}));
+    // A frame late by several periods still calls once.
+    EXPECT_EQ(after(400), (std::vector<std::string>{"function x", "method on its object 0"}));
+    Call(global, "clearInterval", {first});
+    EXPECT_EQ(after(300), (std::vector<std::string>{"method on its object 0"}));
+}

@@ -230,3 +230,19 @@ TEST(Timeline, ACharacterChangeAtADepthKeepsThePlacement) {
     EXPECT_EQ(run.At({1})->Name(), "thing");
     EXPECT_DOUBLE_EQ(run.At({1})->X(), 20);
 }
+
+TEST(Timeline, IntervalsRunAfterTheFramesScriptsOnceTheirTimeHasCome) {
+    // setInterval(function () { trace("tick"); }, 30); trace("set");
+    TActionAssembler body;
+    body.Push({TPushValue::Str("tick")}).Op(ActionCode::Trace);
+    TActionAssembler a;
+    a.Push({TPushValue::Int(30)}).DefineFunction("", {}, body);
+    a.Push({TPushValue::Int(2), TPushValue::Str("setInterval")}).Op(ActionCode::CallFunction).Op(ActionCode::Pop);
+    a.Push({TPushValue::Str("set")}).Op(ActionCode::Trace).End();
+    TRun run(MakeMovie({Script(a), Show()}));
+    EXPECT_EQ(run.Tick(), TStrings{"set"});
+    run.Clock.Advance(20);
+    EXPECT_EQ(run.Tick(), TStrings{});
+    run.Clock.Advance(20);
+    EXPECT_EQ(run.Tick(), TStrings{"tick"});
+}
