@@ -66,8 +66,11 @@ public:
     TObject* Global() const { return FGlobal; }
 
     // The SWF version of the movie whose scripts run here: conversions and some
-    // operators follow its rules.
-    void SetSwfVersion(int version) { FSwfVersion = version; }
+    // operators follow its rules, and up to SWF 6 names ignore case.
+    void SetSwfVersion(int version) {
+        FSwfVersion = version;
+        FHeap.SetFoldCase(version <= 6);
+    }
     int SwfVersion() const { return FSwfVersion; }
 
     void SetDisplayHost(TDisplayHost* host) { FHost = host; }

@@ -7,13 +7,32 @@
 
 namespace quorlin::avm1 {
 
+const std::string& TObject::Key(const std::string& name, std::string& folded) const {
+    if (!FFoldCase)
+        return name;
+    folded = name;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+void TObject::SetFoldCase(bool fold) {
+    if (fold == FFoldCase)
+        return;
+    FFoldCase = fold;
+    Reindex();
+}
+
 const TProperty* TObject::FindOwn(const std::string& name) const {
-    auto it = FIndex.find(name);
+    std::string folded;
+    auto it = FIndex.find(Key(name, folded));
     return it == FIndex.end() ? nullptr : &FProperties[it->second].second;
 }
 
 TProperty* TObject::FindOwn(const std::string& name) {
-    auto it = FIndex.find(name);
+    std::string folded;
+    auto it = FIndex.find(Key(name, folded));
     return it == FIndex.end() ? nullptr : &FProperties[it->second].second;
 }
 
@@ -24,7 +43,8 @@ void TObject::Define(const std::string& name, TValue value, uint8_t flags) {
         existing->FGetter = existing->FSetter = nullptr;
         return;
     }
-    FIndex.emplace(name, FProperties.size());
+    std::string folded;
+    FIndex.emplace(Key(name, folded), FProperties.size());
     FProperties.emplace_back(name, TProperty{std::move(value), flags});
 }
 
@@ -80,7 +100,8 @@ void TObject::SetOwn(TMachine& m, const std::string& name, const TValue& value) 
 }
 
 bool TObject::DeleteOwn(const std::string& name) {
-    auto it = FIndex.find(name);
+    std::string folded;
+    auto it = FIndex.find(Key(name, folded));
     if (it == FIndex.end() || (FProperties[it->second].second.FFlags & pfDontDelete))
         return false;
     FProperties.erase(FProperties.begin() + static_cast<std::ptrdiff_t>(it->second));
@@ -90,8 +111,9 @@ bool TObject::DeleteOwn(const std::string& name) {
 
 void TObject::Reindex() {
     FIndex.clear();
+    std::string folded;
     for (size_t i = 0; i < FProperties.size(); ++i)
-        FIndex.emplace(FProperties[i].first, i);
+        FIndex.emplace(Key(FProperties[i].first, folded), i);
 }
 
 void TObject::OwnKeys(std::vector<std::string>& out) const {

@@ -69,6 +69,10 @@ public:
     // Own enumerable names in the order they were added.
     virtual void OwnKeys(std::vector<std::string>& out) const;
 
+    // Whether names match without regard to ASCII case, as in movies of SWF 6 and
+    // older. A property keeps the spelling it was made with.
+    void SetFoldCase(bool fold);
+
     // The property table itself, without hooks.
     const TProperty* FindOwn(const std::string& name) const;
     TProperty* FindOwn(const std::string& name);
@@ -92,8 +96,11 @@ public:
 
 private:
     void Reindex();
+    // The index key of a name: the name itself, or its lower case when folding.
+    const std::string& Key(const std::string& name, std::string& folded) const;
 
     TObject* FProto;
+    bool FFoldCase = false;
     std::vector<std::pair<std::string, TProperty>> FProperties;
     std::unordered_map<std::string, size_t> FIndex;
     std::unique_ptr<std::unordered_map<std::string, TWatch>> FWatches;

@@ -306,3 +306,29 @@ TEST_F(Functions, WatchDecidesWhatAnAssignmentStores) {
     const std::vector<std::string> expected = {"true", "x:1>5:u", "10", "true", "false", "7", "false"};
     EXPECT_EQ(FTraces, expected);
 }
+
+TEST_F(Functions, NamesIgnoreCaseUpToSwf6) {
+    // myVar = 1; o = {Foo: 2}; o.FOO = 3; trace(MYVAR); trace(o.foo); trace(math.PI > 3);
+    // and the first name for..in gives on o.
+    for (int version : {6, 7}) {
+        FMachine.SetSwfVersion(version);
+        FTraces.clear();
+        TActionAssembler a;
+        a.Push({S("myVar"), I(1)}).Op(ActionCode::SetVariable);
+        a.Push({S("o"), S("Foo"), I(2), I(1)}).Op(ActionCode::InitObject).Op(ActionCode::SetVariable);
+        a.Push({S("o")}).Op(ActionCode::GetVariable).Push({S("FOO"), I(3)}).Op(ActionCode::SetMember);
+        a.Push({S("MYVAR")}).Op(ActionCode::GetVariable).Op(ActionCode::Trace);
+        a.Push({S("o")}).Op(ActionCode::GetVariable).Push({S("foo")}).Op(ActionCode::GetMember).Op(ActionCode::Trace);
+        a.Push({S("math")}).Op(ActionCode::GetVariable).Push({S("PI")}).Op(ActionCode::GetMember);
+        a.Push({I(3)}).Op(ActionCode::Greater).Op(ActionCode::Trace);
+        // The property keeps the spelling it was made with.
+        a.Push({S("o")}).Op(ActionCode::GetVariable).Op(ActionCode::Enumerate2).Op(ActionCode::Trace);
+        Run(a);
+        if (version == 6)
+            EXPECT_EQ(FTraces, (std::vector<std::string>{"1", "3", "true", "Foo"}));
+        else
+            EXPECT_EQ(FTraces, (std::vector<std::string>{"undefined", "undefined", "undefined", "FOO"}));
+        FMachine.SetMember(TValue(FRoot), "o", TValue());
+        FMachine.SetMember(TValue(FRoot), "myVar", TValue());
+    }
+}
