@@ -27,6 +27,7 @@ public:
 
     void SetVariable(TSpriteInstance& clip, const std::string& name, const std::string& value) override;
     void Run(TSpriteInstance& clip, std::span<const uint8_t> actions) override;
+    void EnterFrame(TSpriteInstance& clip) override;
     void Removed(TDisplayObject& object) override;
     void FrameStart() override;
     bool FrameLeft() const override { return FMachine.FrameLeft(); }
