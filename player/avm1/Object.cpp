@@ -70,19 +70,24 @@ size_t TObject::Footprint() const {
 TWatch* TObject::FindWatch(const std::string& name) {
     if (!FWatches)
         return nullptr;
-    auto it = FWatches->find(name);
+    std::string folded;
+    auto it = FWatches->find(Key(name, folded));
     return it == FWatches->end() ? nullptr : &it->second;
 }
 
 void TObject::Watch(const std::string& name, TValue callback, TValue userData) {
     if (!FWatches)
         FWatches = std::make_unique<std::unordered_map<std::string, TWatch>>();
-    TWatch& w = (*FWatches)[name];
+    std::string folded;
+    TWatch& w = (*FWatches)[Key(name, folded)];
     w.FCallback = std::move(callback);
     w.FUserData = std::move(userData);
 }
 
-bool TObject::Unwatch(const std::string& name) { return FWatches && FWatches->erase(name) > 0; }
+bool TObject::Unwatch(const std::string& name) {
+    std::string folded;
+    return FWatches && FWatches->erase(Key(name, folded)) > 0;
+}
 
 void TObject::SetOwn(TMachine& m, const std::string& name, const TValue& value) {
     if (TProperty* p = FindOwn(name)) {
