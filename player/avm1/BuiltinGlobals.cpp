@@ -3,7 +3,9 @@
 #include "player/avm1/Error.h"
 #include "player/avm1/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace quorlin::avm1 {
 
@@ -80,6 +82,30 @@ void InstallGlobals(TMachine& m) {
         std::string s = m.ToString(Arg(args, 0));
         m.ChargeBytes(s.size());
         return Unescape(s);
+    });
+    // setInterval(function, ms, args...) or setInterval(object, "method", ms, args...):
+    // the timer's id, or undefined when there is nothing to call.
+    m.DefineMethod(global, "setInterval", [](TMachine& m, const TValue&, TArgs args) -> TValue {
+        TValue target = Arg(args, 0);
+        if (!target.IsObject())
+            return TValue();
+        std::string method;
+        size_t next = 1;
+        if (!target.AsObject()->IsFunction()) {
+            method = m.ToString(Arg(args, 1));
+            next = 2;
+        }
+        double period = NumberArg(m, args, next, 0);
+        std::vector<TValue> rest(args.begin() + static_cast<std::ptrdiff_t>(std::min(args.size(), next + 1)),
+                                 args.end());
+        int id = m.AddInterval(target, std::move(method), std::move(rest), period);
+        return id ? TValue(id) : TValue();
+    });
+    m.DefineMethod(global, "clearInterval", [](TMachine& m, const TValue&, TArgs args) -> TValue {
+        double id = NumberArg(m, args, 0, 0);
+        if (id >= 1 && id <= INT32_MAX)
+            m.ClearInterval(static_cast<int>(id));
+        return TValue();
     });
 }
 

@@ -49,9 +49,9 @@ TObject* InstallBoolean(TMachine& m) {
     auto* proto = m.Heap().Make<TBoxObject>(m.ObjectPrototype(), TValue(false));
     m.DefineClass(
         "Boolean", proto,
-        [](TMachine&, const TValue&, TArgs args) -> TValue { return ToBoolean(Arg(args, 0)); },
+        [](TMachine& m, const TValue&, TArgs args) -> TValue { return m.ToBoolean(Arg(args, 0)); },
         [](TMachine& m, TObject* prototype, TArgs args) -> TObject* {
-            return m.Heap().Make<TBoxObject>(prototype, TValue(ToBoolean(Arg(args, 0))));
+            return m.Heap().Make<TBoxObject>(prototype, TValue(m.ToBoolean(Arg(args, 0))));
         });
     m.DefineMethod(proto, "toString", [](TMachine&, const TValue& self, TArgs) -> TValue {
         return ToBoolean(ThisPrimitive(self)) ? "true" : "false";

@@ -88,6 +88,20 @@ void InstallObject(TMachine& m) {
             p->FFlags |= pfReadOnly;
         return TValue(true);
     });
+    // watch(name, callback[, userData]): callback(name, old, new, userData) decides what
+    // an assignment to name stores.
+    m.DefineMethod(proto, "watch", [](TMachine& m, const TValue& self, TArgs args) {
+        TObject* o = self.ObjectOrNull();
+        TValue callback = Arg(args, 1);
+        if (!o || args.empty() || !callback.IsObject() || !callback.AsObject()->IsFunction())
+            return TValue(false);
+        o->Watch(m.ToString(args[0]), callback, Arg(args, 2));
+        return TValue(true);
+    });
+    m.DefineMethod(proto, "unwatch", [](TMachine& m, const TValue& self, TArgs args) {
+        TObject* o = self.ObjectOrNull();
+        return TValue(o && !args.empty() && o->Unwatch(m.ToString(args[0])));
+    });
 
     auto setFlags = m.NewFunction([](TMachine& m, const TValue&, TArgs args) {
         TObject* o = Arg(args, 0).ObjectOrNull();

@@ -18,6 +18,7 @@ void InstallError(TMachine& m);    // Error, for throw new Error(...)
 TObject* InstallDate(TMachine& m);
 void InstallGlobals(TMachine& m);     // parseInt, parseFloat, isNaN, isFinite, escape, unescape
 TObject* InstallMovieClip(TMachine& m);
+void InstallBroadcaster(TMachine& m);  // AsBroadcaster
 
 }  // namespace quorlin::avm1
 

@@ -86,7 +86,7 @@ void TClipObject::WriteProperty(TMachine& m, PropertyIndex index, const TValue& 
     if (IsReadOnly(index) || static_cast<size_t>(index) >= std::size(PropertyNames))
         return;
     if (index == PropertyIndex::Visible)
-        SetProperty(index, ToBoolean(value));
+        SetProperty(index, m.ToBoolean(value));
     else if (index == PropertyIndex::Name)
         SetProperty(index, m.ToString(value));
     else

@@ -46,4 +46,10 @@ void THeap::Collect(const std::function<void(TTracer&)>& markRoots) {
     FBytesSinceCollect = 0;
 }
 
+void THeap::SetFoldCase(bool fold) {
+    FFoldCase = fold;
+    for (auto& object : FObjects)
+        object->SetFoldCase(fold);
+}
+
 }  // namespace quorlin::avm1

@@ -32,11 +32,17 @@ public:
     T* Make(A&&... args) {
         auto object = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = object.get();
+        if (FFoldCase)
+            raw->SetFoldCase(true);
         FObjects.push_back(std::move(object));
         ++FAllocatedSinceCollect;
         FBytesSinceCollect += sizeof(T);
         return raw;
     }
+
+    // Whether the names of every object, those alive and those to come, match without
+    // regard to case.
+    void SetFoldCase(bool fold);
 
     // Pinned objects are roots until unpinned, as often as they were pinned.
     void Pin(TObject* object);
@@ -56,6 +62,7 @@ public:
 private:
     std::vector<std::unique_ptr<TObject>> FObjects;
     std::unordered_map<TObject*, int> FPins;
+    bool FFoldCase = false;
     size_t FAllocatedSinceCollect = 0;
     size_t FBytesAtCollect = 0;
     size_t FBytesSinceCollect = 0;

@@ -100,6 +100,14 @@ TValue TInterpreter::Pop() {
     return v;
 }
 
+// SWF 4 had no boolean type: its logic and comparison actions give 1 and 0 there.
+void TInterpreter::PushTruth(bool b) {
+    if (FMachine.SwfVersion() < 5)
+        Push(b ? 1.0 : 0.0);
+    else
+        Push(b);
+}
+
 double TInterpreter::PopNumber() { return FMachine.ToNumber(Pop()); }
 std::string TInterpreter::PopString() { return FMachine.ToString(Pop()); }
 
@@ -202,25 +210,25 @@ bool TInterpreter::Step(const TAction& action) {
     }
     case ActionCode::Equals: {
         double b = PopNumber(), a = PopNumber();
-        Push(a == b);
+        PushTruth(a == b);
         break;
     }
     case ActionCode::Less: {
         double b = PopNumber(), a = PopNumber();
-        Push(a < b);
+        PushTruth(a < b);
         break;
     }
     case ActionCode::And: {
-        bool b = ToBoolean(Pop()), a = ToBoolean(Pop());
-        Push(a && b);
+        bool b = m.ToBoolean(Pop()), a = m.ToBoolean(Pop());
+        PushTruth(a && b);
         break;
     }
     case ActionCode::Or: {
-        bool b = ToBoolean(Pop()), a = ToBoolean(Pop());
-        Push(a || b);
+        bool b = m.ToBoolean(Pop()), a = m.ToBoolean(Pop());
+        PushTruth(a || b);
         break;
     }
-    case ActionCode::Not: Push(!ToBoolean(Pop())); break;
+    case ActionCode::Not: PushTruth(!m.ToBoolean(Pop())); break;
     case ActionCode::ToInteger: Push(ToIntegerNumber(PopNumber())); break;
     case ActionCode::Increment: Push(PopNumber() + 1); break;
     case ActionCode::Decrement: Push(PopNumber() - 1); break;
@@ -230,17 +238,17 @@ bool TInterpreter::Step(const TAction& action) {
     // Strings, byte-wise and by characters.
     case ActionCode::StringEquals: {
         std::string b = PopString(), a = PopString();
-        Push(a == b);
+        PushTruth(a == b);
         break;
     }
     case ActionCode::StringLess: {
         std::string b = PopString(), a = PopString();
-        Push(a < b);
+        PushTruth(a < b);
         break;
     }
     case ActionCode::StringGreater: {
         std::string b = PopString(), a = PopString();
-        Push(a > b);
+        PushTruth(a > b);
         break;
     }
     case ActionCode::StringAdd: {
@@ -426,7 +434,7 @@ bool TInterpreter::Step(const TAction& action) {
     case ActionCode::If: {
         TPayloadReader r(FFrame.FCode, action);
         int16_t offset = r.I16();
-        if (ToBoolean(Pop()))
+        if (m.ToBoolean(Pop()))
             Branch(action, offset);
         break;
     }
@@ -435,7 +443,13 @@ bool TInterpreter::Step(const TAction& action) {
     case ActionCode::Throw: throw TScriptThrow(Pop());
 
     // Host services.
-    case ActionCode::Trace: m.Trace(PopString()); break;
+    case ActionCode::Trace: {
+        // trace names undefined in every version, though SWF 6 and older turn it into
+        // the empty string everywhere else.
+        TValue v = Pop();
+        m.Trace(v.IsUndefined() ? std::string("undefined") : m.ToString(v));
+        break;
+    }
     case ActionCode::GetTime: Push(std::floor(m.Clock().NowUtcMs() - m.StartTimeMs())); break;
     case ActionCode::RandomNumber: {
         int32_t max = ToInt32(PopNumber());
@@ -467,7 +481,7 @@ bool TInterpreter::Step(const TAction& action) {
     case ActionCode::StartDrag: {
         Pop();
         Pop();
-        if (ToBoolean(Pop()))
+        if (m.ToBoolean(Pop()))
             for (int i = 0; i < 4; ++i)
                 Pop();
         m.LogOnce("StartDrag", "action StartDrag is not supported; skipped");

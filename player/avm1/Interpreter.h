@@ -31,6 +31,7 @@ private:
 
     // Stack.
     void Push(TValue v);
+    void PushTruth(bool b);
     TValue Pop();
     double PopNumber();
     std::string PopString();

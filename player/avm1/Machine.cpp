@@ -73,6 +73,7 @@ TMachine::TMachine(TClock& clock) : FClock(clock) {
     FDatePrototype = InstallDate(*this);
     InstallGlobals(*this);
     FMovieClipPrototype = InstallMovieClip(*this);
+    InstallBroadcaster(*this);
 }
 
 TMachine::~TMachine() = default;
@@ -335,13 +336,13 @@ TValue TMachine::ToPrimitive(const TValue& v, THint hint) {
 
 double TMachine::ToNumber(const TValue& v) {
     if (v.IsObject())
-        return PrimitiveToNumber(ToPrimitive(v, THint::Number));
-    return PrimitiveToNumber(v);
+        return PrimitiveToNumber(ToPrimitive(v, THint::Number), FSwfVersion);
+    return PrimitiveToNumber(v, FSwfVersion);
 }
 
 std::string TMachine::ToString(const TValue& v) {
     // The text is copied out of the shared string: charged by its length.
-    std::string s = v.IsObject() ? PrimitiveToString(ToPrimitive(v, THint::String)) : PrimitiveToString(v);
+    std::string s = PrimitiveToString(v.IsObject() ? ToPrimitive(v, THint::String) : v, FSwfVersion);
     ChargeBytes(s.size());
     return s;
 }
@@ -416,6 +417,25 @@ void TMachine::SetMember(const TValue& object, const std::string& name, const TV
             o->SetProto(value.ObjectOrNull());
         return;
     }
+    TValue stored = value;
+    if (TWatch* watch = o->FindWatch(name); watch && !watch->FActive) {
+        // The watcher sees the old and new values and decides what is stored. It may
+        // unwatch or watch again while it runs, so it is looked up anew afterwards.
+        TValue callback = watch->FCallback;
+        TValue userData = watch->FUserData;
+        watch->FActive = true;
+        struct TReset {
+            TObject* FObject;
+            const std::string& FName;
+            ~TReset() {
+                if (TWatch* w = FObject->FindWatch(FName))
+                    w->FActive = false;
+            }
+        } reset{o, name};
+        TValue old = GetMember(object, name);
+        TValue args[] = {TValue(name), old, value, userData};
+        stored = Call(callback, object, args);
+    }
     if (!o->HasOwn(name)) {
         // A setter made by addProperty on a prototype applies to its instances.
         TObject* p = o->Proto();
@@ -423,14 +443,14 @@ void TMachine::SetMember(const TValue& object, const std::string& name, const TV
             const TProperty* property = p->FindOwn(name);
             if (property && (property->FSetter || property->FGetter)) {
                 if (property->FSetter) {
-                    TValue args[] = {value};
+                    TValue args[] = {stored};
                     Call(TValue(property->FSetter), object, args);
                 }
                 return;
             }
         }
     }
-    o->SetOwn(*this, name, value);
+    o->SetOwn(*this, name, stored);
 }
 
 bool TMachine::InstanceOf(const TValue& v, TObject* constructor) {
@@ -490,6 +510,53 @@ TNativeFunction* TMachine::DefineClass(const std::string& name, TObject* prototy
     return f;
 }
 
+// ---- timers ----
+
+int TMachine::AddInterval(TValue target, std::string method, std::vector<TValue> args, double periodMs) {
+    if (FIntervals.size() >= MaxIntervals)
+        return 0;
+    ChargeElements(args.size());
+    Account(sizeof(TInterval) + method.size() + args.size() * sizeof(TValue));
+    // Shorter periods than a millisecond, or none, fire at every chance.
+    double period = std::isnan(periodMs) || periodMs < 1 ? 1 : periodMs;
+    int id = FNextIntervalId++;
+    FIntervals[id] = TInterval{std::move(target), std::move(method), std::move(args), period,
+                               FClock.NowUtcMs() + period};
+    return id;
+}
+
+bool TMachine::ClearInterval(int id) { return FIntervals.erase(id) > 0; }
+
+void TMachine::RunIntervals() {
+    const double now = FClock.NowUtcMs();
+    // Ids first: a timer's call may set or clear timers, its own among them.
+    std::vector<int> ids;
+    for (const auto& [id, interval] : FIntervals)
+        if (interval.FDueMs <= now)
+            ids.push_back(id);
+    for (int id : ids) {
+        auto it = FIntervals.find(id);
+        if (it == FIntervals.end() || it->second.FDueMs > now)
+            continue;
+        if (!FrameLeft())
+            return;
+        it->second.FDueMs = now + it->second.FPeriodMs;
+        // Copies: the call may clear the timer. They are reached from FIntervals or not
+        // used again once the call is over, so no collection can miss them.
+        TValue target = it->second.FTarget;
+        std::string method = it->second.FMethod;
+        std::vector<TValue> args = it->second.FArgs;
+        try {
+            if (method.empty())
+                Call(target, TValue(), args);
+            else
+                CallMethod(target, method, args);
+        } catch (const TScriptError& e) {
+            Log("interval " + std::to_string(id) + ": " + e.what());
+        }
+    }
+}
+
 // ---- garbage ----
 
 void TMachine::MarkRoots(TTracer& tracer) {
@@ -498,6 +565,11 @@ void TMachine::MarkRoots(TTracer& tracer) {
         tracer.Mark(root);
     for (const TValue& v : FStack)
         tracer.Mark(v);
+    for (auto& [id, interval] : FIntervals) {
+        tracer.Mark(interval.FTarget);
+        for (const TValue& v : interval.FArgs)
+            tracer.Mark(v);
+    }
 }
 
 void TMachine::Collect() {

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -63,6 +64,14 @@ public:
     THeap& Heap() { return FHeap; }
     TClock& Clock() { return FClock; }
     TObject* Global() const { return FGlobal; }
+
+    // The SWF version of the movie whose scripts run here: conversions and some
+    // operators follow its rules, and up to SWF 6 names ignore case.
+    void SetSwfVersion(int version) {
+        FSwfVersion = version;
+        FHeap.SetFoldCase(version <= 6);
+    }
+    int SwfVersion() const { return FSwfVersion; }
 
     void SetDisplayHost(TDisplayHost* host) { FHost = host; }
     TDisplayHost* DisplayHost() const { return FHost; }
@@ -113,6 +122,7 @@ public:
     TValue ToPrimitive(const TValue& v, THint hint = THint::Default);
     double ToNumber(const TValue& v);
     std::string ToString(const TValue& v);
+    bool ToBoolean(const TValue& v) const { return avm1::ToBoolean(v, FSwfVersion); }
     // The object behind a value: boxes primitives, nullptr for undefined and null.
     TObject* ToObject(const TValue& v);
     std::string TypeOf(const TValue& v) const;
@@ -143,6 +153,15 @@ public:
     TObject* BooleanPrototype() const { return FBooleanPrototype; }
     TObject* DatePrototype() const { return FDatePrototype; }
     TObject* MovieClipPrototype() const { return FMovieClipPrototype; }
+
+    // The timers of setInterval: target is a function, or an object whose method is
+    // called. Ids count from 1. RunIntervals, which the host calls once a frame, calls
+    // every timer whose time has come once, then waits a period from now for it again;
+    // a failing call is logged and the others still run.
+    static constexpr size_t MaxIntervals = 10000;
+    int AddInterval(TValue target, std::string method, std::vector<TValue> args, double periodMs);
+    bool ClearInterval(int id);
+    void RunIntervals();
 
     // Frees unreachable objects; does nothing while a script runs.
     void Collect();
@@ -212,6 +231,7 @@ private:
     void CheckLimits(uint64_t units);
 
     TClock& FClock;
+    int FSwfVersion = LatestRulesVersion;
     THeap FHeap;
     TDisplayHost* FHost = nullptr;
     TLog FDebugLog;
@@ -234,6 +254,16 @@ private:
     std::vector<TValue> FStack;
     double FStartTime = 0;
     uint32_t FRandomState = 0;
+
+    struct TInterval {
+        TValue FTarget;
+        std::string FMethod;  // empty: FTarget is the function
+        std::vector<TValue> FArgs;
+        double FPeriodMs = 0;
+        double FDueMs = 0;
+    };
+    std::map<int, TInterval> FIntervals;
+    int FNextIntervalId = 1;
 
     TObject* FGlobal = nullptr;
     TObject* FObjectPrototype = nullptr;

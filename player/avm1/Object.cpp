@@ -7,13 +7,32 @@
 
 namespace quorlin::avm1 {
 
+const std::string& TObject::Key(const std::string& name, std::string& folded) const {
+    if (!FFoldCase)
+        return name;
+    folded = name;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+void TObject::SetFoldCase(bool fold) {
+    if (fold == FFoldCase)
+        return;
+    FFoldCase = fold;
+    Reindex();
+}
+
 const TProperty* TObject::FindOwn(const std::string& name) const {
-    auto it = FIndex.find(name);
+    std::string folded;
+    auto it = FIndex.find(Key(name, folded));
     return it == FIndex.end() ? nullptr : &FProperties[it->second].second;
 }
 
 TProperty* TObject::FindOwn(const std::string& name) {
-    auto it = FIndex.find(name);
+    std::string folded;
+    auto it = FIndex.find(Key(name, folded));
     return it == FIndex.end() ? nullptr : &FProperties[it->second].second;
 }
 
@@ -24,7 +43,8 @@ void TObject::Define(const std::string& name, TValue value, uint8_t flags) {
         existing->FGetter = existing->FSetter = nullptr;
         return;
     }
-    FIndex.emplace(name, FProperties.size());
+    std::string folded;
+    FIndex.emplace(Key(name, folded), FProperties.size());
     FProperties.emplace_back(name, TProperty{std::move(value), flags});
 }
 
@@ -43,7 +63,30 @@ bool TObject::GetOwn(TMachine& m, const std::string& name, const TValue& self, T
 
 size_t TObject::Footprint() const {
     constexpr size_t PerProperty = sizeof(std::pair<std::string, TProperty>) + 48;  // with its index entry
-    return sizeof(*this) + FProperties.capacity() * PerProperty;
+    constexpr size_t PerWatch = sizeof(std::pair<std::string, TWatch>) + 48;
+    return sizeof(*this) + FProperties.capacity() * PerProperty + (FWatches ? FWatches->size() * PerWatch : 0);
+}
+
+TWatch* TObject::FindWatch(const std::string& name) {
+    if (!FWatches)
+        return nullptr;
+    std::string folded;
+    auto it = FWatches->find(Key(name, folded));
+    return it == FWatches->end() ? nullptr : &it->second;
+}
+
+void TObject::Watch(const std::string& name, TValue callback, TValue userData) {
+    if (!FWatches)
+        FWatches = std::make_unique<std::unordered_map<std::string, TWatch>>();
+    std::string folded;
+    TWatch& w = (*FWatches)[Key(name, folded)];
+    w.FCallback = std::move(callback);
+    w.FUserData = std::move(userData);
+}
+
+bool TObject::Unwatch(const std::string& name) {
+    std::string folded;
+    return FWatches && FWatches->erase(Key(name, folded)) > 0;
 }
 
 void TObject::SetOwn(TMachine& m, const std::string& name, const TValue& value) {
@@ -62,7 +105,8 @@ void TObject::SetOwn(TMachine& m, const std::string& name, const TValue& value) 
 }
 
 bool TObject::DeleteOwn(const std::string& name) {
-    auto it = FIndex.find(name);
+    std::string folded;
+    auto it = FIndex.find(Key(name, folded));
     if (it == FIndex.end() || (FProperties[it->second].second.FFlags & pfDontDelete))
         return false;
     FProperties.erase(FProperties.begin() + static_cast<std::ptrdiff_t>(it->second));
@@ -72,8 +116,9 @@ bool TObject::DeleteOwn(const std::string& name) {
 
 void TObject::Reindex() {
     FIndex.clear();
+    std::string folded;
     for (size_t i = 0; i < FProperties.size(); ++i)
-        FIndex.emplace(FProperties[i].first, i);
+        FIndex.emplace(Key(FProperties[i].first, folded), i);
 }
 
 void TObject::OwnKeys(std::vector<std::string>& out) const {
@@ -89,6 +134,11 @@ void TObject::Trace(TTracer& tracer) {
         tracer.Mark(p.FGetter);
         tracer.Mark(p.FSetter);
     }
+    if (FWatches)
+        for (auto& [name, w] : *FWatches) {
+            tracer.Mark(w.FCallback);
+            tracer.Mark(w.FUserData);
+        }
 }
 
 bool TBoxObject::GetOwn(TMachine& m, const std::string& name, const TValue& self, TValue& out) {

@@ -6,6 +6,7 @@
 #include "player/avm1/Value.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +24,15 @@ enum TPropertyFlags : uint8_t {
     pfDontEnum = 1,
     pfDontDelete = 2,
     pfReadOnly = 4,
+};
+
+// A watcher set by Object.watch: called with (name, old value, new value, user data)
+// before an assignment, whose result is stored instead. FActive keeps a watcher that
+// assigns its own property from calling itself again.
+struct TWatch {
+    TValue FCallback;
+    TValue FUserData;
+    bool FActive = false;
 };
 
 struct TProperty {
@@ -59,12 +69,22 @@ public:
     // Own enumerable names in the order they were added.
     virtual void OwnKeys(std::vector<std::string>& out) const;
 
+    // Whether names match without regard to ASCII case, as in movies of SWF 6 and
+    // older. A property keeps the spelling it was made with.
+    void SetFoldCase(bool fold);
+
     // The property table itself, without hooks.
     const TProperty* FindOwn(const std::string& name) const;
     TProperty* FindOwn(const std::string& name);
     void Define(const std::string& name, TValue value, uint8_t flags = pfNone);
     size_t PropertyCount() const { return FProperties.size(); }
     std::vector<std::pair<std::string, TProperty>>& Properties() { return FProperties; }
+
+    // The watcher of a name, or nullptr. Few objects have any, so the table is made on
+    // the first watch.
+    TWatch* FindWatch(const std::string& name);
+    void Watch(const std::string& name, TValue callback, TValue userData);
+    bool Unwatch(const std::string& name);
 
     // Marks what this object references; subclasses add their own fields.
     virtual void Trace(TTracer& tracer);
@@ -76,10 +96,14 @@ public:
 
 private:
     void Reindex();
+    // The index key of a name: the name itself, or its lower case when folding.
+    const std::string& Key(const std::string& name, std::string& folded) const;
 
     TObject* FProto;
+    bool FFoldCase = false;
     std::vector<std::pair<std::string, TProperty>> FProperties;
     std::unordered_map<std::string, size_t> FIndex;
+    std::unique_ptr<std::unordered_map<std::string, TWatch>> FWatches;
 };
 
 // A boxed primitive: the object behind new String, new Number and new Boolean.

@@ -11,12 +11,12 @@ TValue Add2(TMachine& m, const TValue& a, const TValue& b) {
     TValue pa = m.ToPrimitive(a);
     TValue pb = m.ToPrimitive(b);
     if (pa.IsString() || pb.IsString()) {
-        std::string left = PrimitiveToString(pa), right = PrimitiveToString(pb);
+        std::string left = PrimitiveToString(pa, m.SwfVersion()), right = PrimitiveToString(pb, m.SwfVersion());
         CheckStringLength(left.size() + right.size());
         m.ChargeBytes(left.size() + right.size());
         return left + right;
     }
-    return PrimitiveToNumber(pa) + PrimitiveToNumber(pb);
+    return PrimitiveToNumber(pa, m.SwfVersion()) + PrimitiveToNumber(pb, m.SwfVersion());
 }
 
 bool StrictEquals(const TValue& a, const TValue& b) {
@@ -69,11 +69,11 @@ bool Equals2(TMachine& m, const TValue& a, const TValue& b) {
 
 namespace {
 
-TValue Compare(const TValue& pa, const TValue& pb) {
+TValue Compare(const TValue& pa, const TValue& pb, int version) {
     if (pa.IsString() && pb.IsString())
         return pa.AsString() < pb.AsString();
-    double x = PrimitiveToNumber(pa);
-    double y = PrimitiveToNumber(pb);
+    double x = PrimitiveToNumber(pa, version);
+    double y = PrimitiveToNumber(pb, version);
     if (std::isnan(x) || std::isnan(y))
         return TValue();
     return x < y;
@@ -84,13 +84,13 @@ TValue Compare(const TValue& pa, const TValue& pb) {
 TValue Less2(TMachine& m, const TValue& a, const TValue& b) {
     TValue pa = m.ToPrimitive(a, TMachine::THint::Number);
     TValue pb = m.ToPrimitive(b, TMachine::THint::Number);
-    return Compare(pa, pb);
+    return Compare(pa, pb, m.SwfVersion());
 }
 
 TValue Greater(TMachine& m, const TValue& a, const TValue& b) {
     TValue pa = m.ToPrimitive(a, TMachine::THint::Number);
     TValue pb = m.ToPrimitive(b, TMachine::THint::Number);
-    return Compare(pb, pa);
+    return Compare(pb, pa, m.SwfVersion());
 }
 
 }  // namespace quorlin::avm1

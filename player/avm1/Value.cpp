@@ -33,32 +33,38 @@ TValue::TValue(TObject* o) {
         FData = TNull{};
 }
 
-bool ToBoolean(const TValue& v) {
+bool ToBoolean(const TValue& v, int version) {
     switch (v.Kind()) {
     case TValueKind::Undefined:
     case TValueKind::Null: return false;
     case TValueKind::Boolean: return v.AsBoolean();
     case TValueKind::Number: return v.AsNumber() != 0 && !std::isnan(v.AsNumber());
-    // From SWF 7 on a string is true when it is not empty, whatever it spells.
-    case TValueKind::String: return !v.AsString().empty();
+    // From SWF 7 on a string is true when it is not empty, whatever it spells; before,
+    // when its number is neither 0 nor NaN.
+    case TValueKind::String: {
+        if (version >= 7)
+            return !v.AsString().empty();
+        double d = StringToNumber(v.AsString());
+        return d != 0 && !std::isnan(d);
+    }
     case TValueKind::Object: return true;
     }
     return false;
 }
 
-double PrimitiveToNumber(const TValue& v) {
+double PrimitiveToNumber(const TValue& v, int version) {
     switch (v.Kind()) {
     case TValueKind::Boolean: return v.AsBoolean() ? 1 : 0;
     case TValueKind::Number: return v.AsNumber();
     case TValueKind::String: return StringToNumber(v.AsString());
-    // SWF 7 reads undefined and null as NaN (older movies read 0).
-    default: return NAN;
+    // SWF 7 reads undefined and null as NaN, older movies as 0.
+    default: return version >= 7 ? NAN : 0;
     }
 }
 
-std::string PrimitiveToString(const TValue& v) {
+std::string PrimitiveToString(const TValue& v, int version) {
     switch (v.Kind()) {
-    case TValueKind::Undefined: return "undefined";
+    case TValueKind::Undefined: return version >= 7 ? "undefined" : "";
     case TValueKind::Null: return "null";
     case TValueKind::Boolean: return v.AsBoolean() ? "true" : "false";
     case TValueKind::Number: return FormatNumber(v.AsNumber());

@@ -73,11 +73,16 @@ private:
     std::variant<TUndefined, TNull, bool, double, TString, TObject*> FData;
 };
 
-// Conversions that never call into scripts: the primitive half of the SWF 7 rules.
-// Objects are handled by TMachine, which may run valueOf and toString.
-bool ToBoolean(const TValue& v);
-double PrimitiveToNumber(const TValue& v);
-std::string PrimitiveToString(const TValue& v);
+// The SWF version whose rules the conversions without a version argument follow.
+inline constexpr int LatestRulesVersion = 7;
+
+// Conversions that never call into scripts: the primitive half of the rules, as the
+// movie's SWF version has them. Objects are handled by TMachine, which may run valueOf
+// and toString. Before SWF 7 undefined and null read as 0 and undefined as the empty
+// string, and a string is true when it reads as a number other than 0.
+bool ToBoolean(const TValue& v, int version = LatestRulesVersion);
+double PrimitiveToNumber(const TValue& v, int version = LatestRulesVersion);
+std::string PrimitiveToString(const TValue& v, int version = LatestRulesVersion);
 
 // The name that typeof gives to a primitive ("undefined", "null", "boolean", ...).
 const char* PrimitiveTypeName(TValueKind kind);

@@ -3,7 +3,7 @@
 namespace quorlin::runtime {
 
 TPlayback::TPlayback(std::shared_ptr<const TMovie> movie, TClock& clock)
-    : FScripts(clock), FPlayer(std::move(movie), clock, FScripts) {}
+    : FScripts(clock, movie->Version()), FPlayer(std::move(movie), clock, FScripts) {}
 
 void TPlayback::SetLog(TPlayer::TLogSink sink) {
     FScripts.Machine().SetDebugLog(sink);

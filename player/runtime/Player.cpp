@@ -38,6 +38,9 @@ void TPlayer::Tick() {
         FRoot->EnterFirstFrame();
     else
         StepTree(*FRoot);
+    // Every clip's enterFrame comes after the playheads moved and before the frames'
+    // actions run.
+    DispatchEnterFrame();
     RunQueue();
     FScripts.FrameDone();
 }
@@ -62,6 +65,30 @@ void TPlayer::StepTree(TSpriteInstance& clip) {
     for (const auto& sprite : sprites)
         if (!sprite->Removed() && sprite->BornInTick() != FTicks) StepTree(*sprite);
     if (!clip.Removed() && clip.BornInTick() != FTicks) clip.Tick();
+}
+
+void TPlayer::CollectStepping(TSpriteInstance& clip, std::vector<std::shared_ptr<TSpriteInstance>>& out) {
+    for (const auto& [depth, child] : clip.Children())
+        if (auto sprite = std::dynamic_pointer_cast<TSpriteInstance>(child))
+            if (!sprite->Removed() && sprite->BornInTick() != FTicks) {
+                CollectStepping(*sprite, out);
+                out.push_back(std::move(sprite));
+            }
+}
+
+void TPlayer::DispatchEnterFrame() {
+    // A list first: handlers may remove clips, which are then skipped.
+    std::vector<std::shared_ptr<TSpriteInstance>> clips;
+    CollectStepping(*FRoot, clips);
+    clips.push_back(FRoot);
+    for (const auto& clip : clips) {
+        if (clip->Removed() || !FScripts.FrameLeft()) continue;
+        try {
+            FScripts.EnterFrame(*clip);
+        } catch (const std::exception& e) {
+            Log("onEnterFrame of " + clip->DotPath() + " stopped: " + e.what());
+        }
+    }
 }
 
 void TPlayer::QueueActions(const std::shared_ptr<TSpriteInstance>& clip, const TActionBlock& block) {

@@ -85,6 +85,9 @@ private:
         TActionBlock Block;
     };
     void StepTree(TSpriteInstance& clip);
+    // The sprites of the tree that step this tick, in the order StepTree steps them.
+    void CollectStepping(TSpriteInstance& clip, std::vector<std::shared_ptr<TSpriteInstance>>& out);
+    void DispatchEnterFrame();
     void RunQueue();
 
     std::shared_ptr<const TMovie> FMovie;

@@ -21,6 +21,9 @@ public:
     // One action block with the clip as its target. A failing script throws; the player
     // reports it and goes on with the next block.
     virtual void Run(TSpriteInstance& clip, std::span<const uint8_t> actions) = 0;
+    // The clip's enterFrame event: its onEnterFrame method, if it has one. A failing
+    // script throws, as in Run.
+    virtual void EnterFrame(TSpriteInstance& clip) {}
     // The object has left the display list (with its children, each reported).
     virtual void Removed(TDisplayObject& object) {}
     // A tick begins: the scripts it runs share one budget of work and time.

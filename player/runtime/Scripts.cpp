@@ -6,7 +6,10 @@
 
 namespace quorlin::runtime {
 
-TScripts::TScripts(TClock& clock) : FMachine(clock) { FMachine.SetDisplayHost(this); }
+TScripts::TScripts(TClock& clock, int swfVersion) : FMachine(clock) {
+    FMachine.SetDisplayHost(this);
+    FMachine.SetSwfVersion(swfVersion);
+}
 
 TScripts::~TScripts() {
     for (auto& [object, entry] : FClips) entry.Clip->Orphan();
@@ -50,6 +53,20 @@ void TScripts::Run(TSpriteInstance& clip, std::span<const uint8_t> actions) {
     }
 }
 
+void TScripts::EnterFrame(TSpriteInstance& clip) {
+    // A clip that no script has touched has no handler; none is made for it here.
+    auto it = FClips.find(&clip);
+    if (it == FClips.end()) return;
+    const avm1::TValue self(it->second.Clip);
+    const avm1::TValue handler = FMachine.GetMember(self, "onEnterFrame");
+    if (!handler.IsObject() || !handler.AsObject()->IsFunction()) return;
+    try {
+        FMachine.Call(handler, self, {});
+    } catch (const avm1::TScriptThrow& thrown) {
+        throw avm1::TScriptError("uncaught " + FMachine.ToString(thrown.Value()));
+    }
+}
+
 void TScripts::Removed(TDisplayObject& object) {
     auto it = FClips.find(&object);
     if (it == FClips.end()) return;
@@ -61,6 +78,8 @@ void TScripts::Removed(TDisplayObject& object) {
 void TScripts::FrameStart() { FMachine.BeginFrame(); }
 
 void TScripts::FrameDone() {
+    // The timers of setInterval come due between frames; they share the frame's budget.
+    FMachine.RunIntervals();
     FMachine.EndFrame();
     FMachine.Collect();
 }

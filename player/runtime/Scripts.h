@@ -19,13 +19,15 @@ class TRuntimeClip;
 
 class TScripts : public TScriptRunner, public avm1::TDisplayHost {
 public:
-    explicit TScripts(TClock& clock);
+    // Scripts run by the rules of the movie's SWF version.
+    TScripts(TClock& clock, int swfVersion);
     ~TScripts() override;
 
     avm1::TMachine& Machine() { return FMachine; }
 
     void SetVariable(TSpriteInstance& clip, const std::string& name, const std::string& value) override;
     void Run(TSpriteInstance& clip, std::span<const uint8_t> actions) override;
+    void EnterFrame(TSpriteInstance& clip) override;
     void Removed(TDisplayObject& object) override;
     void FrameStart() override;
     bool FrameLeft() const override { return FMachine.FrameLeft(); }

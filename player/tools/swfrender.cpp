@@ -1,9 +1,11 @@
-// swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--print]
+// swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--print] [--trace-only]
 //           [--out FILE.png [--size WxH] [--scale MODE] [--background RRGGBB]]
 // Plays a SWF file in the runtime: the variables are set on the root before the first
 // frame, N frames are played (at the movie's rate against the system clock, or back to
 // back at a fixed time of day), --print lists the display list that results and --out
 // writes the frame as a PNG picture (at the stage's size unless --size gives one).
+// Each trace goes to standard error as "trace: TEXT"; --trace-only keeps the player's
+// own log lines out, so that the output is the movie's traces and nothing else.
 
 #include "player/render/MoviePlayback.h"
 #include "player/runtime/Clock.h"
@@ -33,6 +35,7 @@ struct TOptions {
     int Frames = 1;
     std::optional<int> TimeOfDayMs;
     bool Print = false;
+    bool TraceOnly = false;
     std::string Out;
     int Width = 0, Height = 0;  // 0: the stage's size
     std::string Scale = "showall";
@@ -40,7 +43,7 @@ struct TOptions {
 };
 
 const char* const Usage =
-    "usage: swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--print]\n"
+    "usage: swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--print] [--trace-only]\n"
     "                 [--out FILE.png [--size WxH] [--scale MODE] [--background RRGGBB]]\n";
 
 // WxH within the sizes the renderer draws.
@@ -98,6 +101,8 @@ TOptions ParseOptions(int argc, char** argv) {
             o.TimeOfDayMs = ParseTimeOfDay(value());
         else if (arg == "--print")
             o.Print = true;
+        else if (arg == "--trace-only")
+            o.TraceOnly = true;
         else if (arg == "--out")
             o.Out = value();
         else if (arg == "--size")
@@ -114,6 +119,7 @@ TOptions ParseOptions(int argc, char** argv) {
     if (o.File.empty()) throw std::invalid_argument("no SWF file given");
     if (o.Out.empty() && (o.Width || o.Background || o.Scale != "showall"))
         throw std::invalid_argument("--size, --scale and --background want --out");
+    if (o.TraceOnly && o.Print) throw std::invalid_argument("--print and --trace-only exclude each other");
     return o;
 }
 
@@ -200,7 +206,8 @@ void Play(const TOptions& o) {
     TClock& clock = fixedClock ? static_cast<TClock&>(*fixedClock) : systemClock;
 
     render::TMoviePlayback playback(movie, o.Vars, clock);
-    playback.SetLog([](const std::string& line) { std::fprintf(stderr, "swfrender: %s\n", line.c_str()); });
+    if (!o.TraceOnly)
+        playback.SetLog([](const std::string& line) { std::fprintf(stderr, "swfrender: %s\n", line.c_str()); });
     playback.SetTraceOutput([](const std::string& line) { std::fprintf(stderr, "trace: %s\n", line.c_str()); });
     TPlayer& player = playback.Player();
 

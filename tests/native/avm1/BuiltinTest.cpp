@@ -2,6 +2,7 @@
 #include "ScriptHarness.h"
 
 #include "player/avm1/Array.h"
+#include "player/avm1/BuiltinSupport.h"
 
 using namespace quorlin::avm1;
 using namespace quorlin::avm1::test;
@@ -224,4 +225,67 @@ TEST_F(Builtins, NumberBooleanMathAndGlobals) {
     EXPECT_TRUE(r >= 0 && r < 1);
     EXPECT_EQ(Show(Call(New("Number", {5}), "valueOf")), "number 5");
     EXPECT_EQ(Show(New("Boolean", {0})), "object false");
+}
+
+TEST_F(Builtins, AsBroadcasterCallsEachListenerOnceInOrder) {
+    TValue source = TValue(FMachine.NewObject());
+    Call(Global("AsBroadcaster"), "initialize", {source});
+    std::vector<std::string> heard;
+    TValue first = TValue(FMachine.NewObject()), second = TValue(FMachine.NewObject());
+    // The first listener leaves while the message goes round; the second still hears it.
+    FMachine.DefineMethod(first.AsObject(), "onPing", [&](TMachine& m, const TValue&, TArgs args) {
+        heard.push_back("first " + m.ToString(Arg(args, 0)) + m.ToString(Arg(args, 1)));
+        m.CallMethod(source, "removeListener", std::vector<TValue>{first});
+        return TValue();
+    });
+    FMachine.DefineMethod(second.AsObject(), "onPing", [&](TMachine& m, const TValue&, TArgs args) {
+        heard.push_back("second " + m.ToString(Arg(args, 0)));
+        return TValue();
+    });
+    EXPECT_EQ(Show(Call(source, "addListener", {first})), "boolean true");
+    Call(source, "addListener", {second});
+    Call(source, "addListener", {first});  // moves to the end, still once
+    EXPECT_EQ(Show(Call(source, "broadcastMessage", {"onPing", "x", "y"})), "boolean true");
+    EXPECT_EQ(heard, (std::vector<std::string>{"second x", "first xy"}));
+    EXPECT_EQ(Show(FMachine.GetMember(FMachine.GetMember(source, "_listeners"), "length")), "number 1");
+    EXPECT_EQ(Show(Call(source, "removeListener", {first})), "boolean false");
+    Call(source, "removeListener", {second});
+    EXPECT_EQ(Show(Call(source, "broadcastMessage", {"onPing"})), "undefined undefined");
+    // What initialize adds is hidden from for..in.
+    std::vector<std::string> keys;
+    source.AsObject()->OwnKeys(keys);
+    EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(Builtins, SetIntervalCallsOncePerPeriodUntilCleared) {
+    std::vector<std::string> calls;
+    TValue function = TValue(FMachine.NewFunction([&](TMachine& m, const TValue&, TArgs args) {
+        calls.push_back("function " + m.ToString(Arg(args, 0)));
+        return TValue();
+    }));
+    TValue object = TValue(FMachine.NewObject());
+    FMachine.DefineMethod(object.AsObject(), "tick", [&](TMachine& m, const TValue& self, TArgs args) {
+        calls.push_back(std::string("method ") + (self.ObjectOrNull() == object.AsObject() ? "on its object " : "") +
+                        std::to_string(args.size()));
+        return TValue();
+    });
+    TValue global = TValue(FMachine.Global());
+    TValue first = Call(global, "setInterval", {function, 100, "x"});
+    TValue second = Call(global, "setInterval", {object, "tick", 250});
+    EXPECT_EQ(Show(first), "number 1");
+    EXPECT_EQ(Show(second), "number 2");
+    EXPECT_EQ(Show(Call(global, "setInterval", {"not callable", 10})), "undefined undefined");
+
+    auto after = [&](double ms) {
+        FClock.Advance(ms);
+        calls.clear();
+        FMachine.RunIntervals();
+        return calls;
+    };
+    EXPECT_TRUE(after(50).empty());
+    EXPECT_EQ(after(60), (std::vector<std::string>{"function x"}));
+    // A frame late by several periods still calls once.
+    EXPECT_EQ(after(400), (std::vector<std::string>{"function x", "method on its object 0"}));
+    Call(global, "clearInterval", {first});
+    EXPECT_EQ(after(300), (std::vector<std::string>{"method on its object 0"}));
 }

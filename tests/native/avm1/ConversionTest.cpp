@@ -141,3 +141,59 @@ TEST_F(Conversions, TypeOfEveryKind) {
         EXPECT_EQ(Eval([&](TActionAssembler& a) { c.make(a); a.Op(ActionCode::TypeOf); }),
                   std::string("string ") + c.type);
 }
+
+// The rules that changed between versions: undefined and null as numbers and text,
+// strings as booleans, and SWF 4's numeric truth values.
+TEST_F(Conversions, OlderVersionsConvertByTheirOwnRules) {
+    struct Case {
+        const char* name;
+        std::function<void(TActionAssembler&)> expression;
+        const char* swf4;
+        const char* swf6;
+        const char* swf7;
+    };
+    auto unary = [](TPushValue v, ActionCode op) {
+        return [v, op](TActionAssembler& a) { a.Push({v}).Op(op); };
+    };
+    auto binary = [](TPushValue x, TPushValue y, ActionCode op) {
+        return [x, y, op](TActionAssembler& a) { a.Push({x, y}).Op(op); };
+    };
+    const Case cases[] = {
+        {"Number(undefined)", unary(Undef(), ActionCode::ToNumber), "number 0", "number 0", "number NaN"},
+        {"Number(null)", unary(Null(), ActionCode::ToNumber), "number 0", "number 0", "number NaN"},
+        {"String(undefined)", unary(Undef(), ActionCode::ToString), "string ", "string ", "string undefined"},
+        {"\"a\" + undefined", binary(S("a"), Undef(), ActionCode::Add2), "string a", "string a", "string aundefined"},
+        {"undefined + 1", binary(Undef(), I(1), ActionCode::Add2), "number 1", "number 1", "number NaN"},
+        {"undefined < 1", binary(Undef(), I(1), ActionCode::Less2), "boolean true", "boolean true",
+         "undefined undefined"},
+        {"!!\"0\"", [](TActionAssembler& a) { a.Push({S("0")}).Op(ActionCode::Not).Op(ActionCode::Not); },
+         "number 0", "boolean false", "boolean true"},
+        {"!!\"abc\"", [](TActionAssembler& a) { a.Push({S("abc")}).Op(ActionCode::Not).Op(ActionCode::Not); },
+         "number 0", "boolean false", "boolean true"},
+        {"!!\"2\"", [](TActionAssembler& a) { a.Push({S("2")}).Op(ActionCode::Not).Op(ActionCode::Not); },
+         "number 1", "boolean true", "boolean true"},
+        {"1 == 1 (SWF 4)", binary(I(1), I(1), ActionCode::Equals), "number 1", "boolean true", "boolean true"},
+        {"\"a\" lt \"b\"", binary(S("a"), S("b"), ActionCode::StringLess), "number 1", "boolean true",
+         "boolean true"},
+        {"1 and 0", binary(I(1), I(0), ActionCode::And), "number 0", "boolean false", "boolean false"},
+    };
+    for (int version : {4, 6, 7}) {
+        FMachine.SetSwfVersion(version);
+        for (const Case& c : cases)
+            EXPECT_EQ(Eval(c.expression), version == 4 ? c.swf4 : version == 6 ? c.swf6 : c.swf7)
+                << c.name << " in SWF " << version;
+    }
+}
+
+TEST_F(Conversions, TraceNamesUndefinedInEveryVersion) {
+    for (int version : {5, 6, 7}) {
+        FMachine.SetSwfVersion(version);
+        FTraces.clear();
+        TActionAssembler a;
+        a.Push({Undef()}).Op(ActionCode::Trace);
+        a.Push({S("x"), Undef()}).Op(ActionCode::Add2).Op(ActionCode::Trace);
+        Run(a);
+        const std::vector<std::string> expected = {"undefined", version >= 7 ? "xundefined" : "x"};
+        EXPECT_EQ(FTraces, expected) << "SWF " << version;
+    }
+}

@@ -273,3 +273,62 @@ TEST_F(Functions, EnumerationSkipsDontEnumNames) {
     std::sort(s.begin(), s.end());
     EXPECT_EQ(s, "ac");
 }
+
+TEST_F(Functions, WatchDecidesWhatAnAssignmentStores) {
+    // function w(name, old, nv, data) { trace(name+":"+old+">"+nv+":"+data); this.x = 99; return nv * 2; }
+    TActionAssembler body;
+    body.Push({S("name")}).Op(ActionCode::GetVariable).Push({S(":")}).Op(ActionCode::Add2);
+    body.Push({S("old")}).Op(ActionCode::GetVariable).Op(ActionCode::Add2).Push({S(">")}).Op(ActionCode::Add2);
+    body.Push({S("nv")}).Op(ActionCode::GetVariable).Op(ActionCode::Add2).Push({S(":")}).Op(ActionCode::Add2);
+    body.Push({S("data")}).Op(ActionCode::GetVariable).Op(ActionCode::Add2).Op(ActionCode::Trace);
+    // Assigning the watched name inside the watcher does not call it again.
+    body.Push({S("this")}).Op(ActionCode::GetVariable).Push({S("x"), I(99)}).Op(ActionCode::SetMember);
+    body.Push({S("nv")}).Op(ActionCode::GetVariable).Push({I(2)}).Op(ActionCode::Multiply).Op(ActionCode::Return);
+
+    TActionAssembler a;
+    a.Push({S("o"), S("x"), I(1), I(1)}).Op(ActionCode::InitObject).Op(ActionCode::SetVariable);
+    a.DefineFunction("w", {"name", "old", "nv", "data"}, body);
+    // trace(o.watch("x", w, "u")); o.x = 5; trace(o.x);
+    a.Push({S("u"), S("w")}).Op(ActionCode::GetVariable).Push({S("x"), I(3), S("o")}).Op(ActionCode::GetVariable);
+    a.Push({S("watch")}).Op(ActionCode::CallMethod).Op(ActionCode::Trace);
+    a.Push({S("o")}).Op(ActionCode::GetVariable).Push({S("x"), I(5)}).Op(ActionCode::SetMember);
+    a.Push({S("o")}).Op(ActionCode::GetVariable).Push({S("x")}).Op(ActionCode::GetMember).Op(ActionCode::Trace);
+    // trace(o.unwatch("x")); trace(o.unwatch("x")); o.x = 7; trace(o.x); trace(o.watch("y", 3));
+    for (int i = 0; i < 2; ++i) {
+        a.Push({S("x"), I(1), S("o")}).Op(ActionCode::GetVariable);
+        a.Push({S("unwatch")}).Op(ActionCode::CallMethod).Op(ActionCode::Trace);
+    }
+    a.Push({S("o")}).Op(ActionCode::GetVariable).Push({S("x"), I(7)}).Op(ActionCode::SetMember);
+    a.Push({S("o")}).Op(ActionCode::GetVariable).Push({S("x")}).Op(ActionCode::GetMember).Op(ActionCode::Trace);
+    a.Push({I(3), S("y"), I(2), S("o")}).Op(ActionCode::GetVariable);
+    a.Push({S("watch")}).Op(ActionCode::CallMethod).Op(ActionCode::Trace);
+    Run(a);
+    const std::vector<std::string> expected = {"true", "x:1>5:u", "10", "true", "false", "7", "false"};
+    EXPECT_EQ(FTraces, expected);
+}
+
+TEST_F(Functions, NamesIgnoreCaseUpToSwf6) {
+    // myVar = 1; o = {Foo: 2}; o.FOO = 3; trace(MYVAR); trace(o.foo); trace(math.PI > 3);
+    // and the first name for..in gives on o.
+    for (int version : {6, 7}) {
+        FMachine.SetSwfVersion(version);
+        FTraces.clear();
+        TActionAssembler a;
+        a.Push({S("myVar"), I(1)}).Op(ActionCode::SetVariable);
+        a.Push({S("o"), S("Foo"), I(2), I(1)}).Op(ActionCode::InitObject).Op(ActionCode::SetVariable);
+        a.Push({S("o")}).Op(ActionCode::GetVariable).Push({S("FOO"), I(3)}).Op(ActionCode::SetMember);
+        a.Push({S("MYVAR")}).Op(ActionCode::GetVariable).Op(ActionCode::Trace);
+        a.Push({S("o")}).Op(ActionCode::GetVariable).Push({S("foo")}).Op(ActionCode::GetMember).Op(ActionCode::Trace);
+        a.Push({S("math")}).Op(ActionCode::GetVariable).Push({S("PI")}).Op(ActionCode::GetMember);
+        a.Push({I(3)}).Op(ActionCode::Greater).Op(ActionCode::Trace);
+        // The property keeps the spelling it was made with.
+        a.Push({S("o")}).Op(ActionCode::GetVariable).Op(ActionCode::Enumerate2).Op(ActionCode::Trace);
+        Run(a);
+        if (version == 6)
+            EXPECT_EQ(FTraces, (std::vector<std::string>{"1", "3", "true", "Foo"}));
+        else
+            EXPECT_EQ(FTraces, (std::vector<std::string>{"undefined", "undefined", "undefined", "FOO"}));
+        FMachine.SetMember(TValue(FRoot), "o", TValue());
+        FMachine.SetMember(TValue(FRoot), "myVar", TValue());
+    }
+}

@@ -1,8 +1,13 @@
 // The swfrender tool, run as a user runs it.
 
+#include "RuntimeFixture.h"
+
+#include "player/swf/ActionAssembler.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -74,6 +79,7 @@ TEST(SwfRender, BadArgumentsAndFilesAreReported) {
         {Clock + " --time 12:00", 2, "--time"},
         {Clock + " --colour red", 2, "unknown argument"},
         {Clock + " --vars", 2, "wants a value"},
+        {Clock + " --print --trace-only", 2, "exclude each other"},
         {"/nonexistent.swf --print", 1, "cannot open"},
         {std::string(QUORLIN_SOURCE_DIR) + "/CMakeLists.txt --print", 1, "CMakeLists.txt"},
     };
@@ -82,4 +88,29 @@ TEST(SwfRender, BadArgumentsAndFilesAreReported) {
         EXPECT_EQ(r.ExitCode, c.exitCode) << c.arguments << "\n" << r.Output;
         EXPECT_NE(r.Output.find(c.message), std::string::npos) << c.arguments << "\n" << r.Output;
     }
+}
+
+// A movie that traces two lines around an action the player skips with a log line.
+TEST(SwfRender, TraceOnlyWritesTheTracesAndNothingElse) {
+    using namespace quorlin;
+    swf::TActionAssembler a;
+    a.Push({swf::TPushValue::Str("first")}).Op(swf::ActionCode::Trace);
+    a.Push({swf::TPushValue::Str("x")}).Op(swf::ActionCode::RemoveSprite);
+    a.Push({swf::TPushValue::Str("second")}).Op(swf::ActionCode::Trace).End();
+    swf::TMovie m;
+    m.Compressed = false;
+    m.Frame = {0, 2000, 0, 2000};
+    m.FrameRate = 0x0C00;
+    m.FrameCount = 1;
+    m.Tags = {runtime::test::Script(a), runtime::test::Show()};
+    const std::string path = ::testing::TempDir() + "/trace-only.swf";
+    const std::vector<uint8_t> bytes = swf::WriteMovie(m);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    const TResult plain = RunTool(path + " --time 12:00:00");
+    ASSERT_EQ(plain.ExitCode, 0) << plain.Output;
+    EXPECT_NE(plain.Output.find("swfrender: "), std::string::npos) << plain.Output;
+    const TResult quiet = RunTool(path + " --time 12:00:00 --trace-only");
+    ASSERT_EQ(quiet.ExitCode, 0) << quiet.Output;
+    EXPECT_EQ(quiet.Output, "trace: first\ntrace: second\n");
 }

@@ -230,3 +230,39 @@ TEST(Timeline, ACharacterChangeAtADepthKeepsThePlacement) {
     EXPECT_EQ(run.At({1})->Name(), "thing");
     EXPECT_DOUBLE_EQ(run.At({1})->X(), 20);
 }
+
+TEST(Timeline, IntervalsRunAfterTheFramesScriptsOnceTheirTimeHasCome) {
+    // setInterval(function () { trace("tick"); }, 30); trace("set");
+    TActionAssembler body;
+    body.Push({TPushValue::Str("tick")}).Op(ActionCode::Trace);
+    TActionAssembler a;
+    a.Push({TPushValue::Int(30)}).DefineFunction("", {}, body);
+    a.Push({TPushValue::Int(2), TPushValue::Str("setInterval")}).Op(ActionCode::CallFunction).Op(ActionCode::Pop);
+    a.Push({TPushValue::Str("set")}).Op(ActionCode::Trace).End();
+    TRun run(MakeMovie({Script(a), Show()}));
+    EXPECT_EQ(run.Tick(), TStrings{"set"});
+    run.Clock.Advance(20);
+    EXPECT_EQ(run.Tick(), TStrings{});
+    run.Clock.Advance(20);
+    EXPECT_EQ(run.Tick(), TStrings{"tick"});
+}
+
+TEST(Timeline, OnEnterFrameRunsEachTickAfterThePlayheadMovesAndBeforeTheFramesActions) {
+    // Frame 1: this.onEnterFrame = function () { trace("enter " + _currentframe); };
+    // frames 1 and 2 trace their numbers; frame 2 also deletes the handler after a run.
+    TActionAssembler body;
+    body.Push({TPushValue::Str("enter "), TPushValue::Str("_currentframe")}).Op(ActionCode::GetVariable);
+    body.Op(ActionCode::Add2).Op(ActionCode::Trace);
+    TActionAssembler first;
+    first.Push({TPushValue::Str("this")}).Op(ActionCode::GetVariable).Push({TPushValue::Str("onEnterFrame")});
+    first.DefineFunction("", {}, body).Op(ActionCode::SetMember);
+    first.Push({TPushValue::Str("frame 1")}).Op(ActionCode::Trace).End();
+    TActionAssembler second;
+    second.Push({TPushValue::Str("frame 2")}).Op(ActionCode::Trace);
+    second.Push({TPushValue::Str("this")}).Op(ActionCode::GetVariable).Push({TPushValue::Str("onEnterFrame")});
+    second.Op(ActionCode::Delete).Op(ActionCode::Pop).End();
+    TRun run(MakeMovie({Script(first), Show(), Script(second), Show()}, 2));
+    EXPECT_EQ(run.Tick(), (TStrings{"frame 1"}));
+    EXPECT_EQ(run.Tick(), (TStrings{"enter 2", "frame 2"}));
+    EXPECT_EQ(run.Tick(), (TStrings{"frame 1"}));
+}
