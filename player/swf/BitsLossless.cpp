@@ -38,45 +38,39 @@ TRgba TDefineBitsLossless::PixelAt(uint32_t x, uint32_t y) const {
     return Palette[Indices[i]];
 }
 
-TDefineBitsLossless ReadDefineBitsLosslessHeader(const TTag& tag) {
+namespace {
+
+// The fields before the pixel data, read and checked; the reader stands after them.
+TDefineBitsLossless ReadHeaderFields(const TTag& tag, TByteReader& r) {
     TDefineBitsLossless b;
     if (tag.Kind() == TagCode::DefineBitsLossless) {
         b.Version = 1;
     } else if (tag.Kind() != TagCode::DefineBitsLossless2) {
         throw TSwfError(TagName(tag.Code) + " is not a DefineBitsLossless tag");
     }
-    std::string what = TagName(tag.Code);
-    TByteReader r(tag.Body, what);
     b.Id = r.U16();
     b.Format = r.U8();
     CheckFormat(b.Version, b.Format);
     b.Width = r.U16();
     b.Height = r.U16();
     if (b.Width > MaxBitmapSide || b.Height > MaxBitmapSide) {
-        throw TSwfError(what + ": bitmap of " + std::to_string(b.Width) + " x " + std::to_string(b.Height) +
+        throw TSwfError(TagName(tag.Code) + ": bitmap of " + std::to_string(b.Width) + " x " + std::to_string(b.Height) +
                         " pixels is larger than " + std::to_string(MaxBitmapSide) + " on a side");
     }
     return b;
 }
 
+}  // namespace
+
+TDefineBitsLossless ReadDefineBitsLosslessHeader(const TTag& tag) {
+    TByteReader r(tag.Body, TagName(tag.Code));
+    return ReadHeaderFields(tag, r);
+}
+
 TDefineBitsLossless ReadDefineBitsLossless(const TTag& tag) {
-    TDefineBitsLossless b;
-    if (tag.Kind() == TagCode::DefineBitsLossless) {
-        b.Version = 1;
-    } else if (tag.Kind() != TagCode::DefineBitsLossless2) {
-        throw TSwfError(TagName(tag.Code) + " is not a DefineBitsLossless tag");
-    }
     std::string what = TagName(tag.Code);
     TByteReader r(tag.Body, what);
-    b.Id = r.U16();
-    b.Format = r.U8();
-    CheckFormat(b.Version, b.Format);
-    b.Width = r.U16();
-    b.Height = r.U16();
-    if (b.Width > MaxBitmapSide || b.Height > MaxBitmapSide) {
-        throw TSwfError(what + ": bitmap of " + std::to_string(b.Width) + " x " + std::to_string(b.Height) +
-                        " pixels is larger than " + std::to_string(MaxBitmapSide) + " on a side");
-    }
+    TDefineBitsLossless b = ReadHeaderFields(tag, r);
     size_t paletteSize = b.Format == BitmapFormat::Palette8 ? size_t(r.U8()) + 1 : 0;
     size_t colourBytes = b.Version == 2 ? 4 : 3;
     size_t row = PaddedRow(size_t(b.Width) * BytesPerPixel(b.Format));

@@ -95,13 +95,10 @@ TEST(ConfigDialog, SlashCOpensTheDialogAsAUserSeesIt) {
     EXPECT_NE(PixelAt(picture, swatchX + 24, swatchY - 6), swatch) << "the swatch ends above its top";
 
     // The settings mode titles the application, whose window is a tool window.
-    const std::vector<std::string> app = QTool({"appwindow"});
-    ASSERT_FALSE(app.empty());
-    unsigned long exStyle = 0;
-    char title[128] = {};
-    ASSERT_EQ(sscanf(app.front().c_str(), "appwindow: %lx %127[^\n]", &exStyle, title), 2) << app.front();
-    EXPECT_TRUE(exStyle & 0x80) << app.front();
-    EXPECT_STREQ(title, "Tessaly Screensaver");
+    const std::optional<TAppWindow> app = ApplicationWindow();
+    ASSERT_TRUE(app.has_value()) << "no application window";
+    EXPECT_TRUE(app->ExStyle & 0x80) << std::hex << app->ExStyle;
+    EXPECT_EQ(app->Title, "Tessaly Screensaver");
 
     // Cancel (358, 284, 79 x 25) ends the program with exit code 0.
     ClickAt(dialog.X + 358 + 39, dialog.Y + 284 + 12);

@@ -107,6 +107,16 @@ std::vector<std::string> QTool(const std::vector<std::string>& arguments) {
     return lines;
 }
 
+std::optional<TAppWindow> ApplicationWindow() {
+    const std::vector<std::string> lines = QTool({"appwindow"});
+    if (lines.empty()) return std::nullopt;
+    TAppWindow window;
+    char title[128] = {};
+    if (sscanf(lines.front().c_str(), "appwindow: %lx %127[^\n]", &window.ExStyle, title) != 2) return std::nullopt;
+    window.Title = title;
+    return window;
+}
+
 THkcuValue::THkcuValue(std::string key, std::string name) : FKey(std::move(key)), FName(std::move(name)) {
     const auto lines = QTool({"hkcu", "get", FKey, FName});
     FSaved = lines.empty() ? "missing" : lines.front();

@@ -63,6 +63,14 @@ std::string WinePath(const std::string& linuxPath);
 // The lines qtool prints for a command other than run (hkcu, children, cursor...).
 std::vector<std::string> QTool(const std::vector<std::string>& arguments);
 
+// The module's application window as another process sees it (qtool appwindow), or nothing
+// when no module runs.
+struct TAppWindow {
+    unsigned long ExStyle = 0;
+    std::string Title;
+};
+std::optional<TAppWindow> ApplicationWindow();
+
 // A value under HKEY_CURRENT_USER, kept as it was found and put back (or deleted again)
 // when the guard goes, whatever the test did to it in between.
 class THkcuValue {

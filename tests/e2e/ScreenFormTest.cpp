@@ -167,13 +167,10 @@ TEST(ScreenForm, CoversThePrimaryScreenInTheStoredColourWithTheCursorHidden) {
     EXPECT_EQ(cursor.front(), "cursor: hidden");
     // No taskbar button: the application window is a tool window, under the module's own
     // name, since only the settings mode gives it a title.
-    const std::vector<std::string> app = QTool({"appwindow"});
-    ASSERT_FALSE(app.empty());
-    unsigned long exStyle = 0;
-    char title[128] = {};
-    ASSERT_EQ(sscanf(app.front().c_str(), "appwindow: %lx %127[^\n]", &exStyle, title), 2) << app.front();
-    EXPECT_TRUE(exStyle & 0x80) << app.front();
-    EXPECT_STREQ(title, "quorlin");
+    const std::optional<TAppWindow> app = ApplicationWindow();
+    ASSERT_TRUE(app.has_value()) << "no application window";
+    EXPECT_TRUE(app->ExStyle & 0x80) << std::hex << app->ExStyle;
+    EXPECT_EQ(app->Title, "quorlin");
 
     XDo("key space");
     ASSERT_TRUE(saver.EndsWithin(10s)) << "a key press did not end the saver";
