@@ -29,7 +29,8 @@ class TFlashControl final : public IShockwaveFlash,
                             public IOleControl,
                             public IPersistStreamInit,
                             public IViewObject2,
-                            public IConnectionPointContainer {
+                            public IConnectionPointContainer,
+                            public IProvideClassInfo2 {
 public:
     TFlashControl();  // the count starts at 1, for the creator
 
@@ -205,6 +206,10 @@ public:
     HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override;
     HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
 
+    // IProvideClassInfo, IProvideClassInfo2
+    HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetGUID(DWORD kind, GUID* guid) override;
+
     // From the control's window and its movie binding. PaintInto never raises: a frame
     // that cannot be drawn leaves the background in its place.
     void PaintInto(HDC dc, const RECT& client);
@@ -231,6 +236,9 @@ private:
     void RestartPlayback();
     void InvalidateChanged(const std::vector<TPixelRect>& rects);
     std::optional<uint32_t> BackgroundOverride() const;
+    uint32_t DisplayedBackground() const;  // 0xRRGGBB
+    HRESULT InvokeStockBackColor(WORD flags, DISPPARAMS* params, VARIANT* result);
+    HRESULT DispatchTypeInfo(ITypeInfo** info);
     void NotifyPropertyChanged(DISPID id);
     SIZEL NaturalExtent() const;
 
@@ -244,6 +252,7 @@ private:
     TComRef<IAdviseSink> FViewAdviseSink;
     DWORD FViewAdviseFlags = 0;
     TConnectionPoint* FPropertyNotify = nullptr;  // our own object, counted
+    TComRef<ITypeInfo> FInterfaceInfo;  // IShockwaveFlash's vtable side, once asked for
 
     HWND FWindow = nullptr;
     RECT FPosition = {0, 0, 0, 0};

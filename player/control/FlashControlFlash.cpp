@@ -1,4 +1,4 @@
-// IDispatch and IShockwaveFlash, in vtable order. The members a host uses are real;
+// IShockwaveFlash, in vtable order (IDispatch is in FlashControlDispatch.cpp). The members a host uses are real;
 // the rest answer E_NOTIMPL, or keep a value where that is all a property is.
 
 #include <string>
@@ -32,20 +32,6 @@ constexpr long kFlashVersion = 0x00080000;
 enum TReadyState : long { kLoading = 0, kUninitialized = 1, kLoaded = 2, kInteractive = 3, kComplete = 4 };
 
 }  // namespace
-
-// IDispatch: the host calls through the vtable; there is no type library to dispatch by.
-HRESULT STDMETHODCALLTYPE TFlashControl::GetTypeInfoCount(UINT* count) { return Give(0u, count); }
-HRESULT STDMETHODCALLTYPE TFlashControl::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-}
-HRESULT STDMETHODCALLTYPE TFlashControl::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID* ids) {
-    if (ids) *ids = DISPID_UNKNOWN;
-    return E_NOTIMPL;
-}
-HRESULT STDMETHODCALLTYPE TFlashControl::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-    return E_NOTIMPL;
-}
 
 HRESULT STDMETHODCALLTYPE TFlashControl::get_ReadyState(long* state) {
     if (FPlayback) return Give<long>(kComplete, state);

@@ -2,6 +2,7 @@
 
 #include "player/control/ControlWindow.h"
 #include "player/control/FlashControl.h"
+#include "player/control/TypeLibrary.h"
 
 namespace quorlin::control {
 
@@ -131,9 +132,7 @@ HRESULT STDMETHODCALLTYPE TFlashControl::EnumAdvise(IEnumSTATDATA** advise) {
 
 HRESULT STDMETHODCALLTYPE TFlashControl::GetMiscStatus(DWORD, DWORD* status) {
     if (!status) return E_POINTER;
-    // A windowed control that wants its client site before anything else.
-    *status = OLEMISC_SETCLIENTSITEFIRST | OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_INSIDEOUT |
-              OLEMISC_CANTLINKINSIDE | OLEMISC_RECOMPOSEONRESIZE;
+    *status = kPlayerMiscStatus;
     return S_OK;
 }
 

@@ -158,9 +158,13 @@ void TFlashControl::OnWindowSized(int, int) {
 void TFlashControl::OnWindowDestroyed() { FWindow = nullptr; }
 
 // Without a frame to show: the background colour, or the site's when none was set.
+uint32_t TFlashControl::DisplayedBackground() const {
+    if (const auto chosen = BackgroundOverride()) return *chosen;
+    return FPlayback ? FPlayback->MovieBackground() : ColorrefToRgb(FAmbientBackColor);
+}
+
 void TFlashControl::FillBackground(HDC dc, const RECT& target) {
-    uint32_t rgb = BackgroundOverride().value_or(ColorrefToRgb(FAmbientBackColor));
-    if (FPlayback && !BackgroundOverride()) rgb = FPlayback->MovieBackground();
+    const uint32_t rgb = DisplayedBackground();
     HBRUSH brush = CreateSolidBrush(RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
     FillRect(dc, &target, brush);
     DeleteObject(brush);

@@ -38,6 +38,8 @@ HRESULT STDMETHODCALLTYPE TFlashControl::QueryInterface(REFIID iid, void** objec
         *object = static_cast<IViewObject2*>(this);
     } else if (IsEqualIID(iid, IID_IConnectionPointContainer)) {
         *object = static_cast<IConnectionPointContainer*>(this);
+    } else if (IsEqualIID(iid, IID_IProvideClassInfo) || IsEqualIID(iid, IID_IProvideClassInfo2)) {
+        *object = static_cast<IProvideClassInfo2*>(this);
     } else {
         return E_NOINTERFACE;
     }

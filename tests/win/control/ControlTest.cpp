@@ -473,3 +473,100 @@ TEST_F(PlayerControlTest, AFrameThereIsNoMemoryForIsSkippedAndNothingUnwindsInto
     EXPECT_EQ(frame.RgbAt(0, 0), 0x102030u);
     view->Release();
 }
+
+namespace {
+
+HRESULT PutByDispatch(IDispatch* dispatch, DISPID id, VARIANT value) {
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params = {&value, &named, 1, 1};
+    return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
+                            nullptr);
+}
+
+HRESULT GetByDispatch(IDispatch* dispatch, DISPID id, VARIANT& value, WORD flags = DISPATCH_PROPERTYGET) {
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    VariantInit(&value);
+    return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &none, &value, nullptr, nullptr);
+}
+
+DISPID IdOfName(IDispatch* dispatch, const wchar_t* name) {
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    DISPID id = DISPID_UNKNOWN;
+    EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK) << "name known";
+    return id;
+}
+
+}  // namespace
+
+// Late binding, as scripts and containers other than ours use the control: names become
+// dispatch ids, and Invoke reaches the same members that the vtable does.
+TEST_F(PlayerControlTest, PropertiesAndMethodsWorkByNameAndByDispatchId) {
+    IDispatch* dispatch = FFlash;
+    UINT count = 0;
+    ASSERT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
+
+    const DISPID backgroundColor = IdOfName(dispatch, L"BackgroundColor");
+    EXPECT_EQ(backgroundColor, 0x7b);
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = 0x123456;
+    ASSERT_EQ(PutByDispatch(dispatch, backgroundColor, value), S_OK);
+    long color = 0;
+    ASSERT_EQ(FFlash->get_BackgroundColor(&color), S_OK);
+    EXPECT_EQ(color, 0x123456);
+    // The stock colour a container reads back is the same colour in OLE_COLOR's order.
+    ASSERT_EQ(GetByDispatch(dispatch, DISPID_BACKCOLOR, value), S_OK);
+    EXPECT_EQ(value.vt, VT_I4);
+    EXPECT_EQ(value.lVal, 0x563412);
+
+    // Text in, text out; a boolean as VARIANT_BOOL; a method with a result.
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(L"exactfit");
+    EXPECT_EQ(PutByDispatch(dispatch, IdOfName(dispatch, L"Scale"), value), S_OK);
+    VariantClear(&value);
+    ASSERT_EQ(GetByDispatch(dispatch, IdOfName(dispatch, L"scale"), value), S_OK) << "names are not case-sensitive";
+    ASSERT_EQ(value.vt, VT_BSTR);
+    EXPECT_STREQ(value.bstrVal, L"exactfit");
+    VariantClear(&value);
+    value.vt = VT_BOOL;
+    value.boolVal = VARIANT_FALSE;
+    EXPECT_EQ(PutByDispatch(dispatch, IdOfName(dispatch, L"Loop"), value), S_OK);
+    VARIANT_BOOL loop = VARIANT_TRUE;
+    ASSERT_EQ(FFlash->get_Loop(&loop), S_OK);
+    EXPECT_EQ(loop, VARIANT_FALSE);
+    ASSERT_EQ(GetByDispatch(dispatch, IdOfName(dispatch, L"FlashVersion"), value, DISPATCH_METHOD), S_OK);
+    EXPECT_EQ(value.vt, VT_I4);
+    EXPECT_EQ(value.lVal, 0x00080000);
+
+    // What the control does not have is refused as IDispatch documents it.
+    LPOLESTR unknown[] = {const_cast<LPOLESTR>(L"NoSuchMember")};
+    DISPID id = 0;
+    EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, unknown, 1, LOCALE_USER_DEFAULT, &id), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(GetByDispatch(dispatch, 0x7777, value), DISP_E_MEMBERNOTFOUND);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(L"not a number");
+    EXPECT_EQ(PutByDispatch(dispatch, backgroundColor, value), DISP_E_TYPEMISMATCH);
+    VariantClear(&value);
+}
+
+TEST_F(PlayerControlTest, ProvidesItsClassInformationAndEvents) {
+    IProvideClassInfo2* classInfo = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&classInfo)), S_OK);
+    ITypeInfo* info = nullptr;
+    ASSERT_EQ(classInfo->GetClassInfo(&info), S_OK);
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+    EXPECT_EQ(attributes->typekind, TKIND_COCLASS);
+    // Our own class, not the one the module asks the DLL for.
+    EXPECT_FALSE(IsEqualGUID(attributes->guid, CLSID_ShockwaveFlash));
+    info->ReleaseTypeAttr(attributes);
+    info->Release();
+    GUID events = GUID_NULL;
+    ASSERT_EQ(classInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &events), S_OK);
+    const IID expected = {0xD27CDB6D, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+    EXPECT_TRUE(IsEqualGUID(events, expected));
+    EXPECT_EQ(classInfo->GetGUID(0x7777, &events), E_INVALIDARG);
+    classInfo->Release();
+}
