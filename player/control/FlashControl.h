@@ -30,7 +30,8 @@ class TFlashControl final : public IShockwaveFlash,
                             public IPersistStreamInit,
                             public IViewObject2,
                             public IConnectionPointContainer,
-                            public IProvideClassInfo2 {
+                            public IProvideClassInfo2,
+                            public IPersistPropertyBag {
 public:
     TFlashControl();  // the count starts at 1, for the creator
 
@@ -188,7 +189,11 @@ public:
     HRESULT STDMETHODCALLTYPE Load(LPSTREAM stream) override;
     HRESULT STDMETHODCALLTYPE Save(LPSTREAM stream, BOOL clearDirty) override;
     HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* size) override;
-    HRESULT STDMETHODCALLTYPE InitNew() override;
+    HRESULT STDMETHODCALLTYPE InitNew() override;  // also IPersistPropertyBag's
+
+    // IPersistPropertyBag
+    HRESULT STDMETHODCALLTYPE Load(IPropertyBag* bag, IErrorLog* log) override;
+    HRESULT STDMETHODCALLTYPE Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) override;
 
     // IViewObject, IViewObject2
     HRESULT STDMETHODCALLTYPE Draw(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device, HDC targetDc,
@@ -241,6 +246,9 @@ private:
     HRESULT DispatchTypeInfo(ITypeInfo** info);
     void NotifyPropertyChanged(DISPID id);
     SIZEL NaturalExtent() const;
+    // The persistent properties by their saved names, as text, in the order they are loaded.
+    std::vector<std::pair<std::wstring, std::wstring>> PersistentProperties();
+    HRESULT LoadPersistentProperty(const std::wstring& name, const VARIANT& value);
 
     long FRefCount = 1;
 
@@ -274,6 +282,9 @@ private:
     bool FPlaying = true;
     bool FLoop = true;
     int FQuality = 1;
+    bool FMenu = true;
+    // The persistent properties as last saved or loaded, for IsDirty.
+    std::vector<std::pair<std::wstring, std::wstring>> FPersisted;
 
     TMovieBinding* FBinding = nullptr;  // the load in progress, counted
     long FPercentLoaded = 0;

@@ -1,4 +1,4 @@
-// IOleControl, IPersistStreamInit, IViewObject2 and IConnectionPointContainer, and the
+// IOleControl, IViewObject2 and IConnectionPointContainer, and the
 // ambient properties the control reads from its site.
 
 #include "player/control/ConnectionPoint.h"
@@ -62,22 +62,6 @@ HRESULT STDMETHODCALLTYPE TFlashControl::OnAmbientPropertyChange(DISPID) {
 }
 
 HRESULT STDMETHODCALLTYPE TFlashControl::FreezeEvents(BOOL) { return S_OK; }
-
-// IPersist, IPersistStreamInit: the control keeps no persistent properties of its own.
-HRESULT STDMETHODCALLTYPE TFlashControl::GetClassID(CLSID* clsid) {
-    if (!clsid) return E_POINTER;
-    *clsid = CLSID_ShockwaveFlash;
-    return S_OK;
-}
-HRESULT STDMETHODCALLTYPE TFlashControl::IsDirty() { return S_FALSE; }
-HRESULT STDMETHODCALLTYPE TFlashControl::Load(LPSTREAM) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE TFlashControl::Save(LPSTREAM, BOOL) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE TFlashControl::GetSizeMax(ULARGE_INTEGER* size) {
-    if (!size) return E_POINTER;
-    size->QuadPart = 0;
-    return S_OK;
-}
-HRESULT STDMETHODCALLTYPE TFlashControl::InitNew() { return S_OK; }
 
 // IViewObject, IViewObject2
 HRESULT STDMETHODCALLTYPE TFlashControl::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC drawDc,

@@ -34,6 +34,8 @@ HRESULT STDMETHODCALLTYPE TFlashControl::QueryInterface(REFIID iid, void** objec
         *object = static_cast<IOleControl*>(this);
     } else if (IsEqualIID(iid, IID_IPersist) || IsEqualIID(iid, IID_IPersistStreamInit)) {
         *object = static_cast<IPersistStreamInit*>(this);
+    } else if (IsEqualIID(iid, IID_IPersistPropertyBag)) {
+        *object = static_cast<IPersistPropertyBag*>(this);
     } else if (IsEqualIID(iid, IID_IViewObject) || IsEqualIID(iid, IID_IViewObject2)) {
         *object = static_cast<IViewObject2*>(this);
     } else if (IsEqualIID(iid, IID_IConnectionPointContainer)) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <cstdint>
 #include <vector>
@@ -569,4 +570,213 @@ TEST_F(PlayerControlTest, ProvidesItsClassInformationAndEvents) {
     EXPECT_TRUE(IsEqualGUID(events, expected));
     EXPECT_EQ(classInfo->GetGUID(0x7777, &events), E_INVALIDARG);
     classInfo->Release();
+}
+
+namespace {
+
+// A property bag as a page or a form keeps one: names to values.
+class TPropertyBag final : public IPropertyBag {
+public:
+    ~TPropertyBag() {
+        for (auto& [name, value] : Values) VariantClear(&value);
+    }
+    void SetText(const wchar_t* name, const wchar_t* text) {
+        VARIANT& value = Values[name];
+        VariantClear(&value);
+        value.vt = VT_BSTR;
+        value.bstrVal = SysAllocString(text);
+    }
+    std::wstring Text(const wchar_t* name) const {
+        const auto found = Values.find(name);
+        if (found == Values.end() || found->second.vt != VT_BSTR) return L"<none>";
+        return found->second.bstrVal;
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IPropertyBag)) {
+            *object = static_cast<IPropertyBag*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR name, VARIANT* value, IErrorLog*) override {
+        const auto found = Values.find(name);
+        if (found == Values.end()) return E_INVALIDARG;
+        return VariantCopy(value, &found->second);
+    }
+    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR name, VARIANT* value) override {
+        VARIANT& slot = Values[name];
+        VariantClear(&slot);
+        return VariantCopy(&slot, value);
+    }
+    std::map<std::wstring, VARIANT> Values;
+};
+
+}  // namespace
+
+class PlayerPersistenceTest : public PlayerControlTest {
+protected:
+    // A second control from the same DLL, on a site of its own that serves the same movie.
+    void CreateSecond() {
+        FSecondSite = std::make_unique<TTestSite>(FWindow);
+        FSecondSite->MovieBytes = FSite->MovieBytes;
+        auto getClassObject = reinterpret_cast<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>(
+            reinterpret_cast<void*>(GetProcAddress(FModule, "DllGetClassObject")));
+        IClassFactory* factory = nullptr;
+        ASSERT_EQ(getClassObject(CLSID_ShockwaveFlash, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IOleObject, reinterpret_cast<void**>(&FSecondOle)), S_OK);
+        factory->Release();
+        ASSERT_EQ(FSecondOle->QueryInterface(IID_IShockwaveFlash, reinterpret_cast<void**>(&FSecond)), S_OK);
+        ASSERT_EQ(FSecondOle->SetClientSite(FSecondSite.get()), S_OK);
+    }
+    void TearDown() override {
+        if (FSecondOle) FSecondOle->Close(OLECLOSE_NOSAVE);
+        if (FSecondOle) FSecondOle->SetClientSite(nullptr);
+        if (FSecond) FSecond->Release();
+        if (FSecondOle) FSecondOle->Release();
+        PlayerControlTest::TearDown();
+    }
+
+    // The first control with properties other than its defaults, playing a 320 x 240 movie.
+    void ConfigureFirst() {
+        FSite->MovieBytes = TestMovie(320, 240, {0, 0, 0, 255});
+        Activate();
+        ASSERT_EQ(PutText(FFlash, kSlotPutFlashVars, L"a=1&b=two"), S_OK);
+        ASSERT_EQ(PutText(FFlash, kSlotPutScale, L"ExactFit"), S_OK);
+        ASSERT_EQ(FFlash->put_BackgroundColor(0x123456), S_OK);
+        ASSERT_EQ(FFlash->put_Loop(VARIANT_FALSE), S_OK);
+        ASSERT_EQ(FFlash->put_Quality(0), S_OK);
+        ASSERT_EQ(FFlash->put_Menu(VARIANT_FALSE), S_OK);
+        ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+        long state = 0;
+        ASSERT_EQ(FFlash->get_ReadyState(&state), S_OK);
+        ASSERT_EQ(state, 4);
+    }
+
+    // The second control has the first one's properties and plays its movie.
+    void ExpectSecondLikeFirst() {
+        BSTR text = nullptr;
+        ASSERT_EQ(FSecond->get_FlashVars(&text), S_OK);
+        EXPECT_STREQ(text, L"a=1&b=two");
+        SysFreeString(text);
+        ASSERT_EQ(FSecond->get_Scale(&text), S_OK);
+        EXPECT_STREQ(text, L"ExactFit");
+        SysFreeString(text);
+        ASSERT_EQ(FSecond->get_Movie(&text), S_OK);
+        EXPECT_STREQ(text, L"http://main");
+        SysFreeString(text);
+        long color = 0;
+        ASSERT_EQ(FSecond->get_BackgroundColor(&color), S_OK);
+        EXPECT_EQ(color, 0x123456);
+        VARIANT_BOOL flag = VARIANT_TRUE;
+        ASSERT_EQ(FSecond->get_Loop(&flag), S_OK);
+        EXPECT_EQ(flag, VARIANT_FALSE);
+        ASSERT_EQ(FSecond->get_Menu(&flag), S_OK);
+        EXPECT_EQ(flag, VARIANT_FALSE);
+        ASSERT_EQ(FSecond->get_Playing(&flag), S_OK);
+        EXPECT_EQ(flag, VARIANT_TRUE);
+        int quality = -1;
+        ASSERT_EQ(FSecond->get_Quality(&quality), S_OK);
+        EXPECT_EQ(quality, 0);
+        EXPECT_TRUE(FSecondSite->Called("CreateMoniker http://main"));
+        long state = 0, percent = 0;
+        ASSERT_EQ(FSecond->get_ReadyState(&state), S_OK);
+        EXPECT_EQ(state, 4);
+        ASSERT_EQ(FSecond->PercentLoaded(&percent), S_OK);
+        EXPECT_EQ(percent, 100);
+        SIZEL extent = {};
+        ASSERT_EQ(FSecondOle->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+        EXPECT_EQ(extent.cx, 8467);  // 320 pixels: the same movie's stage
+        EXPECT_EQ(extent.cy, 6350);
+    }
+
+    std::unique_ptr<TTestSite> FSecondSite;
+    IOleObject* FSecondOle = nullptr;
+    IShockwaveFlash* FSecond = nullptr;
+};
+
+TEST_F(PlayerPersistenceTest, PropertiesSavedToAStreamLoadIntoASecondControl) {
+    ConfigureFirst();
+    IPersistStreamInit* persist = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_OK) << "changed since it was created";
+    IStream* stream = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+    ASSERT_EQ(persist->Save(stream, TRUE), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
+    ULARGE_INTEGER most = {};
+    ASSERT_EQ(persist->GetSizeMax(&most), S_OK);
+    STATSTG stat = {};
+    stream->Stat(&stat, STATFLAG_NONAME);
+    EXPECT_EQ(most.QuadPart, stat.cbSize.QuadPart);
+    ASSERT_EQ(FFlash->put_Loop(VARIANT_TRUE), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_OK);
+    persist->Release();
+
+    CreateSecond();
+    IPersistStreamInit* second = nullptr;
+    ASSERT_EQ(FSecondOle->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&second)), S_OK);
+    const LARGE_INTEGER start = {};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    EXPECT_EQ(second->Load(stream), S_OK);
+    EXPECT_EQ(second->IsDirty(), S_FALSE);
+    // A stream cut short is refused, not half taken.
+    ULARGE_INTEGER half = {};
+    half.QuadPart = stat.cbSize.QuadPart / 2;
+    stream->SetSize(half);
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    EXPECT_EQ(second->Load(stream), E_FAIL);
+    second->Release();
+    stream->Release();
+    ExpectSecondLikeFirst();
+}
+
+TEST_F(PlayerPersistenceTest, PropertiesSavedToABagLoadIntoASecondControl) {
+    ConfigureFirst();
+    IPersistPropertyBag* persist = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&persist)), S_OK);
+    TPropertyBag bag;
+    ASSERT_EQ(persist->Save(&bag, TRUE, TRUE), S_OK);
+    persist->Release();
+    EXPECT_EQ(bag.Text(L"Movie"), L"http://main");
+    EXPECT_EQ(bag.Text(L"BGColor"), L"#123456");
+    EXPECT_EQ(bag.Text(L"Scale"), L"ExactFit");
+
+    CreateSecond();
+    IPersistPropertyBag* second = nullptr;
+    ASSERT_EQ(FSecondOle->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&second)), S_OK);
+    EXPECT_EQ(second->Load(&bag, nullptr), S_OK);
+    second->Release();
+    ExpectSecondLikeFirst();
+}
+
+// What a page writes by hand: text for every type, names in any case, some left out.
+TEST_F(PlayerPersistenceTest, ABagWrittenByHandLoads) {
+    CreateSecond();
+    TPropertyBag bag;
+    bag.SetText(L"Play", L"false");
+    bag.SetText(L"BGColor", L"#00ff80");
+    bag.SetText(L"Quality", L"2");
+    IPersistPropertyBag* persist = nullptr;
+    ASSERT_EQ(FSecondOle->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&persist)), S_OK);
+    EXPECT_EQ(persist->Load(&bag, nullptr), S_OK);
+    VARIANT_BOOL playing = VARIANT_TRUE;
+    ASSERT_EQ(FSecond->get_Playing(&playing), S_OK);
+    EXPECT_EQ(playing, VARIANT_FALSE);
+    long color = 0;
+    ASSERT_EQ(FSecond->get_BackgroundColor(&color), S_OK);
+    EXPECT_EQ(color, 0x00FF80);
+    int quality = 0;
+    ASSERT_EQ(FSecond->get_Quality(&quality), S_OK);
+    EXPECT_EQ(quality, 2);
+    BSTR movie = nullptr;
+    ASSERT_EQ(FSecond->get_Movie(&movie), S_OK);
+    EXPECT_EQ(SysStringLen(movie), 0u) << "no movie stored, none loaded";
+    SysFreeString(movie);
+    // A colour that is no colour fails the load.
+    bag.SetText(L"BGColor", L"#xyz");
+    EXPECT_NE(persist->Load(&bag, nullptr), S_OK);
+    persist->Release();
 }
