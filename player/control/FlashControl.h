@@ -7,6 +7,7 @@
 #include <ocidl.h>
 #include <olectl.h>
 #include <urlmon.h>
+#include <objsafe.h>
 
 #include <memory>
 #include <optional>
@@ -31,7 +32,8 @@ class TFlashControl final : public IShockwaveFlash,
                             public IViewObject2,
                             public IConnectionPointContainer,
                             public IProvideClassInfo2,
-                            public IPersistPropertyBag {
+                            public IPersistPropertyBag,
+                            public IObjectSafety {
 public:
     TFlashControl();  // the count starts at 1, for the creator
 
@@ -215,6 +217,10 @@ public:
     HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** info) override;
     HRESULT STDMETHODCALLTYPE GetGUID(DWORD kind, GUID* guid) override;
 
+    // IObjectSafety
+    HRESULT STDMETHODCALLTYPE GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
+    HRESULT STDMETHODCALLTYPE SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled) override;
+
     // From the control's window and its movie binding. PaintInto never raises: a frame
     // that cannot be drawn leaves the background in its place.
     void PaintInto(HDC dc, const RECT& client);
@@ -245,6 +251,10 @@ private:
     HRESULT InvokeStockBackColor(WORD flags, DISPPARAMS* params, VARIANT* result);
     HRESULT DispatchTypeInfo(ITypeInfo** info);
     void NotifyPropertyChanged(DISPID id);
+    // Calls every event sink; args in IDispatch's order, the last argument first.
+    void FireEvent(DISPID id, VARIANT* args = nullptr, UINT count = 0);
+    void FireReadyStateChange(long state);
+    void FireProgress(long percent);
     SIZEL NaturalExtent() const;
     // The persistent properties by their saved names, as text, in the order they are loaded.
     std::vector<std::pair<std::wstring, std::wstring>> PersistentProperties();
@@ -260,6 +270,9 @@ private:
     TComRef<IAdviseSink> FViewAdviseSink;
     DWORD FViewAdviseFlags = 0;
     TConnectionPoint* FPropertyNotify = nullptr;  // our own object, counted
+    TConnectionPoint* FEvents = nullptr;          // the events dispinterface, counted
+    long FFreezeEvents = 0;                       // events are dropped while above 0
+    DWORD FSafetyEnabled = 0;                     // the INTERFACESAFE_ options a host turned on
     TComRef<ITypeInfo> FInterfaceInfo;  // IShockwaveFlash's vtable side, once asked for
 
     HWND FWindow = nullptr;

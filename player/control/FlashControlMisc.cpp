@@ -4,6 +4,7 @@
 #include "player/control/ConnectionPoint.h"
 #include "player/control/Failure.h"
 #include "player/control/FlashControl.h"
+#include "player/control/TypeLibrary.h"
 
 namespace quorlin::control {
 
@@ -43,6 +44,31 @@ void TFlashControl::NotifyPropertyChanged(DISPID id) {
     }
 }
 
+void TFlashControl::FireEvent(DISPID id, VARIANT* args, UINT count) {
+    if (FFreezeEvents > 0) return;
+    DISPPARAMS params = {args, nullptr, count, 0};
+    for (IUnknown* sink : FEvents->Sinks()) {
+        // Every sink took the connection as the dispinterface or as IDispatch.
+        static_cast<IDispatch*>(sink)->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
+                                             nullptr, nullptr);
+        sink->Release();
+    }
+}
+
+void TFlashControl::FireReadyStateChange(long state) {
+    VARIANT argument;
+    argument.vt = VT_I4;
+    argument.lVal = state;
+    FireEvent(kDispidOnReadyStateChange, &argument, 1);
+}
+
+void TFlashControl::FireProgress(long percent) {
+    VARIANT argument;
+    argument.vt = VT_I4;
+    argument.lVal = percent;
+    FireEvent(kDispidOnProgress, &argument, 1);
+}
+
 // IOleControl
 HRESULT STDMETHODCALLTYPE TFlashControl::GetControlInfo(CONTROLINFO* info) {
     if (!info) return E_POINTER;
@@ -61,7 +87,12 @@ HRESULT STDMETHODCALLTYPE TFlashControl::OnAmbientPropertyChange(DISPID) {
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE TFlashControl::FreezeEvents(BOOL) { return S_OK; }
+// Calls nest: events flow again when every freeze is undone.
+HRESULT STDMETHODCALLTYPE TFlashControl::FreezeEvents(BOOL freeze) {
+    if (freeze) ++FFreezeEvents;
+    else if (FFreezeEvents > 0) --FFreezeEvents;
+    return S_OK;
+}
 
 // IViewObject, IViewObject2
 HRESULT STDMETHODCALLTYPE TFlashControl::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC drawDc,
@@ -108,9 +139,12 @@ HRESULT STDMETHODCALLTYPE TFlashControl::EnumConnectionPoints(IEnumConnectionPoi
 HRESULT STDMETHODCALLTYPE TFlashControl::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
     if (!point) return E_POINTER;
     *point = nullptr;
-    if (!IsEqualIID(iid, IID_IPropertyNotifySink)) return CONNECT_E_NOCONNECTION;
-    FPropertyNotify->AddRef();
-    *point = FPropertyNotify;
+    TConnectionPoint* found = nullptr;
+    if (IsEqualIID(iid, IID_IPropertyNotifySink)) found = FPropertyNotify;
+    if (IsEqualIID(iid, DIID_IShockwaveFlashEvents)) found = FEvents;
+    if (!found) return CONNECT_E_NOCONNECTION;
+    found->AddRef();
+    *point = found;
     return S_OK;
 }
 

@@ -74,7 +74,8 @@ HRESULT STDMETHODCALLTYPE TFlashControl::DoVerb(LONG verb, LPMSG, IOleClientSite
             if (FWindow) ShowWindow(FWindow, SW_HIDE);
             return S_OK;
         default:
-            return OLEOBJ_S_INVALIDVERB;
+            // The control has no verbs of its own, and none of the other standard ones.
+            return verb < 0 ? E_NOTIMPL : OLEOBJ_E_NOVERBS;
     }
 }
 

@@ -76,6 +76,7 @@ HRESULT TFlashControl::StartLoading() {
     TComRef<IBindCtx> context;
     if (FAILED(CreateAsyncBindCtx(0, binding.Get(), nullptr, context.Put()))) return S_OK;
     FBinding = TComRef<TMovieBinding>(binding).Detach();
+    FireReadyStateChange(0);  // loading
     TComRef<IStream> stream;
     const HRESULT hr = moniker->BindToStorage(context.Get(), nullptr, IID_IStream, reinterpret_cast<void**>(stream.Put()));
     if (FAILED(hr)) {
@@ -98,7 +99,10 @@ void TFlashControl::CancelLoading() {
 
 void TFlashControl::OnMovieProgress(size_t received, size_t expected) {
     if (expected == 0) return;
-    FPercentLoaded = static_cast<long>(std::min<size_t>(99, received * 100 / expected));
+    const long percent = static_cast<long>(std::min<size_t>(99, received * 100 / expected));
+    if (percent == FPercentLoaded) return;
+    FPercentLoaded = percent;
+    FireProgress(percent);
 }
 
 void TFlashControl::ReleaseBinding() {
@@ -119,6 +123,10 @@ void TFlashControl::OnMovieArrived(std::vector<uint8_t> bytes) {
     FMovieBytes = std::move(bytes);
     RestartPlayback();
     NotifyPropertyChanged(DISPID_READYSTATE);
+    if (FPlayback) {
+        FireProgress(100);
+        FireReadyStateChange(4);  // complete
+    }
 }
 
 void TFlashControl::RestartPlayback() {
@@ -163,6 +171,12 @@ void TFlashControl::OnFrameTimer() {
 }
 
 void TFlashControl::InvalidateChanged(const std::vector<TPixelRect>& rects) {
+    // A container that draws the control through IViewObject learns that the frame changed.
+    if (!rects.empty() && FViewAdviseSink) {
+        const TComRef<IAdviseSink> sink = FViewAdviseSink;
+        if (FViewAdviseFlags & ADVF_ONLYONCE) FViewAdviseSink.Reset();
+        sink->OnViewChange(DVASPECT_CONTENT, -1);
+    }
     for (const TPixelRect& r : rects) {
         const RECT area = {r.Left, r.Top, r.Right, r.Bottom};
         InvalidateRect(FWindow, &area, FALSE);

@@ -18,6 +18,9 @@ inline constexpr WORD kTypeLibraryMajor = 1, kTypeLibraryMinor = 0;
 // The events, under the id that containers of the original control connect to.
 // {D27CDB6D-AE6D-11CF-96B8-444553540000}
 inline constexpr IID DIID_IShockwaveFlashEvents = {0xD27CDB6D, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+// Its members' dispatch ids, as SwfPlayer.idl gives them.
+inline constexpr DISPID kDispidOnReadyStateChange = -609;
+inline constexpr DISPID kDispidOnProgress = 0x7a6;
 
 // What IOleObject::GetMiscStatus answers and the registration writes: a windowed control
 // that wants its client site before anything else.

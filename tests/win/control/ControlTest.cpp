@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <ocidl.h>
 #include <olectl.h>
+#include <objsafe.h>
 
 #include <gtest/gtest.h>
 
@@ -779,4 +780,169 @@ TEST_F(PlayerPersistenceTest, ABagWrittenByHandLoads) {
     bag.SetText(L"BGColor", L"#xyz");
     EXPECT_NE(persist->Load(&bag, nullptr), S_OK);
     persist->Release();
+}
+
+namespace {
+
+// {D27CDB6D-AE6D-11CF-96B8-444553540000}
+constexpr IID kEventsIid = {0xD27CDB6D, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+
+// An event sink that records each call as "id(argument)"; it answers the events
+// dispinterface, or only IDispatch, as sinks of scripting hosts do.
+class TEventSink final : public IDispatch {
+public:
+    explicit TEventSink(bool answersEventsIid) : FAnswersEventsIid(answersEventsIid) {}
+    std::vector<std::string> Events;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
+            (FAnswersEventsIid && IsEqualIID(iid, kEventsIid))) {
+            *object = static_cast<IDispatch*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
+        std::string event = std::to_string(id) + "(";
+        if (params && params->cArgs == 1 && params->rgvarg[0].vt == VT_I4) event += std::to_string(params->rgvarg[0].lVal);
+        Events.push_back(event + ")" + (flags == DISPATCH_METHOD ? "" : " not as a method"));
+        return S_OK;
+    }
+
+private:
+    bool FAnswersEventsIid;
+};
+
+class TViewSink final : public IAdviseSink {
+public:
+    int ViewChanges = 0;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IAdviseSink)) {
+            *object = static_cast<IAdviseSink*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    void STDMETHODCALLTYPE OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+    void STDMETHODCALLTYPE OnViewChange(DWORD aspect, LONG) override {
+        if (aspect == DVASPECT_CONTENT) ++ViewChanges;
+    }
+    void STDMETHODCALLTYPE OnRename(IMoniker*) override {}
+    void STDMETHODCALLTYPE OnSave() override {}
+    void STDMETHODCALLTYPE OnClose() override {}
+};
+
+}  // namespace
+
+TEST_F(PlayerControlTest, FiresReadyStateAndProgressEventsToEverySink) {
+    FSite->MovieBytes = ClockMovieBytes();
+    Activate();
+    IConnectionPointContainer* container = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(container->FindConnectionPoint(kEventsIid, &point), S_OK);
+    container->Release();
+    TEventSink typed(true), dispatchOnly(false), frozenOut(true);
+    DWORD typedCookie = 0, dispatchCookie = 0, frozenCookie = 0;
+    ASSERT_EQ(point->Advise(&typed, &typedCookie), S_OK);
+    ASSERT_EQ(point->Advise(&dispatchOnly, &dispatchCookie), S_OK) << "an IDispatch sink is taken";
+    ASSERT_EQ(point->Advise(&frozenOut, &frozenCookie), S_OK);
+    ASSERT_EQ(point->Unadvise(frozenCookie), S_OK);
+
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+    // Loading, progress as the bytes come (the share of the header's length, which a
+    // compressed movie does not reach before it is whole), then complete.
+    const auto expectLoad = [](const std::vector<std::string>& events) {
+        ASSERT_GE(events.size(), 3u);
+        EXPECT_EQ(events.front(), "-609(0)");
+        EXPECT_EQ(events[events.size() - 2], "1958(100)");
+        EXPECT_EQ(events.back(), "-609(4)");
+        for (size_t index = 1; index + 2 < events.size(); ++index) EXPECT_EQ(events[index].rfind("1958(", 0), 0u);
+    };
+    expectLoad(typed.Events);
+    EXPECT_EQ(dispatchOnly.Events, typed.Events);
+    EXPECT_TRUE(frozenOut.Events.empty()) << "an unadvised sink hears nothing";
+
+    // A container that freezes events hears none until it thaws them.
+    IOleControl* control = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IOleControl, reinterpret_cast<void**>(&control)), S_OK);
+    control->FreezeEvents(TRUE);
+    typed.Events.clear();
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+    EXPECT_TRUE(typed.Events.empty());
+    control->FreezeEvents(FALSE);
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+    expectLoad(typed.Events);
+    control->Release();
+    point->Unadvise(typedCookie);
+    point->Unadvise(dispatchCookie);
+    point->Release();
+}
+
+TEST_F(PlayerControlTest, SafeForScriptingAndInitialisationOnItsOwnInterfaces) {
+    IObjectSafety* safety = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IObjectSafety, reinterpret_cast<void**>(&safety)), S_OK);
+    const DWORD both = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
+    for (const IID* iid : {&IID_IDispatch, &IID_IPersistPropertyBag, &IID_IPersistStreamInit}) {
+        DWORD supported = 0, enabled = 0;
+        ASSERT_EQ(safety->GetInterfaceSafetyOptions(*iid, &supported, &enabled), S_OK);
+        EXPECT_EQ(supported, both);
+        EXPECT_EQ(safety->SetInterfaceSafetyOptions(*iid, both, both), S_OK);
+        ASSERT_EQ(safety->GetInterfaceSafetyOptions(*iid, &supported, &enabled), S_OK);
+        EXPECT_EQ(enabled, both);
+    }
+    DWORD supported = 0, enabled = 0;
+    EXPECT_EQ(safety->GetInterfaceSafetyOptions(IID_IOleObject, &supported, &enabled), E_NOINTERFACE);
+    EXPECT_EQ(safety->SetInterfaceSafetyOptions(IID_IDispatch, INTERFACE_USES_DISPEX, INTERFACE_USES_DISPEX), E_FAIL);
+    safety->Release();
+}
+
+TEST_F(PlayerControlTest, VerbsItDoesNotHaveFailAsOleDocumentsThem) {
+    Activate();
+    IEnumOLEVERB* verbs = nullptr;
+    EXPECT_EQ(FOle->EnumVerbs(&verbs), OLEOBJ_E_NOVERBS);
+    EXPECT_EQ(FOle->DoVerb(7, nullptr, FSite.get(), 0, FWindow, &FSite->Position), OLEOBJ_E_NOVERBS);
+    EXPECT_EQ(FOle->DoVerb(OLEIVERB_OPEN, nullptr, FSite.get(), 0, FWindow, &FSite->Position), E_NOTIMPL);
+    EXPECT_EQ(FOle->DoVerb(-77, nullptr, FSite.get(), 0, FWindow, &FSite->Position), E_NOTIMPL);
+    EXPECT_EQ(FOle->DoVerb(OLEIVERB_SHOW, nullptr, FSite.get(), 0, FWindow, &FSite->Position), S_OK);
+}
+
+TEST_F(PlayerControlTest, AViewSinkHearsOfChangedFrames) {
+    FSite->MovieBytes = ClockMovieBytes();
+    Activate();
+    IViewObject* view = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view)), S_OK);
+    TViewSink sink, once;
+    ASSERT_EQ(view->SetAdvise(DVASPECT_CONTENT, 0, &sink), S_OK);
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+    // The clock's second hand moves: frames change while the timer runs.
+    const DWORD start = GetTickCount();
+    while (sink.ViewChanges < 2 && GetTickCount() - start < 5000) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(10);
+    }
+    EXPECT_GE(sink.ViewChanges, 2);
+    ASSERT_EQ(view->SetAdvise(DVASPECT_CONTENT, ADVF_ONLYONCE, &once), S_OK);
+    const DWORD again = GetTickCount();
+    while (GetTickCount() - again < 1500) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(10);
+    }
+    EXPECT_EQ(once.ViewChanges, 1) << "ADVF_ONLYONCE: one notification, then the sink is let go";
+    view->SetAdvise(DVASPECT_CONTENT, 0, nullptr);
+    view->Release();
 }
