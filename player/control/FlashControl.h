@@ -228,6 +228,10 @@ public:
     void OnFrameTimer();
     void OnWindowSized(int width, int height);
     void OnWindowDestroyed();
+    // A click: UI activation and the focus where the container lets its controls take them
+    // (IOleInPlaceSiteEx::RequestUIActivate), else the click leaves activation alone.
+    LRESULT OnMouseActivate();
+    void OnFocusChanged(bool gotFocus);
     void OnMovieArrived(std::vector<uint8_t> bytes);
     void OnMovieProgress(size_t received, size_t expected);
     void OnMovieFailed();

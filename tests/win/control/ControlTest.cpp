@@ -946,3 +946,32 @@ TEST_F(PlayerControlTest, AViewSinkHearsOfChangedFrames) {
     view->SetAdvise(DVASPECT_CONTENT, 0, nullptr);
     view->Release();
 }
+
+// A click UI-activates the control and gives it the focus in a container that lets it
+// (IOleInPlaceSiteEx, RequestUIActivate S_OK); one that refuses, or offers no such site as
+// the module's form does not, keeps activation and focus where they are.
+TEST_F(PlayerControlTest, AClickActivatesOnlyWhereTheContainerLetsIt) {
+    const struct {
+        bool OffersSiteEx;
+        HRESULT Answer;
+        LRESULT Expected;
+    } cases[] = {
+        {false, S_OK, MA_NOACTIVATE},
+        {true, S_FALSE, MA_NOACTIVATE},
+        {true, S_OK, MA_ACTIVATE},
+    };
+    Activate();
+    for (const auto& c : cases) {
+        FSite->OffersSiteEx = c.OffersSiteEx;
+        FSite->UIActivateAnswer = c.Answer;
+        FSite->Calls.clear();
+        SetFocus(FWindow);
+        const LRESULT result = SendMessageA(FControlWindow, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(FWindow),
+                                            MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+        EXPECT_EQ(result, c.Expected) << c.OffersSiteEx << " " << c.Answer;
+        const bool activated = c.Expected == MA_ACTIVATE;
+        EXPECT_EQ(FSite->Called("OnUIActivate"), activated);
+        EXPECT_EQ(FSite->Called("OnFocus 1"), activated);
+        EXPECT_EQ(GetFocus() == FControlWindow, activated);
+    }
+}
