@@ -1,7 +1,10 @@
 // IOleControl, IViewObject2 and IConnectionPointContainer, and the
 // ambient properties the control reads from its site.
 
+#include <new>
+
 #include "player/control/ConnectionPoint.h"
+#include "player/control/ConnectionPointEnum.h"
 #include "player/control/Failure.h"
 #include "player/control/FlashControl.h"
 #include "player/control/TypeLibrary.h"
@@ -132,8 +135,9 @@ HRESULT STDMETHODCALLTYPE TFlashControl::GetExtent(DWORD aspect, LONG, DVTARGETD
 
 // IConnectionPointContainer
 HRESULT STDMETHODCALLTYPE TFlashControl::EnumConnectionPoints(IEnumConnectionPoints** points) {
-    if (points) *points = nullptr;
-    return E_NOTIMPL;
+    if (!points) return E_POINTER;
+    *points = new (std::nothrow) TConnectionPointEnum({FPropertyNotify, FEvents});
+    return *points ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT STDMETHODCALLTYPE TFlashControl::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {

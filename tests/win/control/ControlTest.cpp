@@ -975,3 +975,29 @@ TEST_F(PlayerControlTest, AClickActivatesOnlyWhereTheContainerLetsIt) {
         EXPECT_EQ(GetFocus() == FControlWindow, activated);
     }
 }
+
+TEST_F(PlayerControlTest, EnumeratesItsConnectionPoints) {
+    IConnectionPointContainer* container = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    IEnumConnectionPoints* points = nullptr;
+    ASSERT_EQ(container->EnumConnectionPoints(&points), S_OK);
+    container->Release();
+    IConnectionPoint* found[3] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(points->Next(3, found, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    IID iids[2] = {};
+    for (ULONG index = 0; index < fetched; ++index) {
+        found[index]->GetConnectionInterface(&iids[index]);
+        found[index]->Release();
+    }
+    EXPECT_TRUE(IsEqualIID(iids[0], IID_IPropertyNotifySink));
+    EXPECT_TRUE(IsEqualIID(iids[1], kEventsIid));
+    EXPECT_EQ(points->Reset(), S_OK);
+    EXPECT_EQ(points->Skip(5), S_FALSE);
+    IEnumConnectionPoints* clone = nullptr;
+    ASSERT_EQ(points->Clone(&clone), S_OK);
+    EXPECT_EQ(clone->Next(1, found, nullptr), S_FALSE) << "the clone starts where the original stands";
+    clone->Release();
+    points->Release();
+}
