@@ -2,8 +2,8 @@
 
 namespace quorlin::control {
 
-TConnectionPoint::TConnectionPoint(IConnectionPointContainer* container, REFIID iid)
-    : FContainer(container), FIid(iid) {}
+TConnectionPoint::TConnectionPoint(IConnectionPointContainer* container, REFIID iid, bool dispinterface)
+    : FContainer(container), FIid(iid), FDispinterface(dispinterface) {}
 
 TConnectionPoint::~TConnectionPoint() { Disconnect(); }
 
@@ -45,7 +45,10 @@ HRESULT STDMETHODCALLTYPE TConnectionPoint::Advise(IUnknown* sink, DWORD* cookie
     *cookie = 0;
     if (!sink) return E_POINTER;
     IUnknown* typed = nullptr;
-    if (FAILED(sink->QueryInterface(FIid, reinterpret_cast<void**>(&typed)))) return CONNECT_E_CANNOTCONNECT;
+    if (FAILED(sink->QueryInterface(FIid, reinterpret_cast<void**>(&typed))) &&
+        (!FDispinterface || FAILED(sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&typed))))) {
+        return CONNECT_E_CANNOTCONNECT;
+    }
     FSinks.push_back(typed);
     *cookie = static_cast<DWORD>(FSinks.size());
     return S_OK;

@@ -10,7 +10,9 @@ namespace quorlin::control {
 
 class TConnectionPoint final : public IConnectionPoint {
 public:
-    TConnectionPoint(IConnectionPointContainer* container, REFIID iid);
+    // A point for a dispinterface also takes sinks that answer IDispatch alone: they are
+    // called through it all the same.
+    TConnectionPoint(IConnectionPointContainer* container, REFIID iid, bool dispinterface = false);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -33,6 +35,7 @@ private:
     long FRefCount = 1;
     IConnectionPointContainer* FContainer;  // not counted: it owns this point
     IID FIid;
+    bool FDispinterface;
     std::vector<IUnknown*> FSinks;  // index + 1 is the cookie; empty slots are null
 };
 

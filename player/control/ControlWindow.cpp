@@ -63,7 +63,11 @@ LRESULT HandleMessage(TFlashControl* control, HWND window, UINT message, WPARAM 
             control->OnWindowSized(LOWORD(lParam), HIWORD(lParam));
             return 0;
         case WM_MOUSEACTIVATE:
-            return MA_NOACTIVATE;
+            return control->OnMouseActivate();
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            control->OnFocusChanged(message == WM_SETFOCUS);
+            break;
         case WM_DESTROY:
             KillTimer(window, kFrameTimerId);
             control->OnWindowDestroyed();

@@ -7,6 +7,7 @@
 #include <ocidl.h>
 #include <olectl.h>
 #include <urlmon.h>
+#include <objsafe.h>
 
 #include <memory>
 #include <optional>
@@ -29,7 +30,10 @@ class TFlashControl final : public IShockwaveFlash,
                             public IOleControl,
                             public IPersistStreamInit,
                             public IViewObject2,
-                            public IConnectionPointContainer {
+                            public IConnectionPointContainer,
+                            public IProvideClassInfo2,
+                            public IPersistPropertyBag,
+                            public IObjectSafety {
 public:
     TFlashControl();  // the count starts at 1, for the creator
 
@@ -187,7 +191,11 @@ public:
     HRESULT STDMETHODCALLTYPE Load(LPSTREAM stream) override;
     HRESULT STDMETHODCALLTYPE Save(LPSTREAM stream, BOOL clearDirty) override;
     HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* size) override;
-    HRESULT STDMETHODCALLTYPE InitNew() override;
+    HRESULT STDMETHODCALLTYPE InitNew() override;  // also IPersistPropertyBag's
+
+    // IPersistPropertyBag
+    HRESULT STDMETHODCALLTYPE Load(IPropertyBag* bag, IErrorLog* log) override;
+    HRESULT STDMETHODCALLTYPE Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) override;
 
     // IViewObject, IViewObject2
     HRESULT STDMETHODCALLTYPE Draw(DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device, HDC targetDc,
@@ -205,6 +213,14 @@ public:
     HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override;
     HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
 
+    // IProvideClassInfo, IProvideClassInfo2
+    HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetGUID(DWORD kind, GUID* guid) override;
+
+    // IObjectSafety
+    HRESULT STDMETHODCALLTYPE GetInterfaceSafetyOptions(REFIID iid, DWORD* supported, DWORD* enabled) override;
+    HRESULT STDMETHODCALLTYPE SetInterfaceSafetyOptions(REFIID iid, DWORD mask, DWORD enabled) override;
+
     // From the control's window and its movie binding. PaintInto never raises: a frame
     // that cannot be drawn leaves the background in its place.
     void PaintInto(HDC dc, const RECT& client);
@@ -212,6 +228,10 @@ public:
     void OnFrameTimer();
     void OnWindowSized(int width, int height);
     void OnWindowDestroyed();
+    // A click: UI activation and the focus where the container lets its controls take them
+    // (IOleInPlaceSiteEx::RequestUIActivate), else the click leaves activation alone.
+    LRESULT OnMouseActivate();
+    void OnFocusChanged(bool gotFocus);
     void OnMovieArrived(std::vector<uint8_t> bytes);
     void OnMovieProgress(size_t received, size_t expected);
     void OnMovieFailed();
@@ -231,8 +251,18 @@ private:
     void RestartPlayback();
     void InvalidateChanged(const std::vector<TPixelRect>& rects);
     std::optional<uint32_t> BackgroundOverride() const;
+    uint32_t DisplayedBackground() const;  // 0xRRGGBB
+    HRESULT InvokeStockBackColor(WORD flags, DISPPARAMS* params, VARIANT* result);
+    HRESULT DispatchTypeInfo(ITypeInfo** info);
     void NotifyPropertyChanged(DISPID id);
+    // Calls every event sink; args in IDispatch's order, the last argument first.
+    void FireEvent(DISPID id, VARIANT* args = nullptr, UINT count = 0);
+    void FireReadyStateChange(long state);
+    void FireProgress(long percent);
     SIZEL NaturalExtent() const;
+    // The persistent properties by their saved names, as text, in the order they are loaded.
+    std::vector<std::pair<std::wstring, std::wstring>> PersistentProperties();
+    HRESULT LoadPersistentProperty(const std::wstring& name, const VARIANT& value);
 
     long FRefCount = 1;
 
@@ -244,6 +274,10 @@ private:
     TComRef<IAdviseSink> FViewAdviseSink;
     DWORD FViewAdviseFlags = 0;
     TConnectionPoint* FPropertyNotify = nullptr;  // our own object, counted
+    TConnectionPoint* FEvents = nullptr;          // the events dispinterface, counted
+    long FFreezeEvents = 0;                       // events are dropped while above 0
+    DWORD FSafetyEnabled = 0;                     // the INTERFACESAFE_ options a host turned on
+    TComRef<ITypeInfo> FInterfaceInfo;  // IShockwaveFlash's vtable side, once asked for
 
     HWND FWindow = nullptr;
     RECT FPosition = {0, 0, 0, 0};
@@ -265,6 +299,9 @@ private:
     bool FPlaying = true;
     bool FLoop = true;
     int FQuality = 1;
+    bool FMenu = true;
+    // The persistent properties as last saved or loaded, for IsDirty.
+    std::vector<std::pair<std::wstring, std::wstring>> FPersisted;
 
     TMovieBinding* FBinding = nullptr;  // the load in progress, counted
     long FPercentLoaded = 0;

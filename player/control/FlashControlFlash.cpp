@@ -1,6 +1,9 @@
-// IDispatch and IShockwaveFlash, in vtable order. The members a host uses are real;
+// IShockwaveFlash, in vtable order (IDispatch is in FlashControlDispatch.cpp). The members a host uses are real;
 // the rest answer E_NOTIMPL, or keep a value where that is all a property is.
 
+#include <cstdio>
+#include <cwchar>
+#include <iterator>
 #include <string>
 
 #include "player/control/FlashControl.h"
@@ -29,23 +32,12 @@ VARIANT_BOOL ToVariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_F
 // The version this player answers to: 8.0, as the movies it plays expect.
 constexpr long kFlashVersion = 0x00080000;
 
+// ScaleMode's numbers and the Scale names they stand for.
+constexpr const wchar_t* kScaleModes[] = {L"ShowAll", L"NoBorder", L"ExactFit", L"NoScale"};
+
 enum TReadyState : long { kLoading = 0, kUninitialized = 1, kLoaded = 2, kInteractive = 3, kComplete = 4 };
 
 }  // namespace
-
-// IDispatch: the host calls through the vtable; there is no type library to dispatch by.
-HRESULT STDMETHODCALLTYPE TFlashControl::GetTypeInfoCount(UINT* count) { return Give(0u, count); }
-HRESULT STDMETHODCALLTYPE TFlashControl::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-}
-HRESULT STDMETHODCALLTYPE TFlashControl::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID* ids) {
-    if (ids) *ids = DISPID_UNKNOWN;
-    return E_NOTIMPL;
-}
-HRESULT STDMETHODCALLTYPE TFlashControl::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-    return E_NOTIMPL;
-}
 
 HRESULT STDMETHODCALLTYPE TFlashControl::get_ReadyState(long* state) {
     if (FPlayback) return Give<long>(kComplete, state);
@@ -64,8 +56,22 @@ HRESULT STDMETHODCALLTYPE TFlashControl::put_Quality(int quality) {
     FQuality = quality;
     return S_OK;
 }
-HRESULT STDMETHODCALLTYPE TFlashControl::get_ScaleMode(int*) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE TFlashControl::put_ScaleMode(int) { return E_NOTIMPL; }
+// The numbered form of Scale.
+HRESULT STDMETHODCALLTYPE TFlashControl::get_ScaleMode(int* mode) {
+    if (!mode) return E_POINTER;
+    for (int index = 0; index < static_cast<int>(std::size(kScaleModes)); ++index) {
+        if (_wcsicmp(FScale.c_str(), kScaleModes[index]) == 0) return Give(index, mode);
+    }
+    return Give(0, mode);
+}
+HRESULT STDMETHODCALLTYPE TFlashControl::put_ScaleMode(int mode) {
+    if (mode < 0 || mode >= static_cast<int>(std::size(kScaleModes))) return E_INVALIDARG;
+    BSTR name = SysAllocString(kScaleModes[mode]);
+    if (!name) return E_OUTOFMEMORY;
+    const HRESULT hr = put_Scale(name);
+    SysFreeString(name);
+    return hr;
+}
 HRESULT STDMETHODCALLTYPE TFlashControl::get_AlignMode(int*) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::put_AlignMode(int) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::get_BackgroundColor(long* color) { return Give(FBackgroundColor, color); }
@@ -121,8 +127,12 @@ HRESULT STDMETHODCALLTYPE TFlashControl::get_WMode(BSTR* mode) { return ToBstr(L
 HRESULT STDMETHODCALLTYPE TFlashControl::put_WMode(BSTR) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::get_SAlign(BSTR* align) { return ToBstr(L"", align); }
 HRESULT STDMETHODCALLTYPE TFlashControl::put_SAlign(BSTR) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE TFlashControl::get_Menu(VARIANT_BOOL* menu) { return Give<VARIANT_BOOL>(VARIANT_FALSE, menu); }
-HRESULT STDMETHODCALLTYPE TFlashControl::put_Menu(VARIANT_BOOL) { return S_OK; }
+// Kept for the container to read and save; the control shows no context menu of its own.
+HRESULT STDMETHODCALLTYPE TFlashControl::get_Menu(VARIANT_BOOL* menu) { return Give(ToVariantBool(FMenu), menu); }
+HRESULT STDMETHODCALLTYPE TFlashControl::put_Menu(VARIANT_BOOL menu) {
+    FMenu = menu != VARIANT_FALSE;
+    return S_OK;
+}
 HRESULT STDMETHODCALLTYPE TFlashControl::get_Base(BSTR*) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::put_Base(BSTR) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::get_Scale(BSTR* scale) { return ToBstr(FScale, scale); }
@@ -135,8 +145,21 @@ HRESULT STDMETHODCALLTYPE TFlashControl::get_DeviceFont(VARIANT_BOOL*) { return 
 HRESULT STDMETHODCALLTYPE TFlashControl::put_DeviceFont(VARIANT_BOOL) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::get_EmbedMovie(VARIANT_BOOL*) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::put_EmbedMovie(VARIANT_BOOL) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE TFlashControl::get_BGColor(BSTR*) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE TFlashControl::put_BGColor(BSTR) { return E_NOTIMPL; }
+// BackgroundColor as a page writes it: "#RRGGBB", or nothing for the movie's own colour.
+HRESULT STDMETHODCALLTYPE TFlashControl::get_BGColor(BSTR* color) {
+    if (FBackgroundColor < 0) return ToBstr(L"", color);
+    wchar_t text[8];
+    swprintf(text, 8, L"#%06lX", static_cast<unsigned long>(FBackgroundColor) & 0xFFFFFF);
+    return ToBstr(text, color);
+}
+HRESULT STDMETHODCALLTYPE TFlashControl::put_BGColor(BSTR color) {
+    std::wstring text = FromBstr(color);
+    if (text.empty()) return put_BackgroundColor(-1);
+    if (text[0] == L'#') text.erase(0, 1);
+    if (text.empty() || text.size() > 6 || text.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos)
+        return E_INVALIDARG;
+    return put_BackgroundColor(static_cast<long>(std::wcstoul(text.c_str(), nullptr, 16)));
+}
 HRESULT STDMETHODCALLTYPE TFlashControl::get_Quality2(BSTR*) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::put_Quality2(BSTR) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::LoadMovie(int layer, BSTR url) {

@@ -40,6 +40,23 @@ HRESULT TFlashControl::UIActivate() {
     return S_OK;
 }
 
+LRESULT TFlashControl::OnMouseActivate() {
+    if (!FInPlaceActive || !FInPlaceSite) return MA_NOACTIVATE;
+    // Containers that let a control activate itself offer IOleInPlaceSiteEx and agree in
+    // RequestUIActivate; others (the screen saver's form among them) keep activation.
+    auto siteEx = FInPlaceSite.As<IOleInPlaceSiteEx>(IID_IOleInPlaceSiteEx);
+    if (!siteEx) return MA_NOACTIVATE;
+    if (!FUIActive && siteEx->RequestUIActivate() != S_OK) return MA_NOACTIVATE;
+    UIActivate();
+    if (FWindow && GetFocus() != FWindow) SetFocus(FWindow);
+    return MA_ACTIVATE;
+}
+
+void TFlashControl::OnFocusChanged(bool gotFocus) {
+    if (!FInPlaceSite || !FInPlaceSite.As<IOleInPlaceSiteEx>(IID_IOleInPlaceSiteEx)) return;
+    if (auto controlSite = FClientSite.As<IOleControlSite>(IID_IOleControlSite)) controlSite->OnFocus(gotFocus);
+}
+
 HRESULT STDMETHODCALLTYPE TFlashControl::GetWindow(HWND* window) {
     if (!window) return E_POINTER;
     *window = FWindow;

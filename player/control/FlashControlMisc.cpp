@@ -1,9 +1,13 @@
-// IOleControl, IPersistStreamInit, IViewObject2 and IConnectionPointContainer, and the
+// IOleControl, IViewObject2 and IConnectionPointContainer, and the
 // ambient properties the control reads from its site.
 
+#include <new>
+
 #include "player/control/ConnectionPoint.h"
+#include "player/control/ConnectionPointEnum.h"
 #include "player/control/Failure.h"
 #include "player/control/FlashControl.h"
+#include "player/control/TypeLibrary.h"
 
 namespace quorlin::control {
 
@@ -43,6 +47,31 @@ void TFlashControl::NotifyPropertyChanged(DISPID id) {
     }
 }
 
+void TFlashControl::FireEvent(DISPID id, VARIANT* args, UINT count) {
+    if (FFreezeEvents > 0) return;
+    DISPPARAMS params = {args, nullptr, count, 0};
+    for (IUnknown* sink : FEvents->Sinks()) {
+        // Every sink took the connection as the dispinterface or as IDispatch.
+        static_cast<IDispatch*>(sink)->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
+                                             nullptr, nullptr);
+        sink->Release();
+    }
+}
+
+void TFlashControl::FireReadyStateChange(long state) {
+    VARIANT argument;
+    argument.vt = VT_I4;
+    argument.lVal = state;
+    FireEvent(kDispidOnReadyStateChange, &argument, 1);
+}
+
+void TFlashControl::FireProgress(long percent) {
+    VARIANT argument;
+    argument.vt = VT_I4;
+    argument.lVal = percent;
+    FireEvent(kDispidOnProgress, &argument, 1);
+}
+
 // IOleControl
 HRESULT STDMETHODCALLTYPE TFlashControl::GetControlInfo(CONTROLINFO* info) {
     if (!info) return E_POINTER;
@@ -61,23 +90,12 @@ HRESULT STDMETHODCALLTYPE TFlashControl::OnAmbientPropertyChange(DISPID) {
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE TFlashControl::FreezeEvents(BOOL) { return S_OK; }
-
-// IPersist, IPersistStreamInit: the control keeps no persistent properties of its own.
-HRESULT STDMETHODCALLTYPE TFlashControl::GetClassID(CLSID* clsid) {
-    if (!clsid) return E_POINTER;
-    *clsid = CLSID_ShockwaveFlash;
+// Calls nest: events flow again when every freeze is undone.
+HRESULT STDMETHODCALLTYPE TFlashControl::FreezeEvents(BOOL freeze) {
+    if (freeze) ++FFreezeEvents;
+    else if (FFreezeEvents > 0) --FFreezeEvents;
     return S_OK;
 }
-HRESULT STDMETHODCALLTYPE TFlashControl::IsDirty() { return S_FALSE; }
-HRESULT STDMETHODCALLTYPE TFlashControl::Load(LPSTREAM) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE TFlashControl::Save(LPSTREAM, BOOL) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE TFlashControl::GetSizeMax(ULARGE_INTEGER* size) {
-    if (!size) return E_POINTER;
-    size->QuadPart = 0;
-    return S_OK;
-}
-HRESULT STDMETHODCALLTYPE TFlashControl::InitNew() { return S_OK; }
 
 // IViewObject, IViewObject2
 HRESULT STDMETHODCALLTYPE TFlashControl::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC drawDc,
@@ -117,16 +135,20 @@ HRESULT STDMETHODCALLTYPE TFlashControl::GetExtent(DWORD aspect, LONG, DVTARGETD
 
 // IConnectionPointContainer
 HRESULT STDMETHODCALLTYPE TFlashControl::EnumConnectionPoints(IEnumConnectionPoints** points) {
-    if (points) *points = nullptr;
-    return E_NOTIMPL;
+    if (!points) return E_POINTER;
+    *points = new (std::nothrow) TConnectionPointEnum({FPropertyNotify, FEvents});
+    return *points ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT STDMETHODCALLTYPE TFlashControl::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
     if (!point) return E_POINTER;
     *point = nullptr;
-    if (!IsEqualIID(iid, IID_IPropertyNotifySink)) return CONNECT_E_NOCONNECTION;
-    FPropertyNotify->AddRef();
-    *point = FPropertyNotify;
+    TConnectionPoint* found = nullptr;
+    if (IsEqualIID(iid, IID_IPropertyNotifySink)) found = FPropertyNotify;
+    if (IsEqualIID(iid, DIID_IShockwaveFlashEvents)) found = FEvents;
+    if (!found) return CONNECT_E_NOCONNECTION;
+    found->AddRef();
+    *point = found;
     return S_OK;
 }
 

@@ -2,6 +2,7 @@
 
 #include "player/control/ControlWindow.h"
 #include "player/control/FlashControl.h"
+#include "player/control/TypeLibrary.h"
 
 namespace quorlin::control {
 
@@ -73,7 +74,8 @@ HRESULT STDMETHODCALLTYPE TFlashControl::DoVerb(LONG verb, LPMSG, IOleClientSite
             if (FWindow) ShowWindow(FWindow, SW_HIDE);
             return S_OK;
         default:
-            return OLEOBJ_S_INVALIDVERB;
+            // The control has no verbs of its own, and none of the other standard ones.
+            return verb < 0 ? E_NOTIMPL : OLEOBJ_E_NOVERBS;
     }
 }
 
@@ -131,9 +133,7 @@ HRESULT STDMETHODCALLTYPE TFlashControl::EnumAdvise(IEnumSTATDATA** advise) {
 
 HRESULT STDMETHODCALLTYPE TFlashControl::GetMiscStatus(DWORD, DWORD* status) {
     if (!status) return E_POINTER;
-    // A windowed control that wants its client site before anything else.
-    *status = OLEMISC_SETCLIENTSITEFIRST | OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_INSIDEOUT |
-              OLEMISC_CANTLINKINSIDE | OLEMISC_RECOMPOSEONRESIZE;
+    *status = kPlayerMiscStatus;
     return S_OK;
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <shlwapi.h>
+#include <wininet.h>
+
 #include "player/control/ControlWindow.h"
 #include "player/control/Failure.h"
 #include "player/control/FlashControl.h"
@@ -30,6 +33,22 @@ TComRef<IBindHost> FindBindHost(const TComRef<IOleClientSite>& site) {
     return host;
 }
 
+// urlmon's own moniker for a URL, or for a file path as a file: URL.
+TComRef<IMoniker> UrlmonMoniker(const std::wstring& location) {
+    std::wstring url = location;
+    const bool drivePath = location.size() > 2 && location[1] == L':' && (location[2] == L'\\' || location[2] == L'/');
+    const bool uncPath = location.rfind(L"\\\\", 0) == 0;
+    if (drivePath || uncPath) {
+        wchar_t buffer[INTERNET_MAX_URL_LENGTH];
+        DWORD length = INTERNET_MAX_URL_LENGTH;
+        if (FAILED(UrlCreateFromPathW(location.c_str(), buffer, &length, 0))) return {};
+        url.assign(buffer, length);
+    }
+    TComRef<IMoniker> moniker;
+    if (FAILED(CreateURLMonikerEx(nullptr, url.c_str(), moniker.Put(), URL_MK_UNIFORM))) moniker.Reset();
+    return moniker;
+}
+
 uint32_t ColorrefToRgb(COLORREF color) {
     return (uint32_t{GetRValue(color)} << 16) | (uint32_t{GetGValue(color)} << 8) | GetBValue(color);
 }
@@ -41,23 +60,23 @@ HRESULT TFlashControl::StartLoading() {
     FPlayback.reset();
     FMovieBytes.clear();
     FPercentLoaded = 0;
-    if (FMovieUrl.empty() || !FClientSite) return S_OK;  // a site set later starts the load
+    if (FMovieUrl.empty()) return S_OK;
 
-    TComRef<IBindHost> host = FindBindHost(FClientSite);
+    // Through the site's bind host where it has one; a container without one (a script, an
+    // application that is not ours) gets the URL or file path through urlmon itself.
     TComRef<IMoniker> moniker;
-    if (!host || FAILED(host->CreateMoniker(FMovieUrl.data(), nullptr, moniker.Put(), 0)) || !moniker) {
-        return S_OK;  // a URL the site refuses leaves the control empty
+    if (TComRef<IBindHost> host = FClientSite ? FindBindHost(FClientSite) : TComRef<IBindHost>()) {
+        if (FAILED(host->CreateMoniker(FMovieUrl.data(), nullptr, moniker.Put(), 0))) moniker.Reset();
+    } else {
+        moniker = UrlmonMoniker(FMovieUrl);
     }
-    TComRef<IBindCtx> context;
-    if (FAILED(CreateBindCtx(0, context.Put()))) return S_OK;
+    if (!moniker) return S_OK;  // a URL that cannot be had leaves the control empty
 
     auto binding = TComRef<TMovieBinding>::Attach(new TMovieBinding(this));
+    TComRef<IBindCtx> context;
+    if (FAILED(CreateAsyncBindCtx(0, binding.Get(), nullptr, context.Put()))) return S_OK;
     FBinding = TComRef<TMovieBinding>(binding).Detach();
-    TComRef<IBindStatusCallback> previous;
-    if (FAILED(RegisterBindStatusCallback(context.Get(), binding.Get(), previous.Put(), 0))) {
-        CancelLoading();
-        return S_OK;
-    }
+    FireReadyStateChange(0);  // loading
     TComRef<IStream> stream;
     const HRESULT hr = moniker->BindToStorage(context.Get(), nullptr, IID_IStream, reinterpret_cast<void**>(stream.Put()));
     if (FAILED(hr)) {
@@ -80,7 +99,10 @@ void TFlashControl::CancelLoading() {
 
 void TFlashControl::OnMovieProgress(size_t received, size_t expected) {
     if (expected == 0) return;
-    FPercentLoaded = static_cast<long>(std::min<size_t>(99, received * 100 / expected));
+    const long percent = static_cast<long>(std::min<size_t>(99, received * 100 / expected));
+    if (percent == FPercentLoaded) return;
+    FPercentLoaded = percent;
+    FireProgress(percent);
 }
 
 void TFlashControl::ReleaseBinding() {
@@ -101,6 +123,10 @@ void TFlashControl::OnMovieArrived(std::vector<uint8_t> bytes) {
     FMovieBytes = std::move(bytes);
     RestartPlayback();
     NotifyPropertyChanged(DISPID_READYSTATE);
+    if (FPlayback) {
+        FireProgress(100);
+        FireReadyStateChange(4);  // complete
+    }
 }
 
 void TFlashControl::RestartPlayback() {
@@ -145,6 +171,12 @@ void TFlashControl::OnFrameTimer() {
 }
 
 void TFlashControl::InvalidateChanged(const std::vector<TPixelRect>& rects) {
+    // A container that draws the control through IViewObject learns that the frame changed.
+    if (!rects.empty() && FViewAdviseSink) {
+        const TComRef<IAdviseSink> sink = FViewAdviseSink;
+        if (FViewAdviseFlags & ADVF_ONLYONCE) FViewAdviseSink.Reset();
+        sink->OnViewChange(DVASPECT_CONTENT, -1);
+    }
     for (const TPixelRect& r : rects) {
         const RECT area = {r.Left, r.Top, r.Right, r.Bottom};
         InvalidateRect(FWindow, &area, FALSE);
@@ -158,9 +190,13 @@ void TFlashControl::OnWindowSized(int, int) {
 void TFlashControl::OnWindowDestroyed() { FWindow = nullptr; }
 
 // Without a frame to show: the background colour, or the site's when none was set.
+uint32_t TFlashControl::DisplayedBackground() const {
+    if (const auto chosen = BackgroundOverride()) return *chosen;
+    return FPlayback ? FPlayback->MovieBackground() : ColorrefToRgb(FAmbientBackColor);
+}
+
 void TFlashControl::FillBackground(HDC dc, const RECT& target) {
-    uint32_t rgb = BackgroundOverride().value_or(ColorrefToRgb(FAmbientBackColor));
-    if (FPlayback && !BackgroundOverride()) rgb = FPlayback->MovieBackground();
+    const uint32_t rgb = DisplayedBackground();
     HBRUSH brush = CreateSolidBrush(RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
     FillRect(dc, &target, brush);
     DeleteObject(brush);

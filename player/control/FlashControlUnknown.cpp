@@ -4,10 +4,13 @@
 #include "player/control/FlashControl.h"
 #include "player/control/Module.h"
 #include "player/control/MovieBinding.h"
+#include "player/control/TypeLibrary.h"
 
 namespace quorlin::control {
 
-TFlashControl::TFlashControl() : FPropertyNotify(new TConnectionPoint(this, IID_IPropertyNotifySink)) {
+TFlashControl::TFlashControl()
+    : FPropertyNotify(new TConnectionPoint(this, IID_IPropertyNotifySink)),
+      FEvents(new TConnectionPoint(this, DIID_IShockwaveFlashEvents, true)) {
     ModuleAddRef();
 }
 
@@ -16,6 +19,8 @@ TFlashControl::~TFlashControl() {
     if (FWindow) DestroyWindow(FWindow);
     FPropertyNotify->Disconnect();
     FPropertyNotify->Release();
+    FEvents->Disconnect();
+    FEvents->Release();
     ModuleRelease();
 }
 
@@ -34,10 +39,16 @@ HRESULT STDMETHODCALLTYPE TFlashControl::QueryInterface(REFIID iid, void** objec
         *object = static_cast<IOleControl*>(this);
     } else if (IsEqualIID(iid, IID_IPersist) || IsEqualIID(iid, IID_IPersistStreamInit)) {
         *object = static_cast<IPersistStreamInit*>(this);
+    } else if (IsEqualIID(iid, IID_IObjectSafety)) {
+        *object = static_cast<IObjectSafety*>(this);
+    } else if (IsEqualIID(iid, IID_IPersistPropertyBag)) {
+        *object = static_cast<IPersistPropertyBag*>(this);
     } else if (IsEqualIID(iid, IID_IViewObject) || IsEqualIID(iid, IID_IViewObject2)) {
         *object = static_cast<IViewObject2*>(this);
     } else if (IsEqualIID(iid, IID_IConnectionPointContainer)) {
         *object = static_cast<IConnectionPointContainer*>(this);
+    } else if (IsEqualIID(iid, IID_IProvideClassInfo) || IsEqualIID(iid, IID_IProvideClassInfo2)) {
+        *object = static_cast<IProvideClassInfo2*>(this);
     } else {
         return E_NOINTERFACE;
     }

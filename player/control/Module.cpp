@@ -6,6 +6,7 @@
 
 #include "player/control/ClassFactory.h"
 #include "player/control/ControlWindow.h"
+#include "player/control/TypeLibrary.h"
 #include "saver/flash/ShockwaveFlash.h"
 
 namespace quorlin::control {
@@ -36,7 +37,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
-    if (!IsEqualCLSID(clsid, quorlin::CLSID_ShockwaveFlash)) return CLASS_E_CLASSNOTAVAILABLE;
+    // Our own class, and the one the module asks for by the original control's id.
+    if (!IsEqualCLSID(clsid, CLSID_TessalySwfPlayer) && !IsEqualCLSID(clsid, quorlin::CLSID_ShockwaveFlash))
+        return CLASS_E_CLASSNOTAVAILABLE;
     auto* factory = new (std::nothrow) TClassFactory();
     if (!factory) return E_OUTOFMEMORY;
     const HRESULT hr = factory->QueryInterface(iid, object);

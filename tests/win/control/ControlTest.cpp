@@ -5,11 +5,13 @@
 #include <windows.h>
 #include <ocidl.h>
 #include <olectl.h>
+#include <objsafe.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <cstdint>
 #include <vector>
@@ -472,4 +474,530 @@ TEST_F(PlayerControlTest, AFrameThereIsNoMemoryForIsSkippedAndNothingUnwindsInto
     PaintInto(frame);
     EXPECT_EQ(frame.RgbAt(0, 0), 0x102030u);
     view->Release();
+}
+
+namespace {
+
+HRESULT PutByDispatch(IDispatch* dispatch, DISPID id, VARIANT value) {
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params = {&value, &named, 1, 1};
+    return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
+                            nullptr);
+}
+
+HRESULT GetByDispatch(IDispatch* dispatch, DISPID id, VARIANT& value, WORD flags = DISPATCH_PROPERTYGET) {
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    VariantInit(&value);
+    return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &none, &value, nullptr, nullptr);
+}
+
+DISPID IdOfName(IDispatch* dispatch, const wchar_t* name) {
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    DISPID id = DISPID_UNKNOWN;
+    EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK) << "name known";
+    return id;
+}
+
+}  // namespace
+
+// Late binding, as scripts and containers other than ours use the control: names become
+// dispatch ids, and Invoke reaches the same members that the vtable does.
+TEST_F(PlayerControlTest, PropertiesAndMethodsWorkByNameAndByDispatchId) {
+    IDispatch* dispatch = FFlash;
+    UINT count = 0;
+    ASSERT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
+
+    const DISPID backgroundColor = IdOfName(dispatch, L"BackgroundColor");
+    EXPECT_EQ(backgroundColor, 0x7b);
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = 0x123456;
+    ASSERT_EQ(PutByDispatch(dispatch, backgroundColor, value), S_OK);
+    long color = 0;
+    ASSERT_EQ(FFlash->get_BackgroundColor(&color), S_OK);
+    EXPECT_EQ(color, 0x123456);
+    // The stock colour a container reads back is the same colour in OLE_COLOR's order.
+    ASSERT_EQ(GetByDispatch(dispatch, DISPID_BACKCOLOR, value), S_OK);
+    EXPECT_EQ(value.vt, VT_I4);
+    EXPECT_EQ(value.lVal, 0x563412);
+
+    // Text in, text out; a boolean as VARIANT_BOOL; a method with a result.
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(L"exactfit");
+    EXPECT_EQ(PutByDispatch(dispatch, IdOfName(dispatch, L"Scale"), value), S_OK);
+    VariantClear(&value);
+    ASSERT_EQ(GetByDispatch(dispatch, IdOfName(dispatch, L"scale"), value), S_OK) << "names are not case-sensitive";
+    ASSERT_EQ(value.vt, VT_BSTR);
+    EXPECT_STREQ(value.bstrVal, L"exactfit");
+    VariantClear(&value);
+    value.vt = VT_BOOL;
+    value.boolVal = VARIANT_FALSE;
+    EXPECT_EQ(PutByDispatch(dispatch, IdOfName(dispatch, L"Loop"), value), S_OK);
+    VARIANT_BOOL loop = VARIANT_TRUE;
+    ASSERT_EQ(FFlash->get_Loop(&loop), S_OK);
+    EXPECT_EQ(loop, VARIANT_FALSE);
+    ASSERT_EQ(GetByDispatch(dispatch, IdOfName(dispatch, L"FlashVersion"), value, DISPATCH_METHOD), S_OK);
+    EXPECT_EQ(value.vt, VT_I4);
+    EXPECT_EQ(value.lVal, 0x00080000);
+
+    // What the control does not have is refused as IDispatch documents it.
+    LPOLESTR unknown[] = {const_cast<LPOLESTR>(L"NoSuchMember")};
+    DISPID id = 0;
+    EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, unknown, 1, LOCALE_USER_DEFAULT, &id), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(GetByDispatch(dispatch, 0x7777, value), DISP_E_MEMBERNOTFOUND);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(L"not a number");
+    EXPECT_EQ(PutByDispatch(dispatch, backgroundColor, value), DISP_E_TYPEMISMATCH);
+    VariantClear(&value);
+}
+
+TEST_F(PlayerControlTest, ProvidesItsClassInformationAndEvents) {
+    IProvideClassInfo2* classInfo = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&classInfo)), S_OK);
+    ITypeInfo* info = nullptr;
+    ASSERT_EQ(classInfo->GetClassInfo(&info), S_OK);
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+    EXPECT_EQ(attributes->typekind, TKIND_COCLASS);
+    // Our own class, not the one the module asks the DLL for.
+    EXPECT_FALSE(IsEqualGUID(attributes->guid, CLSID_ShockwaveFlash));
+    info->ReleaseTypeAttr(attributes);
+    info->Release();
+    GUID events = GUID_NULL;
+    ASSERT_EQ(classInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &events), S_OK);
+    const IID expected = {0xD27CDB6D, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+    EXPECT_TRUE(IsEqualGUID(events, expected));
+    EXPECT_EQ(classInfo->GetGUID(0x7777, &events), E_INVALIDARG);
+    classInfo->Release();
+}
+
+namespace {
+
+// A property bag as a page or a form keeps one: names to values.
+class TPropertyBag final : public IPropertyBag {
+public:
+    ~TPropertyBag() {
+        for (auto& [name, value] : Values) VariantClear(&value);
+    }
+    void SetText(const wchar_t* name, const wchar_t* text) {
+        VARIANT& value = Values[name];
+        VariantClear(&value);
+        value.vt = VT_BSTR;
+        value.bstrVal = SysAllocString(text);
+    }
+    std::wstring Text(const wchar_t* name) const {
+        const auto found = Values.find(name);
+        if (found == Values.end() || found->second.vt != VT_BSTR) return L"<none>";
+        return found->second.bstrVal;
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IPropertyBag)) {
+            *object = static_cast<IPropertyBag*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR name, VARIANT* value, IErrorLog*) override {
+        const auto found = Values.find(name);
+        if (found == Values.end()) return E_INVALIDARG;
+        return VariantCopy(value, &found->second);
+    }
+    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR name, VARIANT* value) override {
+        VARIANT& slot = Values[name];
+        VariantClear(&slot);
+        return VariantCopy(&slot, value);
+    }
+    std::map<std::wstring, VARIANT> Values;
+};
+
+}  // namespace
+
+class PlayerPersistenceTest : public PlayerControlTest {
+protected:
+    // A second control from the same DLL, on a site of its own that serves the same movie.
+    void CreateSecond() {
+        FSecondSite = std::make_unique<TTestSite>(FWindow);
+        FSecondSite->MovieBytes = FSite->MovieBytes;
+        auto getClassObject = reinterpret_cast<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>(
+            reinterpret_cast<void*>(GetProcAddress(FModule, "DllGetClassObject")));
+        IClassFactory* factory = nullptr;
+        ASSERT_EQ(getClassObject(CLSID_ShockwaveFlash, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IOleObject, reinterpret_cast<void**>(&FSecondOle)), S_OK);
+        factory->Release();
+        ASSERT_EQ(FSecondOle->QueryInterface(IID_IShockwaveFlash, reinterpret_cast<void**>(&FSecond)), S_OK);
+        ASSERT_EQ(FSecondOle->SetClientSite(FSecondSite.get()), S_OK);
+    }
+    void TearDown() override {
+        if (FSecondOle) FSecondOle->Close(OLECLOSE_NOSAVE);
+        if (FSecondOle) FSecondOle->SetClientSite(nullptr);
+        if (FSecond) FSecond->Release();
+        if (FSecondOle) FSecondOle->Release();
+        PlayerControlTest::TearDown();
+    }
+
+    // The first control with properties other than its defaults, playing a 320 x 240 movie.
+    void ConfigureFirst() {
+        FSite->MovieBytes = TestMovie(320, 240, {0, 0, 0, 255});
+        Activate();
+        ASSERT_EQ(PutText(FFlash, kSlotPutFlashVars, L"a=1&b=two"), S_OK);
+        ASSERT_EQ(PutText(FFlash, kSlotPutScale, L"ExactFit"), S_OK);
+        ASSERT_EQ(FFlash->put_BackgroundColor(0x123456), S_OK);
+        ASSERT_EQ(FFlash->put_Loop(VARIANT_FALSE), S_OK);
+        ASSERT_EQ(FFlash->put_Quality(0), S_OK);
+        ASSERT_EQ(FFlash->put_Menu(VARIANT_FALSE), S_OK);
+        ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+        long state = 0;
+        ASSERT_EQ(FFlash->get_ReadyState(&state), S_OK);
+        ASSERT_EQ(state, 4);
+    }
+
+    // The second control has the first one's properties and plays its movie.
+    void ExpectSecondLikeFirst() {
+        BSTR text = nullptr;
+        ASSERT_EQ(FSecond->get_FlashVars(&text), S_OK);
+        EXPECT_STREQ(text, L"a=1&b=two");
+        SysFreeString(text);
+        ASSERT_EQ(FSecond->get_Scale(&text), S_OK);
+        EXPECT_STREQ(text, L"ExactFit");
+        SysFreeString(text);
+        ASSERT_EQ(FSecond->get_Movie(&text), S_OK);
+        EXPECT_STREQ(text, L"http://main");
+        SysFreeString(text);
+        long color = 0;
+        ASSERT_EQ(FSecond->get_BackgroundColor(&color), S_OK);
+        EXPECT_EQ(color, 0x123456);
+        VARIANT_BOOL flag = VARIANT_TRUE;
+        ASSERT_EQ(FSecond->get_Loop(&flag), S_OK);
+        EXPECT_EQ(flag, VARIANT_FALSE);
+        ASSERT_EQ(FSecond->get_Menu(&flag), S_OK);
+        EXPECT_EQ(flag, VARIANT_FALSE);
+        ASSERT_EQ(FSecond->get_Playing(&flag), S_OK);
+        EXPECT_EQ(flag, VARIANT_TRUE);
+        int quality = -1;
+        ASSERT_EQ(FSecond->get_Quality(&quality), S_OK);
+        EXPECT_EQ(quality, 0);
+        EXPECT_TRUE(FSecondSite->Called("CreateMoniker http://main"));
+        long state = 0, percent = 0;
+        ASSERT_EQ(FSecond->get_ReadyState(&state), S_OK);
+        EXPECT_EQ(state, 4);
+        ASSERT_EQ(FSecond->PercentLoaded(&percent), S_OK);
+        EXPECT_EQ(percent, 100);
+        SIZEL extent = {};
+        ASSERT_EQ(FSecondOle->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+        EXPECT_EQ(extent.cx, 8467);  // 320 pixels: the same movie's stage
+        EXPECT_EQ(extent.cy, 6350);
+    }
+
+    std::unique_ptr<TTestSite> FSecondSite;
+    IOleObject* FSecondOle = nullptr;
+    IShockwaveFlash* FSecond = nullptr;
+};
+
+TEST_F(PlayerPersistenceTest, PropertiesSavedToAStreamLoadIntoASecondControl) {
+    ConfigureFirst();
+    IPersistStreamInit* persist = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_OK) << "changed since it was created";
+    IStream* stream = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+    ASSERT_EQ(persist->Save(stream, TRUE), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
+    ULARGE_INTEGER most = {};
+    ASSERT_EQ(persist->GetSizeMax(&most), S_OK);
+    STATSTG stat = {};
+    stream->Stat(&stat, STATFLAG_NONAME);
+    EXPECT_EQ(most.QuadPart, stat.cbSize.QuadPart);
+    ASSERT_EQ(FFlash->put_Loop(VARIANT_TRUE), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_OK);
+    persist->Release();
+
+    CreateSecond();
+    IPersistStreamInit* second = nullptr;
+    ASSERT_EQ(FSecondOle->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&second)), S_OK);
+    const LARGE_INTEGER start = {};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    EXPECT_EQ(second->Load(stream), S_OK);
+    EXPECT_EQ(second->IsDirty(), S_FALSE);
+    // A stream cut short is refused, not half taken.
+    ULARGE_INTEGER half = {};
+    half.QuadPart = stat.cbSize.QuadPart / 2;
+    stream->SetSize(half);
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    EXPECT_EQ(second->Load(stream), E_FAIL);
+    second->Release();
+    stream->Release();
+    ExpectSecondLikeFirst();
+}
+
+TEST_F(PlayerPersistenceTest, PropertiesSavedToABagLoadIntoASecondControl) {
+    ConfigureFirst();
+    IPersistPropertyBag* persist = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&persist)), S_OK);
+    TPropertyBag bag;
+    ASSERT_EQ(persist->Save(&bag, TRUE, TRUE), S_OK);
+    persist->Release();
+    EXPECT_EQ(bag.Text(L"Movie"), L"http://main");
+    EXPECT_EQ(bag.Text(L"BGColor"), L"#123456");
+    EXPECT_EQ(bag.Text(L"Scale"), L"ExactFit");
+
+    CreateSecond();
+    IPersistPropertyBag* second = nullptr;
+    ASSERT_EQ(FSecondOle->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&second)), S_OK);
+    EXPECT_EQ(second->Load(&bag, nullptr), S_OK);
+    second->Release();
+    ExpectSecondLikeFirst();
+}
+
+// What a page writes by hand: text for every type, names in any case, some left out.
+TEST_F(PlayerPersistenceTest, ABagWrittenByHandLoads) {
+    CreateSecond();
+    TPropertyBag bag;
+    bag.SetText(L"Play", L"false");
+    bag.SetText(L"BGColor", L"#00ff80");
+    bag.SetText(L"Quality", L"2");
+    IPersistPropertyBag* persist = nullptr;
+    ASSERT_EQ(FSecondOle->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&persist)), S_OK);
+    EXPECT_EQ(persist->Load(&bag, nullptr), S_OK);
+    VARIANT_BOOL playing = VARIANT_TRUE;
+    ASSERT_EQ(FSecond->get_Playing(&playing), S_OK);
+    EXPECT_EQ(playing, VARIANT_FALSE);
+    long color = 0;
+    ASSERT_EQ(FSecond->get_BackgroundColor(&color), S_OK);
+    EXPECT_EQ(color, 0x00FF80);
+    int quality = 0;
+    ASSERT_EQ(FSecond->get_Quality(&quality), S_OK);
+    EXPECT_EQ(quality, 2);
+    BSTR movie = nullptr;
+    ASSERT_EQ(FSecond->get_Movie(&movie), S_OK);
+    EXPECT_EQ(SysStringLen(movie), 0u) << "no movie stored, none loaded";
+    SysFreeString(movie);
+    // A colour that is no colour fails the load.
+    bag.SetText(L"BGColor", L"#xyz");
+    EXPECT_NE(persist->Load(&bag, nullptr), S_OK);
+    persist->Release();
+}
+
+namespace {
+
+// {D27CDB6D-AE6D-11CF-96B8-444553540000}
+constexpr IID kEventsIid = {0xD27CDB6D, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+
+// An event sink that records each call as "id(argument)"; it answers the events
+// dispinterface, or only IDispatch, as sinks of scripting hosts do.
+class TEventSink final : public IDispatch {
+public:
+    explicit TEventSink(bool answersEventsIid) : FAnswersEventsIid(answersEventsIid) {}
+    std::vector<std::string> Events;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
+            (FAnswersEventsIid && IsEqualIID(iid, kEventsIid))) {
+            *object = static_cast<IDispatch*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
+        std::string event = std::to_string(id) + "(";
+        if (params && params->cArgs == 1 && params->rgvarg[0].vt == VT_I4) event += std::to_string(params->rgvarg[0].lVal);
+        Events.push_back(event + ")" + (flags == DISPATCH_METHOD ? "" : " not as a method"));
+        return S_OK;
+    }
+
+private:
+    bool FAnswersEventsIid;
+};
+
+class TViewSink final : public IAdviseSink {
+public:
+    int ViewChanges = 0;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IAdviseSink)) {
+            *object = static_cast<IAdviseSink*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    void STDMETHODCALLTYPE OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+    void STDMETHODCALLTYPE OnViewChange(DWORD aspect, LONG) override {
+        if (aspect == DVASPECT_CONTENT) ++ViewChanges;
+    }
+    void STDMETHODCALLTYPE OnRename(IMoniker*) override {}
+    void STDMETHODCALLTYPE OnSave() override {}
+    void STDMETHODCALLTYPE OnClose() override {}
+};
+
+}  // namespace
+
+TEST_F(PlayerControlTest, FiresReadyStateAndProgressEventsToEverySink) {
+    FSite->MovieBytes = ClockMovieBytes();
+    Activate();
+    IConnectionPointContainer* container = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(container->FindConnectionPoint(kEventsIid, &point), S_OK);
+    container->Release();
+    TEventSink typed(true), dispatchOnly(false), frozenOut(true);
+    DWORD typedCookie = 0, dispatchCookie = 0, frozenCookie = 0;
+    ASSERT_EQ(point->Advise(&typed, &typedCookie), S_OK);
+    ASSERT_EQ(point->Advise(&dispatchOnly, &dispatchCookie), S_OK) << "an IDispatch sink is taken";
+    ASSERT_EQ(point->Advise(&frozenOut, &frozenCookie), S_OK);
+    ASSERT_EQ(point->Unadvise(frozenCookie), S_OK);
+
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+    // Loading, progress as the bytes come (the share of the header's length, which a
+    // compressed movie does not reach before it is whole), then complete.
+    const auto expectLoad = [](const std::vector<std::string>& events) {
+        ASSERT_GE(events.size(), 3u);
+        EXPECT_EQ(events.front(), "-609(0)");
+        EXPECT_EQ(events[events.size() - 2], "1958(100)");
+        EXPECT_EQ(events.back(), "-609(4)");
+        for (size_t index = 1; index + 2 < events.size(); ++index) EXPECT_EQ(events[index].rfind("1958(", 0), 0u);
+    };
+    expectLoad(typed.Events);
+    EXPECT_EQ(dispatchOnly.Events, typed.Events);
+    EXPECT_TRUE(frozenOut.Events.empty()) << "an unadvised sink hears nothing";
+
+    // A container that freezes events hears none until it thaws them.
+    IOleControl* control = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IOleControl, reinterpret_cast<void**>(&control)), S_OK);
+    control->FreezeEvents(TRUE);
+    typed.Events.clear();
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+    EXPECT_TRUE(typed.Events.empty());
+    control->FreezeEvents(FALSE);
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+    expectLoad(typed.Events);
+    control->Release();
+    point->Unadvise(typedCookie);
+    point->Unadvise(dispatchCookie);
+    point->Release();
+}
+
+TEST_F(PlayerControlTest, SafeForScriptingAndInitialisationOnItsOwnInterfaces) {
+    IObjectSafety* safety = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IObjectSafety, reinterpret_cast<void**>(&safety)), S_OK);
+    const DWORD both = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
+    for (const IID* iid : {&IID_IDispatch, &IID_IPersistPropertyBag, &IID_IPersistStreamInit}) {
+        DWORD supported = 0, enabled = 0;
+        ASSERT_EQ(safety->GetInterfaceSafetyOptions(*iid, &supported, &enabled), S_OK);
+        EXPECT_EQ(supported, both);
+        EXPECT_EQ(safety->SetInterfaceSafetyOptions(*iid, both, both), S_OK);
+        ASSERT_EQ(safety->GetInterfaceSafetyOptions(*iid, &supported, &enabled), S_OK);
+        EXPECT_EQ(enabled, both);
+    }
+    DWORD supported = 0, enabled = 0;
+    EXPECT_EQ(safety->GetInterfaceSafetyOptions(IID_IOleObject, &supported, &enabled), E_NOINTERFACE);
+    EXPECT_EQ(safety->SetInterfaceSafetyOptions(IID_IDispatch, INTERFACE_USES_DISPEX, INTERFACE_USES_DISPEX), E_FAIL);
+    safety->Release();
+}
+
+TEST_F(PlayerControlTest, VerbsItDoesNotHaveFailAsOleDocumentsThem) {
+    Activate();
+    IEnumOLEVERB* verbs = nullptr;
+    EXPECT_EQ(FOle->EnumVerbs(&verbs), OLEOBJ_E_NOVERBS);
+    EXPECT_EQ(FOle->DoVerb(7, nullptr, FSite.get(), 0, FWindow, &FSite->Position), OLEOBJ_E_NOVERBS);
+    EXPECT_EQ(FOle->DoVerb(OLEIVERB_OPEN, nullptr, FSite.get(), 0, FWindow, &FSite->Position), E_NOTIMPL);
+    EXPECT_EQ(FOle->DoVerb(-77, nullptr, FSite.get(), 0, FWindow, &FSite->Position), E_NOTIMPL);
+    EXPECT_EQ(FOle->DoVerb(OLEIVERB_SHOW, nullptr, FSite.get(), 0, FWindow, &FSite->Position), S_OK);
+}
+
+TEST_F(PlayerControlTest, AViewSinkHearsOfChangedFrames) {
+    FSite->MovieBytes = ClockMovieBytes();
+    Activate();
+    IViewObject* view = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view)), S_OK);
+    TViewSink sink, once;
+    ASSERT_EQ(view->SetAdvise(DVASPECT_CONTENT, 0, &sink), S_OK);
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+    // The clock's second hand moves: frames change while the timer runs.
+    const DWORD start = GetTickCount();
+    while (sink.ViewChanges < 2 && GetTickCount() - start < 5000) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(10);
+    }
+    EXPECT_GE(sink.ViewChanges, 2);
+    ASSERT_EQ(view->SetAdvise(DVASPECT_CONTENT, ADVF_ONLYONCE, &once), S_OK);
+    const DWORD again = GetTickCount();
+    while (GetTickCount() - again < 1500) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(10);
+    }
+    EXPECT_EQ(once.ViewChanges, 1) << "ADVF_ONLYONCE: one notification, then the sink is let go";
+    view->SetAdvise(DVASPECT_CONTENT, 0, nullptr);
+    view->Release();
+}
+
+// A click UI-activates the control and gives it the focus in a container that lets it
+// (IOleInPlaceSiteEx, RequestUIActivate S_OK); one that refuses, or offers no such site as
+// the module's form does not, keeps activation and focus where they are.
+TEST_F(PlayerControlTest, AClickActivatesOnlyWhereTheContainerLetsIt) {
+    const struct {
+        bool OffersSiteEx;
+        HRESULT Answer;
+        LRESULT Expected;
+    } cases[] = {
+        {false, S_OK, MA_NOACTIVATE},
+        {true, S_FALSE, MA_NOACTIVATE},
+        {true, S_OK, MA_ACTIVATE},
+    };
+    Activate();
+    for (const auto& c : cases) {
+        FSite->OffersSiteEx = c.OffersSiteEx;
+        FSite->UIActivateAnswer = c.Answer;
+        FSite->Calls.clear();
+        SetFocus(FWindow);
+        const LRESULT result = SendMessageA(FControlWindow, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(FWindow),
+                                            MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+        EXPECT_EQ(result, c.Expected) << c.OffersSiteEx << " " << c.Answer;
+        const bool activated = c.Expected == MA_ACTIVATE;
+        EXPECT_EQ(FSite->Called("OnUIActivate"), activated);
+        EXPECT_EQ(FSite->Called("OnFocus 1"), activated);
+        EXPECT_EQ(GetFocus() == FControlWindow, activated);
+    }
+}
+
+TEST_F(PlayerControlTest, EnumeratesItsConnectionPoints) {
+    IConnectionPointContainer* container = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    IEnumConnectionPoints* points = nullptr;
+    ASSERT_EQ(container->EnumConnectionPoints(&points), S_OK);
+    container->Release();
+    IConnectionPoint* found[3] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(points->Next(3, found, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    IID iids[2] = {};
+    for (ULONG index = 0; index < fetched; ++index) {
+        found[index]->GetConnectionInterface(&iids[index]);
+        found[index]->Release();
+    }
+    EXPECT_TRUE(IsEqualIID(iids[0], IID_IPropertyNotifySink));
+    EXPECT_TRUE(IsEqualIID(iids[1], kEventsIid));
+    EXPECT_EQ(points->Reset(), S_OK);
+    EXPECT_EQ(points->Skip(5), S_FALSE);
+    IEnumConnectionPoints* clone = nullptr;
+    ASSERT_EQ(points->Clone(&clone), S_OK);
+    EXPECT_EQ(clone->Next(1, found, nullptr), S_FALSE) << "the clone starts where the original stands";
+    clone->Release();
+    points->Release();
 }

@@ -107,6 +107,10 @@ HRESULT STDMETHODCALLTYPE TTestSite::QueryInterface(REFIID iid, void** object) {
         *object = static_cast<IOleClientSite*>(this);
     } else if (IsEqualIID(iid, IID_IOleWindow) || IsEqualIID(iid, IID_IOleInPlaceSite)) {
         *object = static_cast<IOleInPlaceSite*>(this);
+    } else if (OffersSiteEx && IsEqualIID(iid, IID_IOleInPlaceSiteEx)) {
+        *object = static_cast<IOleInPlaceSiteEx*>(this);
+    } else if (OffersSiteEx && IsEqualIID(iid, IID_IOleControlSite)) {
+        *object = static_cast<IOleControlSite*>(this);
     } else if (IsEqualIID(iid, IID_IOleInPlaceUIWindow) || IsEqualIID(iid, IID_IOleInPlaceFrame)) {
         *object = static_cast<IOleInPlaceFrame*>(this);
     } else if (IsEqualIID(iid, IID_IDispatch)) {

@@ -14,7 +14,8 @@
 namespace quorlin::testing {
 
 class TTestSite final : public IOleClientSite,
-                        public IOleInPlaceSite,
+                        public IOleInPlaceSiteEx,
+                        public IOleControlSite,
                         public IOleInPlaceFrame,
                         public IDispatch,
                         public IServiceProvider,
@@ -32,6 +33,10 @@ public:
     RECT Position = {0, 0, 550, 400};
     bool CallbackInBindContext = false;  // what the moniker found at BindToStorage
     bool CallbackWasTheControls = false;
+    // A container that lets its controls UI-activate themselves on a click offers
+    // IOleInPlaceSiteEx; the module's does not.
+    bool OffersSiteEx = false;
+    HRESULT UIActivateAnswer = S_OK;  // what RequestUIActivate answers
 
     bool Called(const std::string& call) const;
     size_t IndexOf(const std::string& call) const;  // npos when not called
@@ -64,6 +69,31 @@ public:
     HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
+    // IOleInPlaceSiteEx
+    HRESULT STDMETHODCALLTYPE OnInPlaceActivateEx(BOOL* noRedraw, DWORD) override {
+        if (noRedraw) *noRedraw = FALSE;
+        return OnInPlaceActivate();
+    }
+    HRESULT STDMETHODCALLTYPE OnInPlaceDeactivateEx(BOOL) override { return OnInPlaceDeactivate(); }
+    HRESULT STDMETHODCALLTYPE RequestUIActivate() override {
+        Calls.push_back("RequestUIActivate");
+        return UIActivateAnswer;
+    }
+    // IOleControlSite
+    HRESULT STDMETHODCALLTYPE OnControlInfoChanged() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE LockInPlaceActive(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetExtendedControl(IDispatch** control) override {
+        *control = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE TransformCoords(POINTL*, POINTF*, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG*, DWORD) override { return S_FALSE; }
+    HRESULT STDMETHODCALLTYPE OnFocus(BOOL gotFocus) override {
+        Calls.push_back(gotFocus ? "OnFocus 1" : "OnFocus 0");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ShowPropertyFrame() override { return E_NOTIMPL; }
+
     // IOleInPlaceUIWindow, IOleInPlaceFrame
     HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
     HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }

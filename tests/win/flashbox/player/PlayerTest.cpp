@@ -114,6 +114,10 @@ TEST_F(FlashPlayerBoxTest, PlaysTheClockThroughMainAndPaintsIt) {
     // The settings' colour, red and blue swapped into the control's order.
     const uint32_t background = 0x2080C0;
     box->SetBackgroundColor(static_cast<int32_t>(background));
+    // The control reports its colour as changed, and the box reads it back by dispatch id,
+    // as the platform's colour: what the settings stored.
+    EXPECT_EQ(box->GetIntegerProp(DISPID_BACKCOLOR), 0xC08020);
+    EXPECT_EQ(static_cast<uint32_t>(box->Color()), 0xC08020u);
     box->SetFlashVars("freeze_time=14:05:30&glass_visible=true&seconds_visible=true");
     std::vector<std::string> urls;
     box->OnGetStream = [&](TFlashBox*, const std::string& url, std::unique_ptr<TStream>& stream) {

@@ -1,0 +1,65 @@
+#include "player/control/ConnectionPointEnum.h"
+
+#include <new>
+
+namespace quorlin::control {
+
+TConnectionPointEnum::TConnectionPointEnum(std::vector<IConnectionPoint*> points, size_t position)
+    : FPoints(std::move(points)), FPosition(position) {
+    for (IConnectionPoint* point : FPoints) point->AddRef();
+}
+
+TConnectionPointEnum::~TConnectionPointEnum() {
+    for (IConnectionPoint* point : FPoints) point->Release();
+}
+
+HRESULT STDMETHODCALLTYPE TConnectionPointEnum::QueryInterface(REFIID iid, void** object) {
+    if (!object) return E_POINTER;
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IEnumConnectionPoints)) {
+        *object = static_cast<IEnumConnectionPoints*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG STDMETHODCALLTYPE TConnectionPointEnum::AddRef() { return InterlockedIncrement(&FRefCount); }
+
+ULONG STDMETHODCALLTYPE TConnectionPointEnum::Release() {
+    const ULONG count = InterlockedDecrement(&FRefCount);
+    if (count == 0) delete this;
+    return count;
+}
+
+HRESULT STDMETHODCALLTYPE TConnectionPointEnum::Next(ULONG count, IConnectionPoint** points, ULONG* fetched) {
+    if (!points) return E_POINTER;
+    if (count > 1 && !fetched) return E_INVALIDARG;  // as IEnumXXXX documents it
+    ULONG given = 0;
+    while (given < count && FPosition < FPoints.size()) {
+        points[given] = FPoints[FPosition++];
+        points[given]->AddRef();
+        ++given;
+    }
+    if (fetched) *fetched = given;
+    return given == count ? S_OK : S_FALSE;
+}
+
+HRESULT STDMETHODCALLTYPE TConnectionPointEnum::Skip(ULONG count) {
+    const size_t left = FPoints.size() - FPosition;
+    FPosition += count < left ? count : left;
+    return count <= left ? S_OK : S_FALSE;
+}
+
+HRESULT STDMETHODCALLTYPE TConnectionPointEnum::Reset() {
+    FPosition = 0;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE TConnectionPointEnum::Clone(IEnumConnectionPoints** clone) {
+    if (!clone) return E_POINTER;
+    *clone = new (std::nothrow) TConnectionPointEnum(FPoints, FPosition);
+    return *clone ? S_OK : E_OUTOFMEMORY;
+}
+
+}  // namespace quorlin::control
