@@ -115,6 +115,17 @@ double HourHand(const std::tm& t) { return 30.0 * (t.tm_hour % 12) + t.tm_min / 
 double MinuteHand(const std::tm& t) { return 6.0 * t.tm_min + t.tm_sec / 10.0; }
 double SecondHand(const std::tm& t) { return 6.0 * t.tm_sec; }
 
+// Whether a hand lies under a longer one at one of the times, so that it cannot be read.
+bool HiddenAtOneOf(const std::vector<std::tm>& times, double (*handAt)(const std::tm&),
+                   const std::vector<double (*)(const std::tm&)>& longerHands) {
+    for (const std::tm& time : times) {
+        std::vector<double> longer;
+        for (auto* longerAt : longerHands) longer.push_back(longerAt(time));
+        if (quorlin::testsupport::HiddenUnder(handAt(time), longer)) return true;
+    }
+    return false;
+}
+
 std::string TimesText(const std::vector<std::tm>& times) {
     std::string text;
     for (const std::tm& t : times) {
@@ -155,9 +166,11 @@ TEST(ScreenForm, CoversThePrimaryScreenInTheStoredColourWithTheCursorHidden) {
     // The clock at the time the picture was taken, with the glass and the second hand.
     const TClockReading clock = ReadClockOffTheScreen();
     ASSERT_TRUE(clock.Hands.Hour && clock.Hands.Minute && clock.Hands.Second) << "not every hand found";
-    EXPECT_TRUE(ShowsOneOf(*clock.Hands.Hour, clock.Times, HourHand)) << *clock.Hands.Hour << TimesText(clock.Times);
-    EXPECT_TRUE(ShowsOneOf(*clock.Hands.Minute, clock.Times, MinuteHand))
-        << *clock.Hands.Minute << TimesText(clock.Times);
+    if (!HiddenAtOneOf(clock.Times, HourHand, {MinuteHand, SecondHand}))
+        EXPECT_TRUE(ShowsOneOf(*clock.Hands.Hour, clock.Times, HourHand)) << *clock.Hands.Hour << TimesText(clock.Times);
+    if (!HiddenAtOneOf(clock.Times, MinuteHand, {SecondHand}))
+        EXPECT_TRUE(ShowsOneOf(*clock.Hands.Minute, clock.Times, MinuteHand))
+            << *clock.Hands.Minute << TimesText(clock.Times);
     EXPECT_TRUE(ShowsOneOf(*clock.Hands.Second, clock.Times, SecondHand))
         << *clock.Hands.Second << TimesText(clock.Times);
     EXPECT_TRUE(clock.Glass);
@@ -188,7 +201,8 @@ TEST(ScreenForm, TheGlassAndTheSecondHandGoWhereTheSettingsSaySo) {
     ASSERT_TRUE(saver.WaitUntilShowing());
     const TClockReading clock = ReadClockOffTheScreen();
     ASSERT_TRUE(clock.Hands.Hour && clock.Hands.Minute) << "the hour and minute hands always show";
-    EXPECT_TRUE(ShowsOneOf(*clock.Hands.Hour, clock.Times, HourHand)) << *clock.Hands.Hour << TimesText(clock.Times);
+    if (!HiddenAtOneOf(clock.Times, HourHand, {MinuteHand}))
+        EXPECT_TRUE(ShowsOneOf(*clock.Hands.Hour, clock.Times, HourHand)) << *clock.Hands.Hour << TimesText(clock.Times);
     EXPECT_FALSE(clock.Hands.Second) << "a second hand at " << *clock.Hands.Second;
     EXPECT_FALSE(clock.Glass);
 }

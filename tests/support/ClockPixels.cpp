@@ -166,6 +166,12 @@ double AngleBetween(double a, double b) {
     return d > 180 ? 360 - d : d;
 }
 
+bool HiddenUnder(double hand, const std::vector<double>& longerHands) {
+    constexpr double kMergeWidth = 8;  // degrees: two hands this close read as one
+    return std::any_of(longerHands.begin(), longerHands.end(),
+                       [&](double longer) { return AngleBetween(hand, longer) <= kMergeWidth; });
+}
+
 std::vector<double> RingPeaks(const TPicture& picture, double pivotX, double pivotY, const std::vector<double>& radii) {
     std::vector<double> angles;
     if (!picture.Data || picture.Width < 1 || picture.Height < 1) return angles;

@@ -67,4 +67,8 @@ bool GlassPresent(const TPicture& picture, const TClockPlace& place, const TRgb&
 // The smaller angle between two directions, in degrees (0 to 180).
 double AngleBetween(double a, double b);
 
+// Whether a hand at this angle lies so close under one of the longer hands that a picture
+// cannot tell the two apart (hands that the picture reads off the live clock cross now and then).
+bool HiddenUnder(double hand, const std::vector<double>& longerHands);
+
 }  // namespace quorlin::testsupport

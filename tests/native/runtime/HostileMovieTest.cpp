@@ -74,16 +74,6 @@ TEST(HostileMovie, TheScriptsOfAFrameShareOneBudget) {
 
 namespace {
 
-std::vector<uint8_t> Bytes(TTags tags, uint16_t frames = 1) {
-    swf::TMovie m;
-    m.Compressed = false;
-    m.Frame = {0, 11000, 0, 8000};
-    m.FrameRate = 0x3200;
-    m.FrameCount = frames;
-    m.Tags = std::move(tags);
-    return swf::WriteMovie(m);
-}
-
 // The message that loading gives, or "" when the movie loads.
 std::string LoadError(const std::vector<uint8_t>& bytes, TMovieLimits limits = {}) {
     try {
@@ -153,20 +143,20 @@ TEST(HostileMovie, EmptyFramesCostNothing) {
 TEST(HostileMovie, DecodedShapesHaveABudgetAndBitmapsWaitTillDrawn) {
     TMovieLimits small;
     small.MaxShapeRecords = 1000;
-    EXPECT_EQ(LoadError(Bytes({ManyRecords(1, 600), Show()}), small), "");
-    std::string shapes = LoadError(Bytes({ManyRecords(1, 600), ManyRecords(2, 600), Show()}), small);
+    EXPECT_EQ(LoadError(MovieBytes({ManyRecords(1, 600), Show()}), small), "");
+    std::string shapes = LoadError(MovieBytes({ManyRecords(1, 600), ManyRecords(2, 600), Show()}), small);
     EXPECT_NE(shapes.find("more than the 400 records left"), std::string::npos) << shapes;
 
     // A bitmap is only measured when the movie loads: damaged pixels are found when it is
     // drawn, if ever.
     swf::TTag damaged = Bitmap(1, 64, 64);
     damaged.Body.resize(damaged.Body.size() - 10);
-    EXPECT_EQ(LoadError(Bytes({damaged, Show()})), "");
-    auto movie = TMovie::Load(Bytes({Bitmap(1, 64, 48), Show()}));
+    EXPECT_EQ(LoadError(MovieBytes({damaged, Show()})), "");
+    auto movie = TMovie::Load(MovieBytes({Bitmap(1, 64, 48), Show()}));
     EXPECT_EQ(movie->Character(1)->Bitmap()->Width, 64);
     EXPECT_EQ(movie->Character(1)->Bitmap()->Height, 48);
     // Wider than any picture the player draws: refused at once.
-    std::string wide = LoadError(Bytes({Bitmap(1, 8193, 1), Show()}));
+    std::string wide = LoadError(MovieBytes({Bitmap(1, 8193, 1), Show()}));
     EXPECT_NE(wide.find("larger than 8192 on a side"), std::string::npos) << wide;
 }
 

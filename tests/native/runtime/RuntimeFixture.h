@@ -62,14 +62,19 @@ inline swf::TTag Sprite(uint16_t id, uint16_t frames, TTags tags) {
     return swf::WriteDefineSprite({id, frames, std::move(tags)});
 }
 
-inline std::shared_ptr<const TMovie> MakeMovie(TTags tags, uint16_t frames = 1) {
+// The file of a 550 x 400 movie at 50 frames a second with these tags.
+inline std::vector<uint8_t> MovieBytes(TTags tags, uint16_t frames = 1) {
     swf::TMovie m;
     m.Compressed = false;
     m.Frame = {0, 11000, 0, 8000};
     m.FrameRate = 0x3200;
     m.FrameCount = frames;
     m.Tags = std::move(tags);
-    return TMovie::Load(swf::WriteMovie(m));
+    return swf::WriteMovie(m);
+}
+
+inline std::shared_ptr<const TMovie> MakeMovie(TTags tags, uint16_t frames = 1) {
+    return TMovie::Load(MovieBytes(std::move(tags), frames));
 }
 
 // 2026-12-11 12:00:00 UTC in a zone one hour east.

@@ -183,8 +183,11 @@ TEST_F(ScrnFrmTest, ThePreviewStretchesTheWholeStageToItsWindow) {
     const THandAngles hands = MeasureHands(picture, {272.35, 200.45, 1.0});
     ASSERT_TRUE(hands.Hour && hands.Minute) << "no clock where the stretched stage puts it";
     const double hour = 30.0 * (now.wHour % 12) + now.wMinute / 2.0, minute = 6.0 * now.wMinute + now.wSecond / 10.0;
-    EXPECT_LE(AngleBetween(*hands.Hour, hour), 1.0) << *hands.Hour << " for " << hour;
-    EXPECT_LE(AngleBetween(*hands.Minute, minute), 1.0) << *hands.Minute << " for " << minute;
+    const double second = 6.0 * now.wSecond;
+    if (!HiddenUnder(hour, {minute, second}))
+        EXPECT_LE(AngleBetween(*hands.Hour, hour), 1.0) << *hands.Hour << " for " << hour;
+    if (!HiddenUnder(minute, {second}))
+        EXPECT_LE(AngleBetween(*hands.Minute, minute), 1.0) << *hands.Minute << " for " << minute;
     EXPECT_TRUE(GlassPresent(picture, {272.35, 200.45, 1.0}, RgbFrom(0x102030)));
     // Shown whole, the stage would leave bare bands at both sides; stretched, the glass
     // reaches into the left quarter.
