@@ -3,8 +3,10 @@
 #             each architecture this machine runs (x86 and x86-64, or x86-64 alone)
 # make shot   build, then render a sample still of the clock into build/shot/clock.jpg
 # make bench  build, then run the renderer benchmark and the control's for each architecture
+# make soak   build, then play the clock in the control for SOAK_MINUTES (default 60) under
+#             Wine for each architecture, sampling its memory, objects, handles and CPU
 # make setup  build/quorlin-setup.exe, the Windows setup program (part of make build)
-.PHONY: all bootstrap build native win win64 setup test run shot bench clean
+.PHONY: all bootstrap build native win win64 setup test run shot bench soak clean
 
 all: build
 
@@ -43,6 +45,9 @@ shot: build
 
 bench: build
 	scripts/run-bench
+
+soak: build
+	SOAK_MINUTES=$(or $(SOAK_MINUTES),60) scripts/run-soak
 
 clean:
 	rm -rf build/native build/win build/win64 build/movie build/wineprefix* build/quorlin-setup*.exe

@@ -33,6 +33,14 @@ public:
         return FPlayback.FrameItems(width, height, TScaleMode::ShowAll);
     }
 
+    // One tick of the movie at the same second as the last, then its frame drawn where it
+    // changed: what a player does for each frame of a clock whose hands stand still.
+    // Returns how many rectangles were redrawn.
+    size_t UnchangedTick(TPixmap& target) {
+        FPlayback.Tick();
+        return FPlayback.Render(target, "showall").size();
+    }
+
 private:
     // 2026-12-11 14:05:30 UTC, with the zone at UTC.
     static double At(int seconds) { return 1796947200000.0 + ((14 * 60 + 5) * 60 + 30 + seconds) * 1000.0; }

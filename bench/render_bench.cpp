@@ -164,6 +164,16 @@ void OursUnchanged(benchmark::State& state) {
     }
 }
 
+// A tick of the movie (its frame scripts read the clock and set the hands) and the dirty
+// check that finds nothing to draw: the work of every frame of a running clock but one a second.
+void OursIdleTick(benchmark::State& state) {
+    TPixmap target(int(state.range(0)), int(state.range(1)));
+    Scene().UnchangedTick(target);
+    for (auto _ : state) {
+        if (Scene().UnchangedTick(target) != 0) state.SkipWithError("an unchanged tick redrew");
+    }
+}
+
 void CairoFull(benchmark::State& state) {
     int w = int(state.range(0)), h = int(state.range(1));
     auto items = Scene().Frame(w, h);
@@ -201,6 +211,7 @@ BENCHMARK(CairoFull) SIZES;
 BENCHMARK(OursSecondHand) SIZES;
 BENCHMARK(CairoSecondHand) SIZES;
 BENCHMARK(OursUnchanged) SIZES;
+BENCHMARK(OursIdleTick)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 // --- the comparison ---------------------------------------------------------------------
 

@@ -16,6 +16,21 @@ double TSystemClock::NowUtcMs() {
 double TSystemClock::LocalOffsetMs(double utcMs) {
     if (!std::isfinite(utcMs))
         return 0;
+    using namespace std::chrono;
+    constexpr double kQuarterHourMs = 15 * 60 * 1000.0;
+    constexpr double kCacheLifeMs = 1000;
+    const double quarterHour = std::floor(utcMs / kQuarterHourMs);
+    const double now = static_cast<double>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    if (FHasCache && quarterHour == FCachedQuarterHour && now - FCachedAtMs < kCacheLifeMs)
+        return FCachedOffsetMs;
+    FCachedOffsetMs = AskSystemOffsetMs(utcMs);
+    FCachedQuarterHour = quarterHour;
+    FCachedAtMs = now;
+    FHasCache = true;
+    return FCachedOffsetMs;
+}
+
+double TSystemClock::AskSystemOffsetMs(double utcMs) {
     std::time_t seconds = static_cast<std::time_t>(std::floor(utcMs / 1000));
     std::tm local{};
 #ifdef _WIN32

@@ -13,11 +13,23 @@ public:
     virtual double LocalOffsetMs(double utcMs) = 0;
 };
 
-// The operating system's clock and time zone.
+// The operating system's clock and time zone. Asking the system for a zone offset is
+// slow on some platforms (it reads the zone's rules each time) and a movie asks for it
+// many times a frame, so the last answer is kept: zone offsets and their changes fall on
+// quarter hours of UTC, and an answer older than a second is asked again, so that a
+// change of the machine's zone shows within a second.
 class TSystemClock : public TClock {
 public:
     double NowUtcMs() override;
     double LocalOffsetMs(double utcMs) override;
+
+private:
+    static double AskSystemOffsetMs(double utcMs);
+
+    double FCachedQuarterHour = -1;  // UTC quarter hours since 1970 of the cached answer
+    double FCachedOffsetMs = 0;
+    double FCachedAtMs = 0;  // steady-clock time of the answer
+    bool FHasCache = false;
 };
 
 // A clock that stands still until it is set; with a fixed zone offset.

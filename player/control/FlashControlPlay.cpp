@@ -227,15 +227,27 @@ void TFlashControl::PaintFrame(HDC dc, const RECT& target) {
         FillBackground(dc, target);
         return;
     }
+    // Only the rows and columns that the DC lets through (a WM_PAINT's update area) are
+    // handed over: the rest of the frame is on the screen already.
+    RECT frame = {0, 0, FFrameBuffer.Width, FFrameBuffer.Height};
+    RECT clip;
+    const int clipKind = GetClipBox(dc, &clip);
+    if (clipKind == NULLREGION) return;
+    if (clipKind != ERROR) {
+        OffsetRect(&clip, -target.left, -target.top);
+        if (!IntersectRect(&frame, &frame, &clip)) return;
+    }
+    const int rows = frame.bottom - frame.top;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = FFrameBuffer.Width;
-    info.bmiHeader.biHeight = -FFrameBuffer.Height;  // top-down rows
+    info.bmiHeader.biHeight = -rows;  // top-down: the band of rows from frame.top
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, target.left, target.top, FFrameBuffer.Width, FFrameBuffer.Height, 0, 0, 0,
-                      FFrameBuffer.Height, FFrameBuffer.Pixels.data(), &info, DIB_RGB_COLORS);
+    const uint32_t* band = FFrameBuffer.Pixels.data() + static_cast<size_t>(frame.top) * FFrameBuffer.Width;
+    SetDIBitsToDevice(dc, target.left + frame.left, target.top + frame.top, frame.right - frame.left, rows, frame.left,
+                      0, 0, rows, band, &info, DIB_RGB_COLORS);
 }
 
 }  // namespace quorlin::control

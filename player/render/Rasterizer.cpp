@@ -15,7 +15,14 @@ constexpr int32_t kBandRows = 16;
 // Full coverage of one pixel in the cells' fixed point.
 constexpr int32_t kOne = 1 << 16;
 
-inline uint32_t ToFixed(double v) { return uint32_t(int32_t(std::floor(v * kOne + 0.5))); }
+// int32_t(std::floor(v)) for v within the int range, without the library call that some
+// targets make of floor (a change of the x87 control word each time on 32-bit Windows).
+inline int32_t FloorToInt(double v) {
+    const int32_t truncated = int32_t(v);
+    return truncated - (double(truncated) > v ? 1 : 0);
+}
+
+inline uint32_t ToFixed(double v) { return uint32_t(FloorToInt(v * kOne + 0.5)); }
 
 // Integral of clamp(t, 0, 1): the area that lies left of t in a unit-wide cell.
 inline double AreaRamp(double t) {
@@ -160,8 +167,8 @@ void TRasterizer::AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells,
         return;
     }
     // Positions stay absolute, so the numbers do not depend on where the clip starts.
-    int32_t i0 = int32_t(std::floor(lo));
-    int32_t i1 = int32_t(std::floor(hi));
+    int32_t i0 = FloorToInt(lo);
+    int32_t i1 = FloorToInt(hi);
     if (i0 == i1 || hi == double(i0 + 1)) {
         // Within one column: the cell holds the part right of the line's mean x.
         uint32_t inCell = ToFixed(d * (double(i0 + 1) - 0.5 * (lo + hi)));
