@@ -457,13 +457,24 @@ bool TInterpreter::Step(const TAction& action) {
         break;
     }
 
-    // Actions this player does not carry out: their operands go, the script goes on.
-    case ActionCode::GetURL: m.LogOnce("GetURL", "action GetURL is not supported; skipped"); break;
-    case ActionCode::GetURL2:
-        Pop();
-        Pop();
-        m.LogOnce("GetURL2", "action GetURL2 is not supported; skipped");
+    case ActionCode::GetURL: {
+        TPayloadReader r(FFrame.FCode, action);
+        std::string url = r.String();
+        std::string target = r.String();
+        m.RequestUrl({std::move(url), std::move(target)});
         break;
+    }
+    case ActionCode::GetURL2: {
+        // The target is on top, the URL under it. How variables would be sent, and whether
+        // the target names a clip to load into, is the flags' business: nothing is loaded
+        // here, and the host sees the URL and the target either way.
+        std::string target = PopString();
+        std::string url = PopString();
+        m.RequestUrl({std::move(url), std::move(target)});
+        break;
+    }
+
+    // Actions this player does not carry out: their operands go, the script goes on.
     case ActionCode::Call:
         Pop();
         m.LogOnce("Call", "action Call is not supported; skipped");

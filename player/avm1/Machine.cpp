@@ -95,6 +95,13 @@ void TMachine::Trace(const std::string& line) const {
         FTraceOutput(line);
 }
 
+void TMachine::RequestUrl(const TUrlRequest& request) {
+    if (FUrlRequests)
+        FUrlRequests(request);
+    else
+        LogOnce("GetURL", "getURL: no host takes URL requests; \"" + request.Url + "\" skipped");
+}
+
 namespace {
 
 int64_t SteadyMs() {

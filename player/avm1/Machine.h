@@ -21,6 +21,7 @@
 #include "player/avm1/Function.h"
 #include "player/avm1/Heap.h"
 #include "player/avm1/Object.h"
+#include "player/avm1/UrlRequest.h"
 #include "player/avm1/Value.h"
 
 #include <cstdint>
@@ -84,6 +85,9 @@ public:
     // Where the Trace action writes.
     void SetTraceOutput(TLog output) { FTraceOutput = std::move(output); }
     void Trace(const std::string& line) const;
+    // Where getURL's requests go (see UrlRequest.h).
+    void SetUrlRequestSink(TUrlRequestSink sink) { FUrlRequests = std::move(sink); }
+    void RequestUrl(const TUrlRequest& request);
 
     // How many actions one outermost Run or Call may execute, nested calls included.
     // Work that an action does in proportion to its data (bytes copied, elements sorted
@@ -236,6 +240,7 @@ private:
     TDisplayHost* FHost = nullptr;
     TLog FDebugLog;
     TLog FTraceOutput;
+    TUrlRequestSink FUrlRequests;
     std::unordered_set<std::string> FReported;
     uint64_t FInstructionBudget = DefaultInstructionBudget;
     uint64_t FInstructionsLeft = 0;

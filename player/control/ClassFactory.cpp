@@ -7,7 +7,7 @@
 
 namespace quorlin::control {
 
-TClassFactory::TClassFactory() { ModuleAddRef(); }
+TClassFactory::TClassFactory(TClickActivation activation) : FActivation(activation) { ModuleAddRef(); }
 TClassFactory::~TClassFactory() { ModuleRelease(); }
 
 HRESULT STDMETHODCALLTYPE TClassFactory::QueryInterface(REFIID iid, void** object) {
@@ -33,7 +33,7 @@ HRESULT STDMETHODCALLTYPE TClassFactory::CreateInstance(IUnknown* outer, REFIID 
     if (!object) return E_POINTER;
     *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    auto* control = new (std::nothrow) TFlashControl();
+    auto* control = new (std::nothrow) TFlashControl(FActivation);
     if (!control) return E_OUTOFMEMORY;
     const HRESULT hr = control->QueryInterface(iid, object);
     control->Release();

@@ -3,11 +3,14 @@
 
 #include <unknwn.h>
 
+#include "player/control/FlashControl.h"
+
 namespace quorlin::control {
 
 class TClassFactory final : public IClassFactory {
 public:
-    TClassFactory();  // the count starts at 1, for the creator
+    // The count starts at 1, for the creator. Its controls take clicks as activation says.
+    explicit TClassFactory(TClickActivation activation);
     ~TClassFactory();
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -19,6 +22,7 @@ public:
 
 private:
     long FRefCount = 1;
+    const TClickActivation FActivation;
 };
 
 }  // namespace quorlin::control

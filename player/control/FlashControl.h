@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "player/avm1/UrlRequest.h"
 #include "player/control/ComRef.h"
 #include "player/control/Playback.h"
 #include "saver/flash/ShockwaveFlash.h"
@@ -22,6 +23,13 @@ namespace quorlin::control {
 
 class TConnectionPoint;
 class TMovieBinding;
+
+// Who decides about activation when the control's window is clicked. A standard container
+// leaves it to the control, which UI-activates itself and takes the focus (asking first
+// where the site offers IOleInPlaceSiteEx). The screen saver's module, which alone creates
+// the control under the original control's class id, activates it from its own form and
+// wants a click to leave activation and focus where they are.
+enum class TClickActivation { Standard, LeftToHost };
 
 class TFlashControl final : public IShockwaveFlash,
                             public IOleObject,
@@ -35,7 +43,7 @@ class TFlashControl final : public IShockwaveFlash,
                             public IPersistPropertyBag,
                             public IObjectSafety {
 public:
-    TFlashControl();  // the count starts at 1, for the creator
+    explicit TFlashControl(TClickActivation activation);  // the count starts at 1, for the creator
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -228,8 +236,8 @@ public:
     void OnFrameTimer();
     void OnWindowSized(int width, int height);
     void OnWindowDestroyed();
-    // A click: UI activation and the focus where the container lets its controls take them
-    // (IOleInPlaceSiteEx::RequestUIActivate), else the click leaves activation alone.
+    // A click: UI activation and the focus, unless the host keeps them (see
+    // TClickActivation) or its IOleInPlaceSiteEx::RequestUIActivate refuses.
     LRESULT OnMouseActivate();
     void OnFocusChanged(bool gotFocus);
     void OnMovieArrived(std::vector<uint8_t> bytes);
@@ -259,12 +267,17 @@ private:
     void FireEvent(DISPID id, VARIANT* args = nullptr, UINT count = 0);
     void FireReadyStateChange(long state);
     void FireProgress(long percent);
+    // The movie's URL requests since the last call, carried out now that no script runs:
+    // FSCommand: URLs fire FSCommand, every other URL is dropped (see UrlCommand.h).
+    void DeliverUrlRequests();
+    void FireFsCommand(const std::wstring& command, const std::wstring& args);
     SIZEL NaturalExtent() const;
     // The persistent properties by their saved names, as text, in the order they are loaded.
     std::vector<std::pair<std::wstring, std::wstring>> PersistentProperties();
     HRESULT LoadPersistentProperty(const std::wstring& name, const VARIANT& value);
 
     long FRefCount = 1;
+    const TClickActivation FClickActivation;
 
     TComRef<IOleClientSite> FClientSite;
     TComRef<IOleInPlaceSite> FInPlaceSite;
@@ -307,6 +320,7 @@ private:
     long FPercentLoaded = 0;
     std::vector<uint8_t> FMovieBytes;
     std::unique_ptr<TPlayback> FPlayback;
+    std::vector<avm1::TUrlRequest> FUrlRequests;  // made by the movie, not yet carried out
     TFrameBuffer FFrameBuffer;  // the back buffer, sized to the window
 };
 

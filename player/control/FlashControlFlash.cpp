@@ -110,7 +110,10 @@ HRESULT STDMETHODCALLTYPE TFlashControl::Stop() {
 HRESULT STDMETHODCALLTYPE TFlashControl::Back() { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::Forward() { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::Rewind() {
-    if (!FMovieBytes.empty()) RestartPlayback();
+    if (!FMovieBytes.empty()) {
+        RestartPlayback();
+        DeliverUrlRequests();
+    }
     return S_OK;
 }
 HRESULT STDMETHODCALLTYPE TFlashControl::StopPlay() { return Stop(); }

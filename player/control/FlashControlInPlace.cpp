@@ -41,19 +41,21 @@ HRESULT TFlashControl::UIActivate() {
 }
 
 LRESULT TFlashControl::OnMouseActivate() {
-    if (!FInPlaceActive || !FInPlaceSite) return MA_NOACTIVATE;
-    // Containers that let a control activate itself offer IOleInPlaceSiteEx and agree in
-    // RequestUIActivate; others (the screen saver's form among them) keep activation.
-    auto siteEx = FInPlaceSite.As<IOleInPlaceSiteEx>(IID_IOleInPlaceSiteEx);
-    if (!siteEx) return MA_NOACTIVATE;
-    if (!FUIActive && siteEx->RequestUIActivate() != S_OK) return MA_NOACTIVATE;
+    if (FClickActivation == TClickActivation::LeftToHost || !FInPlaceActive || !FInPlaceSite) return MA_NOACTIVATE;
+    // A site that can refuse (IOleInPlaceSiteEx) is asked first; any other lets the
+    // control activate itself, as OLE controls do on a click.
+    if (!FUIActive) {
+        if (auto siteEx = FInPlaceSite.As<IOleInPlaceSiteEx>(IID_IOleInPlaceSiteEx)) {
+            if (siteEx->RequestUIActivate() != S_OK) return MA_NOACTIVATE;
+        }
+    }
     UIActivate();
     if (FWindow && GetFocus() != FWindow) SetFocus(FWindow);
     return MA_ACTIVATE;
 }
 
 void TFlashControl::OnFocusChanged(bool gotFocus) {
-    if (!FInPlaceSite || !FInPlaceSite.As<IOleInPlaceSiteEx>(IID_IOleInPlaceSiteEx)) return;
+    if (FClickActivation == TClickActivation::LeftToHost || !FClientSite) return;
     if (auto controlSite = FClientSite.As<IOleControlSite>(IID_IOleControlSite)) controlSite->OnFocus(gotFocus);
 }
 

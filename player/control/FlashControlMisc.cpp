@@ -72,6 +72,18 @@ void TFlashControl::FireProgress(long percent) {
     FireEvent(kDispidOnProgress, &argument, 1);
 }
 
+void TFlashControl::FireFsCommand(const std::wstring& command, const std::wstring& args) {
+    // In IDispatch's order: the arguments, then the command.
+    VARIANT arguments[2];
+    arguments[0].vt = VT_BSTR;
+    arguments[0].bstrVal = SysAllocStringLen(args.data(), static_cast<UINT>(args.size()));
+    arguments[1].vt = VT_BSTR;
+    arguments[1].bstrVal = SysAllocStringLen(command.data(), static_cast<UINT>(command.size()));
+    if (arguments[0].bstrVal && arguments[1].bstrVal) FireEvent(kDispidFSCommand, arguments, 2);
+    SysFreeString(arguments[0].bstrVal);
+    SysFreeString(arguments[1].bstrVal);
+}
+
 // IOleControl
 HRESULT STDMETHODCALLTYPE TFlashControl::GetControlInfo(CONTROLINFO* info) {
     if (!info) return E_POINTER;

@@ -3,6 +3,9 @@
 #include "player/control/ControlWindow.h"
 #include "player/control/FlashControl.h"
 #include "player/control/TypeLibrary.h"
+#include "player/control/VerbEnum.h"
+
+#include <new>
 
 namespace quorlin::control {
 
@@ -74,14 +77,16 @@ HRESULT STDMETHODCALLTYPE TFlashControl::DoVerb(LONG verb, LPMSG, IOleClientSite
             if (FWindow) ShowWindow(FWindow, SW_HIDE);
             return S_OK;
         default:
-            // The control has no verbs of its own, and none of the other standard ones.
+            // Only the verbs that EnumVerbs lists: no other standard verb (E_NOTIMPL, as
+            // for an object that does not know a negative verb), and no verb of its own.
             return verb < 0 ? E_NOTIMPL : OLEOBJ_E_NOVERBS;
     }
 }
 
 HRESULT STDMETHODCALLTYPE TFlashControl::EnumVerbs(IEnumOLEVERB** verbs) {
-    if (verbs) *verbs = nullptr;
-    return OLEOBJ_E_NOVERBS;
+    if (!verbs) return E_POINTER;
+    *verbs = new (std::nothrow) TVerbEnum();
+    return *verbs ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT STDMETHODCALLTYPE TFlashControl::Update() { return S_OK; }

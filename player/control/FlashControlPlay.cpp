@@ -10,10 +10,14 @@
 #include "player/control/Failure.h"
 #include "player/control/FlashControl.h"
 #include "player/control/MovieBinding.h"
+#include "player/control/UrlCommand.h"
 
 namespace quorlin::control {
 
 namespace {
+
+// Requests kept for one delivery: a script that asks in a loop loses the ones beyond.
+constexpr size_t kMaxQueuedRequests = 256;
 
 std::string Utf8(const std::wstring& text) {
     if (text.empty()) return {};
@@ -127,11 +131,16 @@ void TFlashControl::OnMovieArrived(std::vector<uint8_t> bytes) {
         FireProgress(100);
         FireReadyStateChange(4);  // complete
     }
+    DeliverUrlRequests();  // frame 1's
 }
 
 void TFlashControl::RestartPlayback() {
     try {
+        FUrlRequests.clear();  // the last movie's are dropped with it
         FPlayback = std::make_unique<TPlayback>(FMovieBytes, Utf8(FFlashVars));
+        FPlayback->SetUrlRequestSink([this](const avm1::TUrlRequest& request) {
+            if (FUrlRequests.size() < kMaxQueuedRequests) FUrlRequests.push_back(request);
+        });
         FPlayback->Advance();  // frame 1, so that a paint right after the load shows the movie
         FPercentLoaded = 100;
     } catch (const std::exception&) {
@@ -168,6 +177,20 @@ void TFlashControl::OnFrameTimer() {
         ReportFailure("the frame timer");
         FFrameBuffer = TFrameBuffer{};
     }
+    DeliverUrlRequests();
+}
+
+void TFlashControl::DeliverUrlRequests() {
+    if (FUrlRequests.empty()) return;
+    // A sink may drive the control again (a new movie, a goto) or let it go: the requests
+    // leave the queue first, and the control lives until the last one is delivered.
+    std::vector<avm1::TUrlRequest> requests;
+    requests.swap(FUrlRequests);
+    AddRef();
+    for (const avm1::TUrlRequest& request : requests) {
+        if (const auto command = FsCommandOf(request)) FireFsCommand(command->Command, command->Args);
+    }
+    Release();
 }
 
 void TFlashControl::InvalidateChanged(const std::vector<TPixelRect>& rects) {

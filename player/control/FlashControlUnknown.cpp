@@ -8,8 +8,9 @@
 
 namespace quorlin::control {
 
-TFlashControl::TFlashControl()
-    : FPropertyNotify(new TConnectionPoint(this, IID_IPropertyNotifySink)),
+TFlashControl::TFlashControl(TClickActivation activation)
+    : FClickActivation(activation),
+      FPropertyNotify(new TConnectionPoint(this, IID_IPropertyNotifySink)),
       FEvents(new TConnectionPoint(this, DIID_IShockwaveFlashEvents, true)) {
     ModuleAddRef();
 }

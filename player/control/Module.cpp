@@ -40,7 +40,11 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, 
     // Our own class, and the one the module asks for by the original control's id.
     if (!IsEqualCLSID(clsid, CLSID_TessalySwfPlayer) && !IsEqualCLSID(clsid, quorlin::CLSID_ShockwaveFlash))
         return CLASS_E_CLASSNOTAVAILABLE;
-    auto* factory = new (std::nothrow) TClassFactory();
+    // Only the module asks for the original's id (it is never registered): its form
+    // activates the control itself.
+    const TClickActivation activation =
+        IsEqualCLSID(clsid, quorlin::CLSID_ShockwaveFlash) ? TClickActivation::LeftToHost : TClickActivation::Standard;
+    auto* factory = new (std::nothrow) TClassFactory(activation);
     if (!factory) return E_OUTOFMEMORY;
     const HRESULT hr = factory->QueryInterface(iid, object);
     factory->Release();

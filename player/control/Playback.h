@@ -39,6 +39,8 @@ public:
 
     // Runs the frames that are due by the clock (the first call shows frame 1).
     void Advance() { FMovie->Advance(); }
+    // The movie's getURL requests, as its scripts make them.
+    void SetUrlRequestSink(avm1::TUrlRequestSink sink) { FMovie->SetUrlRequestSink(std::move(sink)); }
 
     // Draws the current frame into the buffer at width x height; returns what changed
     // since the last call: everything after a change of size, mode or background, nothing

@@ -21,6 +21,7 @@ inline constexpr IID DIID_IShockwaveFlashEvents = {0xD27CDB6D, 0xAE6D, 0x11CF, {
 // Its members' dispatch ids, as SwfPlayer.idl gives them.
 inline constexpr DISPID kDispidOnReadyStateChange = -609;
 inline constexpr DISPID kDispidOnProgress = 0x7a6;
+inline constexpr DISPID kDispidFSCommand = 0x96;
 
 // What IOleObject::GetMiscStatus answers and the registration writes: a windowed control
 // that wants its client site before anything else.

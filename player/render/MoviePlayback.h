@@ -59,6 +59,7 @@ public:
     const runtime::TMovie& Movie() const { return *FMovie; }
     void SetLog(runtime::TPlayer::TLogSink sink) { FPlayback.SetLog(std::move(sink)); }
     void SetTraceOutput(runtime::TPlayer::TLogSink sink) { FPlayback.SetTraceOutput(std::move(sink)); }
+    void SetUrlRequestSink(avm1::TUrlRequestSink sink) { FPlayback.SetUrlRequestSink(std::move(sink)); }
 
     // The draw items of the current frame for an output: what Render draws.
     std::vector<TDrawItem> FrameItems(int32_t width, int32_t height, TScaleMode mode);

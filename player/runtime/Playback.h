@@ -22,6 +22,8 @@ public:
     // Skipped actions, stopped scripts, missing characters; trace output goes elsewhere.
     void SetLog(TPlayer::TLogSink sink);
     void SetTraceOutput(TPlayer::TLogSink sink) { FScripts.Machine().SetTraceOutput(std::move(sink)); }
+    // The movie's getURL requests, while its scripts run (see avm1/UrlRequest.h).
+    void SetUrlRequestSink(avm1::TUrlRequestSink sink) { FScripts.Machine().SetUrlRequestSink(std::move(sink)); }
 
 private:
     TScripts FScripts;

@@ -16,7 +16,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "player/control/TypeLibrary.h"
+#include "player/swf/ActionAssembler.h"
 #include "player/swf/BackgroundColor.h"
+#include "player/swf/DoAction.h"
 #include "player/swf/ShowFrame.h"
 #include "player/swf/Movie.h"
 #include "saver/flash/ShockwaveFlash.h"
@@ -30,6 +33,9 @@ using namespace quorlin;
 using namespace quorlin::testing;
 
 namespace {
+
+// Our own class, which containers other than the module create.
+constexpr const CLSID& kTessalySwfPlayer = control::CLSID_TessalySwfPlayer;
 
 std::vector<uint8_t> ClockMovieBytes() { return ReadFileBytes(WinePath(QUORLIN_MOVIE_DIR "/clock.swf")); }
 
@@ -205,11 +211,21 @@ protected:
         FSite->Position = {0, 0, 1920, 1440};
         FModule = LoadLibraryA(WinBuildFile("tsly-swf.ocx").c_str());
         ASSERT_NE(FModule, nullptr);
+        // The class the module asks for, as the module asks for it.
+        Create(CLSID_ShockwaveFlash);
+    }
+
+    // A new control of the class in place of the fixture's (which has no site yet).
+    void Create(REFCLSID clsid) {
+        if (FFlash) FFlash->Release();
+        if (FOle) FOle->Release();
+        FFlash = nullptr;
+        FOle = nullptr;
         auto getClassObject = reinterpret_cast<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>(
             GetProcAddress(FModule, "DllGetClassObject"));
         ASSERT_NE(getClassObject, nullptr);
         IClassFactory* factory = nullptr;
-        ASSERT_EQ(getClassObject(CLSID_ShockwaveFlash, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+        ASSERT_EQ(getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
         ASSERT_EQ(factory->CreateInstance(nullptr, IID_IOleObject, reinterpret_cast<void**>(&FOle)), S_OK);
         factory->Release();
         ASSERT_EQ(FOle->QueryInterface(IID_IShockwaveFlash, reinterpret_cast<void**>(&FFlash)), S_OK);
@@ -813,12 +829,24 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                                      UINT*) override {
         std::string event = std::to_string(id) + "(";
-        if (params && params->cArgs == 1 && params->rgvarg[0].vt == VT_I4) event += std::to_string(params->rgvarg[0].lVal);
+        // The arguments come last first.
+        for (UINT index = params ? params->cArgs : 0; index-- > 0;) {
+            const VARIANT& argument = params->rgvarg[index];
+            if (argument.vt == VT_I4) event += std::to_string(argument.lVal);
+            if (argument.vt == VT_BSTR) event += Narrow(argument.bstrVal);
+            if (argument.vt != VT_I4 && argument.vt != VT_BSTR) event += "?";
+            if (index > 0) event += ",";
+        }
         Events.push_back(event + ")" + (flags == DISPATCH_METHOD ? "" : " not as a method"));
         return S_OK;
     }
 
 private:
+    static std::string Narrow(BSTR text) {
+        std::string out;
+        for (UINT index = 0; index < SysStringLen(text); ++index) out += text[index] < 0x80 ? char(text[index]) : '?';
+        return out;
+    }
     bool FAnswersEventsIid;
 };
 
@@ -891,6 +919,72 @@ TEST_F(PlayerControlTest, FiresReadyStateAndProgressEventsToEverySink) {
     point->Release();
 }
 
+namespace {
+
+// Frame 1 asks for an FSCommand: URL in both forms of getURL and for a web page; frame 2,
+// reached by the frame timer, asks once more and stops.
+std::vector<uint8_t> CommandingMovie() {
+    using swf::ActionCode;
+    using swf::TPushValue;
+    swf::TActionAssembler first;
+    first.GetUrl("FSCommand:first", "a b");
+    first.Push({TPushValue::Str("fsCOMMAND:"), TPushValue::Str("second")}).Op(ActionCode::StringAdd);
+    first.Push({TPushValue::Str("two")}).GetUrl2(0);
+    first.GetUrl("http://example.invalid/page", "_blank");
+    first.End();
+    swf::TActionAssembler second;
+    second.GetUrl("FSCommand:timer", "tick").Op(ActionCode::Stop).End();
+    swf::TMovie movie;
+    movie.Compressed = false;
+    movie.Version = 7;
+    movie.Frame = {0, 11000, 0, 8000};
+    movie.FrameRate = 0x3200;
+    movie.FrameCount = 2;
+    movie.Tags = {swf::WriteDoAction({first.Assemble()}), swf::WriteShowFrame(),
+                  swf::WriteDoAction({second.Assemble()}), swf::WriteShowFrame()};
+    return swf::WriteMovie(movie);
+}
+
+std::vector<std::string> Commands(const std::vector<std::string>& events) {
+    std::vector<std::string> commands;
+    for (const std::string& event : events) {
+        if (event.rfind("150(", 0) == 0) commands.push_back(event);
+    }
+    return commands;
+}
+
+}  // namespace
+
+// A movie's getURL of an FSCommand: URL (any letter case) fires FSCommand(command, args) once
+// its frame has run, from the load and from the frame timer alike; other URLs open nothing.
+TEST_F(PlayerControlTest, FiresFSCommandForTheMoviesCommandUrls) {
+    FSite->MovieBytes = CommandingMovie();
+    Activate();
+    IConnectionPointContainer* container = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(container->FindConnectionPoint(kEventsIid, &point), S_OK);
+    container->Release();
+    TEventSink sink(true);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+    EXPECT_EQ(Commands(sink.Events), (std::vector<std::string>{"150(first,a b)", "150(second,two)"}));
+    EXPECT_EQ(sink.Events.back(), "150(second,two)") << "after the load's own events";
+    const DWORD start = GetTickCount();
+    while (Commands(sink.Events).size() < 3 && GetTickCount() - start < 5000) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(10);
+    }
+    EXPECT_EQ(Commands(sink.Events), (std::vector<std::string>{"150(first,a b)", "150(second,two)", "150(timer,tick)"}));
+    EXPECT_FALSE(FSite->Called("CreateMoniker http://example.invalid/page")) << "a web page is not loaded";
+    for (const std::string& event : sink.Events) EXPECT_EQ(event.find("not as a method"), std::string::npos);
+    point->Unadvise(cookie);
+    point->Release();
+}
+
 TEST_F(PlayerControlTest, SafeForScriptingAndInitialisationOnItsOwnInterfaces) {
     IObjectSafety* safety = nullptr;
     ASSERT_EQ(FOle->QueryInterface(IID_IObjectSafety, reinterpret_cast<void**>(&safety)), S_OK);
@@ -909,14 +1003,44 @@ TEST_F(PlayerControlTest, SafeForScriptingAndInitialisationOnItsOwnInterfaces) {
     safety->Release();
 }
 
-TEST_F(PlayerControlTest, VerbsItDoesNotHaveFailAsOleDocumentsThem) {
+TEST_F(PlayerControlTest, EnumeratesTheVerbsItCarriesOutAndRefusesOthersAsOleDocumentsThem) {
     Activate();
     IEnumOLEVERB* verbs = nullptr;
-    EXPECT_EQ(FOle->EnumVerbs(&verbs), OLEOBJ_E_NOVERBS);
+    ASSERT_EQ(FOle->EnumVerbs(&verbs), S_OK);
+    OLEVERB listed[8] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(verbs->Next(8, listed, &fetched), S_FALSE) << "fewer than asked for";
+    std::vector<LONG> numbers;
+    for (ULONG index = 0; index < fetched; ++index) {
+        numbers.push_back(listed[index].lVerb);
+        EXPECT_TRUE(listed[index].grfAttribs & OLEVERBATTRIB_NEVERDIRTIES);
+        // Only the primary verb has a name and a place on the container's menu.
+        const bool primary = listed[index].lVerb == OLEIVERB_PRIMARY;
+        EXPECT_EQ(listed[index].lpszVerbName != nullptr, primary);
+        EXPECT_EQ((listed[index].grfAttribs & OLEVERBATTRIB_ONCONTAINERMENU) != 0, primary);
+        CoTaskMemFree(listed[index].lpszVerbName);  // the caller's, as for every OLE enumerator
+    }
+    EXPECT_EQ(numbers, (std::vector<LONG>{OLEIVERB_PRIMARY, OLEIVERB_SHOW, OLEIVERB_UIACTIVATE,
+                                          OLEIVERB_INPLACEACTIVATE, OLEIVERB_HIDE}));
+    // Skip and Clone keep the place; a clone goes on by itself.
+    EXPECT_EQ(verbs->Reset(), S_OK);
+    EXPECT_EQ(verbs->Skip(4), S_OK);
+    IEnumOLEVERB* clone = nullptr;
+    ASSERT_EQ(verbs->Clone(&clone), S_OK);
+    OLEVERB last = {};
+    EXPECT_EQ(clone->Next(1, &last, nullptr), S_OK);
+    EXPECT_EQ(last.lVerb, OLEIVERB_HIDE);
+    EXPECT_EQ(clone->Next(1, &last, nullptr), S_FALSE);
+    EXPECT_EQ(verbs->Skip(2), S_FALSE);
+    clone->Release();
+    verbs->Release();
+
+    // Every verb listed is carried out; any other fails, never a success code.
+    for (LONG verb : numbers) EXPECT_EQ(FOle->DoVerb(verb, nullptr, FSite.get(), 0, FWindow, &FSite->Position), S_OK) << verb;
+    EXPECT_FALSE(IsWindowVisible(FControlWindow)) << "hidden by the last verb";
     EXPECT_EQ(FOle->DoVerb(7, nullptr, FSite.get(), 0, FWindow, &FSite->Position), OLEOBJ_E_NOVERBS);
     EXPECT_EQ(FOle->DoVerb(OLEIVERB_OPEN, nullptr, FSite.get(), 0, FWindow, &FSite->Position), E_NOTIMPL);
     EXPECT_EQ(FOle->DoVerb(-77, nullptr, FSite.get(), 0, FWindow, &FSite->Position), E_NOTIMPL);
-    EXPECT_EQ(FOle->DoVerb(OLEIVERB_SHOW, nullptr, FSite.get(), 0, FWindow, &FSite->Position), S_OK);
 }
 
 TEST_F(PlayerControlTest, AViewSinkHearsOfChangedFrames) {
@@ -947,32 +1071,44 @@ TEST_F(PlayerControlTest, AViewSinkHearsOfChangedFrames) {
     view->Release();
 }
 
-// A click UI-activates the control and gives it the focus in a container that lets it
-// (IOleInPlaceSiteEx, RequestUIActivate S_OK); one that refuses, or offers no such site as
-// the module's form does not, keeps activation and focus where they are.
-TEST_F(PlayerControlTest, AClickActivatesOnlyWhereTheContainerLetsIt) {
+// A click UI-activates the control and gives it the focus, as OLE controls do, unless a site
+// with IOleInPlaceSiteEx refuses in RequestUIActivate. A control made under the class id that
+// only the module asks for leaves both to the module's form, whatever its site offers.
+TEST_F(PlayerControlTest, AClickActivatesUnlessTheContainerRefusesOrIsTheModule) {
     const struct {
+        const char* Container;
+        const CLSID* Class;
         bool OffersSiteEx;
         HRESULT Answer;
         LRESULT Expected;
     } cases[] = {
-        {false, S_OK, MA_NOACTIVATE},
-        {true, S_FALSE, MA_NOACTIVATE},
-        {true, S_OK, MA_ACTIVATE},
+        {"plain site", &kTessalySwfPlayer, false, S_OK, MA_ACTIVATE},
+        {"site that agrees", &kTessalySwfPlayer, true, S_OK, MA_ACTIVATE},
+        {"site that refuses", &kTessalySwfPlayer, true, S_FALSE, MA_NOACTIVATE},
+        {"the module", &CLSID_ShockwaveFlash, false, S_OK, MA_NOACTIVATE},
+        {"the module's class in a site that agrees", &CLSID_ShockwaveFlash, true, S_OK, MA_NOACTIVATE},
     };
-    Activate();
     for (const auto& c : cases) {
+        FOle->Close(OLECLOSE_NOSAVE);
+        FOle->SetClientSite(nullptr);
+        Create(*c.Class);
         FSite->OffersSiteEx = c.OffersSiteEx;
         FSite->UIActivateAnswer = c.Answer;
+        Activate();
         FSite->Calls.clear();
         SetFocus(FWindow);
         const LRESULT result = SendMessageA(FControlWindow, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(FWindow),
                                             MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
-        EXPECT_EQ(result, c.Expected) << c.OffersSiteEx << " " << c.Answer;
+        EXPECT_EQ(result, c.Expected) << c.Container;
         const bool activated = c.Expected == MA_ACTIVATE;
-        EXPECT_EQ(FSite->Called("OnUIActivate"), activated);
-        EXPECT_EQ(FSite->Called("OnFocus 1"), activated);
-        EXPECT_EQ(GetFocus() == FControlWindow, activated);
+        EXPECT_EQ(FSite->Called("RequestUIActivate"), c.OffersSiteEx && c.Class == &kTessalySwfPlayer) << c.Container;
+        EXPECT_EQ(FSite->Called("OnUIActivate"), activated) << c.Container;
+        EXPECT_EQ(FSite->Called("OnFocus 1"), activated) << c.Container;
+        EXPECT_EQ(GetFocus() == FControlWindow, activated) << c.Container;
+        if (activated) {
+            SetFocus(FWindow);
+            EXPECT_TRUE(FSite->Called("OnFocus 0")) << c.Container << ": the site hears the focus go too";
+        }
     }
 }
 

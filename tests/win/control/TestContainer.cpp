@@ -109,7 +109,7 @@ HRESULT STDMETHODCALLTYPE TTestSite::QueryInterface(REFIID iid, void** object) {
         *object = static_cast<IOleInPlaceSite*>(this);
     } else if (OffersSiteEx && IsEqualIID(iid, IID_IOleInPlaceSiteEx)) {
         *object = static_cast<IOleInPlaceSiteEx*>(this);
-    } else if (OffersSiteEx && IsEqualIID(iid, IID_IOleControlSite)) {
+    } else if (IsEqualIID(iid, IID_IOleControlSite)) {
         *object = static_cast<IOleControlSite*>(this);
     } else if (IsEqualIID(iid, IID_IOleInPlaceUIWindow) || IsEqualIID(iid, IID_IOleInPlaceFrame)) {
         *object = static_cast<IOleInPlaceFrame*>(this);

@@ -33,8 +33,8 @@ public:
     RECT Position = {0, 0, 550, 400};
     bool CallbackInBindContext = false;  // what the moniker found at BindToStorage
     bool CallbackWasTheControls = false;
-    // A container that lets its controls UI-activate themselves on a click offers
-    // IOleInPlaceSiteEx; the module's does not.
+    // A container that may refuse its controls' UI activation on a click offers
+    // IOleInPlaceSiteEx and answers RequestUIActivate; the module's does not.
     bool OffersSiteEx = false;
     HRESULT UIActivateAnswer = S_OK;  // what RequestUIActivate answers
 

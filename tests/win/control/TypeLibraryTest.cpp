@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "player/control/TypeLibrary.h"
 #include "saver/flash/ShockwaveFlash.h"
 #include "tests/win/support/ChildProcess.h"
 
@@ -158,16 +159,31 @@ TEST_F(TypeLibraryTest, PropertiesHaveTheirAutomationTypes) {
     }
 }
 
-TEST_F(TypeLibraryTest, TheClassSourcesTheEvents) {
+// The control fires its events by the numbers its code holds: they must be the library's.
+TEST_F(TypeLibraryTest, TheClassSourcesTheEventsUnderTheNumbersTheControlFires) {
     ITypeInfo* events = nullptr;
-    // {D27CDB6D-AE6D-11CF-96B8-444553540000}
-    const IID eventsIid = {0xD27CDB6D, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-    ASSERT_EQ(FLibrary->GetTypeInfoOfGuid(eventsIid, &events), S_OK);
-    const wchar_t* names[] = {L"OnReadyStateChange", L"OnProgress", L"FSCommand"};
-    for (const wchar_t* name : names) {
+    ASSERT_EQ(FLibrary->GetTypeInfoOfGuid(control::DIID_IShockwaveFlashEvents, &events), S_OK);
+    const struct {
+        const wchar_t* Name;
+        DISPID Fired;
+    } cases[] = {
+        {L"OnReadyStateChange", control::kDispidOnReadyStateChange},
+        {L"OnProgress", control::kDispidOnProgress},
+        {L"FSCommand", control::kDispidFSCommand},
+    };
+    for (const auto& event : cases) {
         MEMBERID id = 0;
-        LPOLESTR text[] = {const_cast<LPOLESTR>(name)};
+        LPOLESTR text[] = {const_cast<LPOLESTR>(event.Name)};
         EXPECT_EQ(events->GetIDsOfNames(text, 1, &id), S_OK);
+        EXPECT_EQ(id, event.Fired) << ::testing::PrintToString(std::wstring(event.Name));
     }
     events->Release();
+
+    ITypeInfo* coclass = nullptr;
+    ASSERT_EQ(FLibrary->GetTypeInfoOfGuid(control::CLSID_TessalySwfPlayer, &coclass), S_OK);
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(coclass->GetTypeAttr(&attributes), S_OK);
+    EXPECT_EQ(attributes->typekind, TKIND_COCLASS);
+    coclass->ReleaseTypeAttr(attributes);
+    coclass->Release();
 }

@@ -201,3 +201,21 @@ TEST_F(FlashPlayerBoxTest, TheSizeTheFormGaveKeepsThroughActivation) {
     EXPECT_EQ(client.right, 800);
     EXPECT_EQ(client.bottom, 600);
 }
+
+// The module's form activates the control itself: a click on the player leaves activation
+// and the focus where they are, unlike in a container that is not the module's.
+TEST_F(FlashPlayerBoxTest, AClickLeavesActivationToTheForm) {
+    TCustomForm form(nullptr);
+    form.BorderStyle = TFormBorderStyle::bsNone;
+    form.SetBounds(0, 0, 550, 400);
+    form.Show();
+    auto* box = new TFlashBox(&form);
+    box->Align = TAlign::alClient;
+    box->SetParent(&form);
+    ASSERT_TRUE(box->HandleAllocated());
+    SetFocus(form.Handle());
+    const LRESULT result = SendMessageA(box->Handle(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(form.Handle()),
+                                        MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    EXPECT_EQ(result, MA_NOACTIVATE);
+    EXPECT_NE(GetFocus(), box->Handle());
+}
