@@ -413,6 +413,8 @@ TEST_F(Hostile, AConstantPoolInALoopIsReadOnce) {
 
 TEST_F(Hostile, ScriptMemoryHasALimit) {
     FMachine.SetMemoryLimit(size_t(32) << 20);
+    // Memory is what this test is about: a loaded machine must not end a script on time first.
+    FMachine.SetTimeLimitMs(60000);
     // kept = []; while (true) kept.push(new Array(1048576));
     TActionAssembler a;
     a.Push({S("kept"), I(0)}).Op(ActionCode::InitArray).Op(ActionCode::SetVariable);
