@@ -30,7 +30,7 @@ TValue TRuntimeClip::GetProperty(PropertyIndex index) {
     case PropertyIndex::Width: return s.Width();
     case PropertyIndex::Height: return s.Height();
     case PropertyIndex::Rotation: return s.Rotation();
-    case PropertyIndex::Name: return s.Parent() ? s.Name() : std::string();
+    case PropertyIndex::Name: return s.Parent() || s.Removed() ? s.Name() : std::string();  // a leaving clip keeps it
     case PropertyIndex::DropTarget:
     case PropertyIndex::Url: return std::string();
     case PropertyIndex::HighQuality: return 1;

@@ -186,6 +186,8 @@ std::string TDisplayObject::DotPath() const {
 
 void TDisplayObject::Detach() {
     if (FRemoved) return;
+    // Still in place, so that a clip's unload is queued before those of its children.
+    FPlayer->ObjectLeaving(*this);
     FRemoved = true;
     OnDetach();
     FPlayer->ObjectRemoved(*this);

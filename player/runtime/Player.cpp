@@ -16,9 +16,12 @@ TPlayer::TPlayer(std::shared_ptr<const TMovie> movie, TClock& clock, TScriptRunn
 }
 
 TPlayer::~TPlayer() {
-    // Detaching tells the runner, which may still be alive and hold script objects.
+    // Detaching tells the runner, which may still be alive and hold script objects; no
+    // unload runs any more.
+    FClosing = true;
     FQueue.clear();
     FRoot->Detach();
+    for (const auto& clip : FUnloads) FScripts.Released(*clip);
 }
 
 void TPlayer::Log(const std::string& message) const {
@@ -39,7 +42,8 @@ void TPlayer::Tick() {
     else
         StepTree(*FRoot);
     // Every clip's enterFrame comes after the playheads moved and before the frames'
-    // actions run.
+    // actions run; the clips the playheads removed unload before both.
+    RunUnloads();
     DispatchEnterFrame();
     RunQueue();
     FScripts.FrameDone();
@@ -84,7 +88,7 @@ void TPlayer::DispatchEnterFrame() {
     for (const auto& clip : clips) {
         if (clip->Removed() || !FScripts.FrameLeft()) continue;
         try {
-            FScripts.EnterFrame(*clip);
+            FScripts.ClipEvent(*clip, swf::ClipEvent::EnterFrame);
         } catch (const std::exception& e) {
             Log("onEnterFrame of " + clip->DotPath() + " stopped: " + e.what());
         }
@@ -99,28 +103,62 @@ void TPlayer::QueueInitActions(const std::shared_ptr<TSpriteInstance>& clip, con
     if (FInitDone.insert(block.get()).second) FQueue.push_back({clip, block});
 }
 
+void TPlayer::QueueEvent(const std::shared_ptr<TSpriteInstance>& clip, uint32_t event) {
+    FQueue.push_back({clip, nullptr, event});
+}
+
+bool TPlayer::MayRun() {
+    if (FRunThisTick >= FLimits.MaxActionBlocksPerTick) {
+        if (!FTickLimitLogged) Log("too many scripts in one frame; the rest of them are skipped");
+        FTickLimitLogged = true;
+        return false;
+    }
+    if (!FScripts.FrameLeft()) {
+        if (!FTickLimitLogged) Log("the frame's scripts used up its budget; the rest of them are skipped");
+        FTickLimitLogged = true;
+        return false;
+    }
+    ++FRunThisTick;
+    return true;
+}
+
 void TPlayer::RunQueue() {
-    while (!FQueue.empty()) {
+    for (;;) {
+        RunUnloads();
+        if (FQueue.empty()) break;
         TQueued item = std::move(FQueue.front());
         FQueue.pop_front();
         auto clip = item.Clip.lock();
-        if (!clip || clip->Removed()) continue;
-        if (FRunThisTick >= FLimits.MaxActionBlocksPerTick) {
-            if (!FTickLimitLogged) Log("too many scripts in one frame; the rest of them are skipped");
-            FTickLimitLogged = true;
-            continue;
-        }
-        if (!FScripts.FrameLeft()) {
-            if (!FTickLimitLogged) Log("the frame's scripts used up its budget; the rest of them are skipped");
-            FTickLimitLogged = true;
-            continue;
-        }
-        ++FRunThisTick;
+        if (!clip || clip->Removed() || !MayRun()) continue;
         try {
-            FScripts.Run(*clip, *item.Block);
+            if (item.Block)
+                FScripts.Run(*clip, *item.Block);
+            else
+                FScripts.ClipEvent(*clip, item.Event);
         } catch (const std::exception& e) {
             Log("script in " + clip->DotPath() + " stopped: " + e.what());
         }
+    }
+}
+
+void TPlayer::ObjectLeaving(TDisplayObject& object) {
+    if (FClosing) return;
+    auto sprite = std::dynamic_pointer_cast<TSpriteInstance>(object.shared_from_this());
+    if (sprite && FScripts.Leaving(*sprite)) FUnloads.push_back(std::move(sprite));
+}
+
+void TPlayer::RunUnloads() {
+    while (!FUnloads.empty()) {
+        std::shared_ptr<TSpriteInstance> clip = std::move(FUnloads.front());
+        FUnloads.pop_front();
+        if (MayRun()) {
+            try {
+                FScripts.ClipEvent(*clip, swf::ClipEvent::Unload);
+            } catch (const std::exception& e) {
+                Log("unload of " + clip->Name() + " stopped: " + e.what());
+            }
+        }
+        FScripts.Released(*clip);
     }
 }
 

@@ -27,7 +27,10 @@ public:
 
     void SetVariable(TSpriteInstance& clip, const std::string& name, const std::string& value) override;
     void Run(TSpriteInstance& clip, std::span<const uint8_t> actions) override;
-    void EnterFrame(TSpriteInstance& clip) override;
+    void ClipEvent(TSpriteInstance& clip, uint32_t event) override;
+    bool HasHandler(TSpriteInstance& clip, uint32_t event) override;
+    bool Leaving(TDisplayObject& object) override;
+    void Released(TDisplayObject& object) override;
     void Removed(TDisplayObject& object) override;
     void FrameStart() override;
     bool FrameLeft() const override { return FMachine.FrameLeft(); }
@@ -47,7 +50,11 @@ private:
     struct TEntry {
         TRuntimeClip* Clip;
         avm1::TPin Pin;
+        bool Leaving = false;  // kept for its unload event
     };
+    // The clip's method for an event, or undefined; reads no getter.
+    avm1::TValue EventMethod(TSpriteInstance& clip, uint32_t event);
+    void Forget(TDisplayObject& object);
 
     avm1::TMachine FMachine;
     std::unordered_map<const TDisplayObject*, TEntry> FClips;

@@ -34,6 +34,13 @@ bool TSpriteInstance::GotoLabel(const std::string& label, bool play) {
 void TSpriteInstance::NextFrame() { GotoAndStop(FCurrentFrame + 1); }
 void TSpriteInstance::PrevFrame() { GotoAndStop(FCurrentFrame - 1); }
 
+void TSpriteInstance::SetClipActions(std::shared_ptr<const swf::TClipActions> actions) {
+    FClipActions = std::move(actions);
+    FClipEvents = 0;
+    if (FClipActions)
+        for (const swf::TClipActionRecord& record : FClipActions->Records) FClipEvents |= record.Events;
+}
+
 TDisplayObject* TSpriteInstance::ChildAt(int depth) const {
     auto it = FChildren.find(depth);
     return it == FChildren.end() ? nullptr : it->second.get();
@@ -114,6 +121,7 @@ std::shared_ptr<TDisplayObject> TSpriteInstance::Create(const TPlaceCommand& com
     if (!object) return nullptr;
     ApplyPlacement(*object, command);
     if (object->Name().empty()) object->SetName(Player().NextInstanceName());
+    if (auto* sprite = dynamic_cast<TSpriteInstance*>(object.get())) sprite->SetClipActions(command.ClipActions);
     return object;
 }
 
@@ -137,7 +145,12 @@ void TSpriteInstance::Place(const TPlaceCommand& command) {
     RemoveAt(depth);
     FChildren[depth] = object;
     Changed();
-    if (auto* sprite = dynamic_cast<TSpriteInstance*>(object.get())) sprite->EnterFirstFrame();
+    if (auto sprite = std::dynamic_pointer_cast<TSpriteInstance>(object)) {
+        sprite->EnterFirstFrame();
+        // Its load event follows its first frame, and so the first frames (and load events)
+        // of the clips that frame placed. Only a handler it has when placed counts.
+        if (Player().Scripts().HasHandler(*sprite, swf::ClipEvent::Load)) Player().QueueEvent(sprite, swf::ClipEvent::Load);
+    }
 }
 
 void TSpriteInstance::RemoveAt(int depth) {

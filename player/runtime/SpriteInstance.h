@@ -39,6 +39,11 @@ public:
 
     TBounds LocalBounds() const override;
 
+    // The onClipEvent handlers of its placement; nullptr when it has none.
+    const swf::TClipActions* ClipActions() const { return FClipActions.get(); }
+    void SetClipActions(std::shared_ptr<const swf::TClipActions> actions);
+    bool HasClipEvent(uint32_t event) const { return FClipEvents & event; }
+
     // The player's part: enter frame 1 once placed, then one step per tick.
     void EnterFirstFrame();
     void Tick();
@@ -63,6 +68,8 @@ private:
     bool FPlaying = true;
     uint64_t FBornInTick;
     std::map<int, std::shared_ptr<TDisplayObject>> FChildren;
+    std::shared_ptr<const swf::TClipActions> FClipActions;
+    uint32_t FClipEvents = 0;  // what its handlers answer, whatever the file's summary says
 };
 
 }  // namespace quorlin::runtime

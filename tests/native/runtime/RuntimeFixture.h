@@ -4,6 +4,7 @@
 
 #include "player/runtime/Playback.h"
 #include "player/swf/ActionAssembler.h"
+#include "player/swf/ClipActions.h"
 #include "player/swf/DoAction.h"
 #include "player/swf/FrameLabel.h"
 #include "player/swf/ShowFrame.h"
@@ -63,8 +64,9 @@ inline swf::TTag Sprite(uint16_t id, uint16_t frames, TTags tags) {
 }
 
 // The file of a 550 x 400 movie at 50 frames a second with these tags.
-inline std::vector<uint8_t> MovieBytes(TTags tags, uint16_t frames = 1) {
+inline std::vector<uint8_t> MovieBytes(TTags tags, uint16_t frames = 1, uint8_t version = 7) {
     swf::TMovie m;
+    m.Version = version;
     m.Compressed = false;
     m.Frame = {0, 11000, 0, 8000};
     m.FrameRate = 0x3200;
@@ -73,8 +75,33 @@ inline std::vector<uint8_t> MovieBytes(TTags tags, uint16_t frames = 1) {
     return swf::WriteMovie(m);
 }
 
-inline std::shared_ptr<const TMovie> MakeMovie(TTags tags, uint16_t frames = 1) {
-    return TMovie::Load(MovieBytes(std::move(tags), frames));
+inline std::shared_ptr<const TMovie> MakeMovie(TTags tags, uint16_t frames = 1, uint8_t version = 7) {
+    return TMovie::Load(MovieBytes(std::move(tags), frames, version));
+}
+
+// A placement with onClipEvent handlers: each handler's events and its code.
+inline swf::TTag PlaceWithEvents(uint16_t depth, uint16_t character, std::string name,
+                                 const std::vector<std::pair<uint32_t, swf::TActionAssembler>>& handlers,
+                                 int version = 7) {
+    swf::TPlaceObject2 p;
+    p.Depth = depth;
+    p.CharacterId = character;
+    p.Matrix = swf::TMatrix{};
+    if (!name.empty()) p.Name = std::move(name);
+    swf::TClipActions actions;
+    for (const auto& [events, code] : handlers) {
+        actions.AllEvents |= events;
+        actions.Records.push_back({events, 0, code.Assemble()});
+    }
+    p.ClipActions = swf::WriteClipActions(actions, version);
+    return swf::WritePlaceObject2(p);
+}
+
+// The code of trace(text).
+inline swf::TActionAssembler TraceCode(const std::string& text) {
+    swf::TActionAssembler a;
+    a.Push({swf::TPushValue::Str(text)}).Op(swf::ActionCode::Trace).End();
+    return a;
 }
 
 // 2026-12-11 12:00:00 UTC in a zone one hour east.
