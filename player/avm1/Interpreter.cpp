@@ -468,15 +468,19 @@ bool TInterpreter::Step(const TAction& action) {
         Pop();
         m.LogOnce("Call", "action Call is not supported; skipped");
         break;
-    case ActionCode::CloneSprite:
-        Pop();
-        Pop();
-        Pop();
-        m.LogOnce("CloneSprite", "action CloneSprite is not supported; skipped");
+    case ActionCode::CloneSprite: {
+        // The depth counts from the bottom of the display list, where a script's depth 0
+        // is 16384.
+        double depth = PopNumber();
+        std::string name = PopString();
+        auto* source = dynamic_cast<TClipObject*>(ResolveTarget(Pop()));
+        if (source && std::isfinite(depth))
+            source->DuplicateClip(name, static_cast<int>(std::clamp(depth, -1e9, 1e9)) - 16384);
         break;
+    }
     case ActionCode::RemoveSprite:
-        Pop();
-        m.LogOnce("RemoveSprite", "action RemoveSprite is not supported; skipped");
+        if (auto* clip = dynamic_cast<TClipObject*>(ResolveTarget(Pop())))
+            clip->RemoveClip();
         break;
     case ActionCode::StartDrag: {
         Pop();

@@ -173,6 +173,12 @@ TBounds TDisplayObject::LocalBounds() const {
     return b;
 }
 
+TMatrix TDisplayObject::GlobalMatrix() const {
+    TMatrix m = FMatrix;
+    for (const TDisplayObject* p = FParent; p; p = p->Parent()) m = p->Matrix() * m;
+    return m;
+}
+
 std::string TDisplayObject::TargetPath() const {
     if (!FParent) return "/";
     const std::string parent = FParent->TargetPath();

@@ -13,6 +13,9 @@ TPlayer::TPlayer(std::shared_ptr<const TMovie> movie, TClock& clock, TScriptRunn
     FRootCharacter.Definition = TSpriteDef{};
     FRoot = std::make_shared<TSpriteInstance>(*this, FRootCharacter, FMovie->MainTimeline(), nullptr, 0);
     FRoot->SetName("_level0");
+    FEmptyClipCharacter.Id = 0;
+    FEmptyClipCharacter.Kind = TCharacterKind::Sprite;
+    FEmptyClipCharacter.Definition = TSpriteDef{TTimelineDef::FromTags({}, 1, "empty clip", FMovie->Version())};
 }
 
 TPlayer::~TPlayer() {
@@ -168,21 +171,27 @@ std::shared_ptr<TDisplayObject> TPlayer::CreateObject(uint16_t characterId, TSpr
         Log("no character " + std::to_string(characterId) + " to place at depth " + std::to_string(depth));
         return nullptr;
     }
+    return CreateObject(*character, parent, depth);
+}
+
+std::shared_ptr<TDisplayObject> TPlayer::CreateObject(const TCharacter& character, TSpriteInstance& parent,
+                                                      int depth) {
+    const uint16_t characterId = character.Id;
     if (FObjects >= FLimits.MaxObjects) {
         Log("display list full; character " + std::to_string(characterId) + " not placed");
         return nullptr;
     }
     std::shared_ptr<TDisplayObject> object;
-    if (const TSpriteDef* sprite = character->Sprite()) {
+    if (const TSpriteDef* sprite = character.Sprite()) {
         int nesting = 0;
         for (const TDisplayObject* p = &parent; p; p = p->Parent()) ++nesting;
         if (nesting >= FLimits.MaxNesting) {
             Log("sprite " + std::to_string(characterId) + " nested too deep; not placed");
             return nullptr;
         }
-        object = std::make_shared<TSpriteInstance>(*this, *character, sprite->Timeline, &parent, depth);
+        object = std::make_shared<TSpriteInstance>(*this, character, sprite->Timeline, &parent, depth);
     } else {
-        object = std::make_shared<TDisplayObject>(*this, *character, &parent, depth);
+        object = std::make_shared<TDisplayObject>(*this, character, &parent, depth);
     }
     ++FObjects;
     return object;

@@ -80,6 +80,9 @@ public:
 
     // For the display objects.
     std::shared_ptr<TDisplayObject> CreateObject(uint16_t characterId, TSpriteInstance& parent, int depth);
+    std::shared_ptr<TDisplayObject> CreateObject(const TCharacter& character, TSpriteInstance& parent, int depth);
+    // The character of createEmptyMovieClip: a sprite of one empty frame.
+    const TCharacter& EmptyClipCharacter() const { return FEmptyClipCharacter; }
     void QueueActions(const std::shared_ptr<TSpriteInstance>& clip, const TActionBlock& block);
     void QueueInitActions(const std::shared_ptr<TSpriteInstance>& clip, const TActionBlock& block);
     // A clip event (a swf::ClipEvent bit) behind the actions queued so far.
@@ -114,6 +117,7 @@ private:
     TScriptRunner& FScripts;
     TPlayerLimits FLimits;
     TCharacter FRootCharacter;
+    TCharacter FEmptyClipCharacter;
     std::shared_ptr<TSpriteInstance> FRoot;
     std::deque<TQueued> FQueue;
     std::deque<std::shared_ptr<TSpriteInstance>> FUnloads;

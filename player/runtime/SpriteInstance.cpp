@@ -153,6 +153,37 @@ void TSpriteInstance::Place(const TPlaceCommand& command) {
     }
 }
 
+std::shared_ptr<TSpriteInstance> TSpriteInstance::PlaceClip(const TCharacter& character, const std::string& name,
+                                                            int depth) {
+    if (Removed() || !character.Sprite()) return nullptr;
+    auto sprite = std::dynamic_pointer_cast<TSpriteInstance>(Player().CreateObject(character, *this, depth));
+    if (!sprite) return nullptr;
+    sprite->SetName(name);
+    sprite->SetScriptOwned();
+    RemoveAt(depth);
+    FChildren[depth] = sprite;
+    Changed();
+    sprite->EnterFirstFrame();
+    Player().QueueEvent(sprite, swf::ClipEvent::Load);
+    return sprite;
+}
+
+void TSpriteInstance::SwapChildren(int from, int to) {
+    auto it = FChildren.find(from);
+    if (it == FChildren.end() || from == to) return;
+    std::shared_ptr<TDisplayObject> moving = std::move(it->second);
+    FChildren.erase(it);
+    if (auto there = FChildren.find(to); there != FChildren.end()) {
+        there->second->SetDepth(from);
+        there->second->SetScriptOwned();
+        FChildren[from] = std::move(there->second);
+    }
+    moving->SetDepth(to);
+    moving->SetScriptOwned();
+    FChildren[to] = std::move(moving);
+    Changed();
+}
+
 void TSpriteInstance::RemoveAt(int depth) {
     auto it = FChildren.find(depth);
     if (it == FChildren.end()) return;
@@ -164,7 +195,7 @@ void TSpriteInstance::RemoveAt(int depth) {
 // Going back: the display list the timeline gives at the target frame, played from frame
 // 1. A child that the target frame has at the same depth with the same character stays,
 // with its state (a script's rotation, its own playhead); the others go, and the missing
-// ones are placed anew.
+// ones are placed anew. What scripts made or moved stays as it is.
 void TSpriteInstance::Rebuild(int frame) {
     std::map<int, TPlaceCommand> target;
     for (int f = 1; f <= frame; ++f) {
@@ -194,6 +225,7 @@ void TSpriteInstance::Rebuild(int frame) {
     }
     std::vector<int> gone;
     for (const auto& [depth, child] : FChildren) {
+        if (child->ScriptOwned()) continue;
         auto it = target.find(depth);
         if (it == target.end() || it->second.CharacterId != child->CharacterId()) gone.push_back(depth);
     }
@@ -201,7 +233,7 @@ void TSpriteInstance::Rebuild(int frame) {
     for (auto& [depth, state] : target) {
         if (Removed()) return;
         if (TDisplayObject* kept = ChildAt(depth)) {
-            ApplyPlacement(*kept, state);
+            if (!kept->ScriptOwned()) ApplyPlacement(*kept, state);
             continue;
         }
         TPlaceCommand place = state;

@@ -39,6 +39,15 @@ public:
 
     TBounds LocalBounds() const override;
 
+    // What scripts do to the display list. PlaceClip puts a new sprite of the character
+    // at a depth, in place of what is there, and leaves it to scripts: it enters its
+    // first frame at once, its actions queued behind the running ones, and its load event
+    // follows them. nullptr when the character cannot be placed.
+    std::shared_ptr<TSpriteInstance> PlaceClip(const TCharacter& character, const std::string& name, int depth);
+    void RemoveChild(int depth) { RemoveAt(depth); }
+    // Moves the child at one depth to another; the one there, if any, takes its place.
+    void SwapChildren(int from, int to);
+
     // The onClipEvent handlers of its placement; nullptr when it has none.
     const swf::TClipActions* ClipActions() const { return FClipActions.get(); }
     void SetClipActions(std::shared_ptr<const swf::TClipActions> actions);
