@@ -729,17 +729,24 @@ std::vector<TObject*> TInterpreter::ScopeChain() const {
 template <class F>
 bool TInterpreter::WalkScope(F visit) {
     // Innermost first: the with blocks, then the function's chain out to the global object.
+    // Under tellTarget the target's timeline stands in for the script's own.
     size_t walked = 0;
     bool found = false;
+    TObject* timeline = VariableTimeline();
     for (auto it = FFrame.FWiths.rbegin(); !found && it != FFrame.FWiths.rend(); ++it, ++walked)
         found = visit(it->FObject);
     for (auto it = FFrame.FScope.rbegin(); !found && it != FFrame.FScope.rend(); ++it, ++walked)
-        found = visit(*it);
+        found = visit(*it == FFrame.FTimeline ? timeline : *it);
     FMachine.ChargeElements(walked);
     return found;
 }
 
 TClipObject* TInterpreter::TargetClip() { return dynamic_cast<TClipObject*>(FFrame.FTarget); }
+
+TObject* TInterpreter::VariableTimeline() const {
+    // A target that was not found leaves the variables where they were.
+    return FFrame.FTarget ? FFrame.FTarget : FFrame.FTimeline;
+}
 
 bool TInterpreter::SpecialName(const std::string& name, TValue& out) {
     if (name.empty() || (name[0] != '_' && name != "this" && name != "super"))
@@ -846,7 +853,7 @@ TValue TInterpreter::GetVariable(const std::string& name) {
         TObject* holder = ResolvePath(name.substr(0, colon), FFrame.FTarget);
         return holder ? FMachine.GetMember(TValue(holder), name.substr(colon + 1)) : TValue();
     }
-    if (name.find('/') != std::string::npos) {
+    if (name.find('/') != std::string::npos || name == "..") {
         TObject* clip = ResolvePath(name, FFrame.FTarget);
         return clip ? TValue(clip) : TValue();
     }
@@ -876,12 +883,12 @@ void TInterpreter::SetVariable(const std::string& name, const TValue& value) {
         return;
     }
     // Undeclared names land on the timeline, also from inside a function.
-    if (FFrame.FTimeline)
-        FMachine.SetMember(TValue(FFrame.FTimeline), name, value);
+    if (TObject* timeline = VariableTimeline())
+        FMachine.SetMember(TValue(timeline), name, value);
 }
 
 void TInterpreter::DefineLocal(const std::string& name, const TValue& value) {
-    TObject* locals = FFrame.FLocals ? FFrame.FLocals : FFrame.FTimeline;
+    TObject* locals = FFrame.FLocals && FFrame.FLocals != FFrame.FTimeline ? FFrame.FLocals : VariableTimeline();
     if (locals)
         locals->SetOwn(FMachine, name, value);
 }

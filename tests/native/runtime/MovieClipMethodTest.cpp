@@ -14,52 +14,8 @@ using swf::ActionCode;
 using swf::TActionAssembler;
 using swf::TPushValue;
 using TStrings = std::vector<std::string>;
-using TArgs = std::vector<TPushValue>;
 
 namespace {
-
-TPushValue S(std::string s) { return TPushValue::Str(std::move(s)); }
-TPushValue N(double d) { return TPushValue::Dbl(d); }
-// An argument read from a variable.
-TPushValue V(const std::string& name) { return TPushValue::Str("@" + name); }
-
-void PushArg(TActionAssembler& a, const TPushValue& v) {
-    if (v.Type == swf::PushType::String && !v.String.empty() && v.String[0] == '@')
-        a.Push({S(v.String.substr(1))}).Op(ActionCode::GetVariable);
-    else
-        a.Push({v});
-}
-
-// A script in the style of a frame's: each line one statement.
-struct TScript {
-    TActionAssembler A;
-
-    // var = object.method(args...); an empty var drops the result.
-    TScript& Call(const std::string& var, const std::string& object, const std::string& method, const TArgs& args) {
-        if (!var.empty()) A.Push({S(var)});
-        for (auto it = args.rbegin(); it != args.rend(); ++it) PushArg(A, *it);
-        A.Push({TPushValue::Int(int32_t(args.size())), S(object)}).Op(ActionCode::GetVariable)
-            .Push({S(method)}).Op(ActionCode::CallMethod);
-        var.empty() ? A.Op(ActionCode::Pop) : A.Op(ActionCode::SetVariable);
-        return *this;
-    }
-    // var = {name: value, ...}
-    TScript& Object(const std::string& var, const std::vector<std::pair<std::string, double>>& members) {
-        A.Push({S(var)});
-        for (const auto& [name, value] : members) A.Push({S(name), N(value)});
-        A.Push({TPushValue::Int(int32_t(members.size()))}).Op(ActionCode::InitObject).Op(ActionCode::SetVariable);
-        return *this;
-    }
-    // trace(path), with path in dot or slash syntax
-    TScript& Trace(const std::string& path) {
-        A.Push({S(path)}).Op(ActionCode::GetVariable).Op(ActionCode::Trace);
-        return *this;
-    }
-    swf::TTag Tag() {
-        A.End();
-        return Script(A);
-    }
-};
 
 swf::TTag Export(uint16_t id, std::string name) { return swf::WriteExportAssets({{{id, std::move(name)}}}); }
 

@@ -104,6 +104,51 @@ inline swf::TActionAssembler TraceCode(const std::string& text) {
     return a;
 }
 
+// Frame scripts written a statement at a time. Arguments are pushed as given, except a
+// string that starts with @, which reads the variable of that name.
+inline swf::TPushValue S(std::string s) { return swf::TPushValue::Str(std::move(s)); }
+inline swf::TPushValue N(double d) { return swf::TPushValue::Dbl(d); }
+// An argument read from a variable.
+inline swf::TPushValue V(const std::string& name) { return swf::TPushValue::Str("@" + name); }
+
+inline void PushArg(swf::TActionAssembler& a, const swf::TPushValue& v) {
+    if (v.Type == swf::PushType::String && !v.String.empty() && v.String[0] == '@')
+        a.Push({S(v.String.substr(1))}).Op(swf::ActionCode::GetVariable);
+    else
+        a.Push({v});
+}
+
+// A script in the style of a frame's: each line one statement.
+struct TScript {
+    swf::TActionAssembler A;
+
+    // var = object.method(args...); an empty var drops the result.
+    TScript& Call(const std::string& var, const std::string& object, const std::string& method, const std::vector<swf::TPushValue>& args) {
+        if (!var.empty()) A.Push({S(var)});
+        for (auto it = args.rbegin(); it != args.rend(); ++it) PushArg(A, *it);
+        A.Push({swf::TPushValue::Int(int32_t(args.size())), S(object)}).Op(swf::ActionCode::GetVariable)
+            .Push({S(method)}).Op(swf::ActionCode::CallMethod);
+        var.empty() ? A.Op(swf::ActionCode::Pop) : A.Op(swf::ActionCode::SetVariable);
+        return *this;
+    }
+    // var = {name: value, ...}
+    TScript& Object(const std::string& var, const std::vector<std::pair<std::string, double>>& members) {
+        A.Push({S(var)});
+        for (const auto& [name, value] : members) A.Push({S(name), N(value)});
+        A.Push({swf::TPushValue::Int(int32_t(members.size()))}).Op(swf::ActionCode::InitObject).Op(swf::ActionCode::SetVariable);
+        return *this;
+    }
+    // trace(path), with path in dot or slash syntax
+    TScript& Trace(const std::string& path) {
+        A.Push({S(path)}).Op(swf::ActionCode::GetVariable).Op(swf::ActionCode::Trace);
+        return *this;
+    }
+    swf::TTag Tag() {
+        A.End();
+        return test::Script(A);
+    }
+};
+
 // 2026-12-11 12:00:00 UTC in a zone one hour east.
 constexpr double FixedUtc = 1796990400000.0;
 constexpr double FixedOffset = 3600000.0;
