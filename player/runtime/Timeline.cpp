@@ -4,6 +4,7 @@
 #include "player/swf/DoAction.h"
 #include "player/swf/FrameLabel.h"
 #include "player/swf/PlaceObject.h"
+#include "player/swf/PlaceObject3.h"
 #include "player/swf/RemoveObject.h"
 
 #include <algorithm>
@@ -57,6 +58,10 @@ bool AddControlTag(TFrameDef& frame, const swf::TTag& tag, int swfVersion) {
     case TagCode::PlaceObject: frame.Commands.push_back({false, FromPlace1(swf::ReadPlaceObject(tag))}); return true;
     case TagCode::PlaceObject2:
         frame.Commands.push_back({false, FromPlace2(swf::ReadPlaceObject2(tag), swfVersion)});
+        return true;
+    case TagCode::PlaceObject3:
+        // Filters, blend modes and caching are not drawn; the placement and its handlers are.
+        frame.Commands.push_back({false, FromPlace2(swf::ReadPlaceObject3(tag).Place, swfVersion)});
         return true;
     case TagCode::RemoveObject: frame.Commands.push_back(Removal(swf::ReadRemoveObject(tag).Depth)); return true;
     case TagCode::RemoveObject2: frame.Commands.push_back(Removal(swf::ReadRemoveObject2(tag).Depth)); return true;

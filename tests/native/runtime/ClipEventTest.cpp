@@ -3,6 +3,8 @@
 
 #include "RuntimeFixture.h"
 
+#include "player/swf/PlaceObject3.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlin;
@@ -96,4 +98,18 @@ TEST(ClipEvents, AFailingHandlerIsReportedAndTheOthersRun) {
     EXPECT_EQ(run.Tick(), TStrings{"b"});
     ASSERT_EQ(run.Log.size(), 1u);
     EXPECT_NE(run.Log[0].find("boom"), std::string::npos) << run.Log[0];
+}
+
+TEST(ClipEvents, PlaceObject3CarriesHandlersBehindItsFilters) {
+    swf::TPlaceObject3 p;
+    p.Place.Depth = 1;
+    p.Place.CharacterId = 10;
+    p.Place.Name = "f";
+    p.Filters = std::vector<uint8_t>{1, 1, 0, 0, 4, 0, 0, 0, 4, 0, 8};  // one blur
+    p.BlendMode = 2;
+    swf::TClipActions actions;
+    actions.Records = {{ev::Load, 0, TraceThisName("load ").Assemble()}};
+    p.Place.ClipActions = swf::WriteClipActions(actions, 8);
+    TRun run(MakeMovie({Sprite(10, 1, {Show()}), swf::WritePlaceObject3(p), Show()}, 1, 8));
+    EXPECT_EQ(run.Tick(), TStrings{"load f"});
 }
