@@ -6,6 +6,7 @@
 
 #include "player/avm1/Object.h"
 #include "player/swf/ActionCode.h"
+#include "player/swf/ColorTransform.h"
 
 #include <optional>
 #include <string>
@@ -68,6 +69,10 @@ public:
     // Between this clip's space and the stage's.
     virtual void LocalToGlobal(double& x, double& y) {}
     virtual void GlobalToLocal(double& x, double& y) {}
+
+    // The colour transform, which Color reads and writes.
+    virtual swf::TColorTransform ColorTransform() { return {}; }
+    virtual void SetColorTransform(const swf::TColorTransform& transform) {}
 
     // A property by index as scripts see it: _target is computed here.
     TValue ReadProperty(swf::PropertyIndex index);

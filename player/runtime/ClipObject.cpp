@@ -41,7 +41,15 @@ TValue TRuntimeClip::GetProperty(PropertyIndex index) {
     case PropertyIndex::FocusRect: return true;
     case PropertyIndex::SoundBufTime: return 5;
     case PropertyIndex::Quality: return std::string("HIGH");
-    default: return 0;  // the mouse: this player has no pointer input
+    case PropertyIndex::XMouse:
+    case PropertyIndex::YMouse: {
+        // The pointer where the host last saw it, in the clip's space.
+        const avm1::THostState& host = FScripts.Machine().HostState();
+        double x = host.MouseX, y = host.MouseY;
+        GlobalToLocal(x, y);
+        return index == PropertyIndex::XMouse ? x : y;
+    }
+    default: return 0;
     }
 }
 
@@ -255,6 +263,12 @@ void TRuntimeClip::GlobalToLocal(double& x, double& y) {
     inverse.Apply(x * 20.0, y * 20.0, lx, ly);
     x = lx / 20.0;
     y = ly / 20.0;
+}
+
+swf::TColorTransform TRuntimeClip::ColorTransform() { return FObject ? FObject->ColorTransform() : swf::TColorTransform{}; }
+
+void TRuntimeClip::SetColorTransform(const swf::TColorTransform& transform) {
+    if (FObject) FObject->SetColorTransform(transform);
 }
 
 }  // namespace quorlin::runtime

@@ -47,6 +47,8 @@ public:
     bool HitTest(double x, double y, bool shape) override;
     void LocalToGlobal(double& x, double& y) override;
     void GlobalToLocal(double& x, double& y) override;
+    swf::TColorTransform ColorTransform() override;
+    void SetColorTransform(const swf::TColorTransform& transform) override;
 
     // A script's depth 0 is this depth of the display list; the timeline's lie below.
     static constexpr int DepthOffset = 16384;

@@ -98,6 +98,34 @@ void TPlayer::DispatchEnterFrame() {
     }
 }
 
+void TPlayer::DispatchEvent(uint32_t event, const std::function<void()>& after) {
+    FRunThisTick = 0;
+    FTickLimitLogged = false;
+    FScripts.FrameStart();
+    std::vector<std::shared_ptr<TSpriteInstance>> clips;
+    CollectAll(*FRoot, clips);
+    clips.push_back(FRoot);
+    for (const auto& clip : clips) {
+        if (clip->Removed() || !MayRun()) continue;
+        try {
+            FScripts.ClipEvent(*clip, event);
+        } catch (const std::exception& e) {
+            Log("event of " + clip->DotPath() + " stopped: " + e.what());
+        }
+    }
+    if (after && FScripts.FrameLeft()) after();
+    RunQueue();
+    FScripts.EventDone();
+}
+
+void TPlayer::CollectAll(TSpriteInstance& clip, std::vector<std::shared_ptr<TSpriteInstance>>& out) {
+    for (const auto& [depth, child] : clip.Children())
+        if (auto sprite = std::dynamic_pointer_cast<TSpriteInstance>(child); sprite && !sprite->Removed()) {
+            CollectAll(*sprite, out);
+            out.push_back(std::move(sprite));
+        }
+}
+
 void TPlayer::QueueActions(const std::shared_ptr<TSpriteInstance>& clip, const TActionBlock& block) {
     FQueue.push_back({clip, block});
 }

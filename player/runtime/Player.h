@@ -62,6 +62,10 @@ public:
     // The ticks that the movie's frame rate makes due by the clock's time, run; returns
     // how many. A host calls this from its timer.
     int Advance();
+    // A host's input event for every clip (a swf::ClipEvent bit: KeyDown, MouseMove, ...):
+    // their handlers, and what they queue, run at once under one budget, children before
+    // their parents. Then, if given, after runs under the same budget.
+    void DispatchEvent(uint32_t event, const std::function<void()>& after = {});
     // Milliseconds until Advance has a tick to run.
     int64_t MillisecondsToNextFrame() const;
     uint64_t TickCount() const { return FTicks; }
@@ -104,6 +108,7 @@ private:
     void StepTree(TSpriteInstance& clip);
     // The sprites of the tree that step this tick, in the order StepTree steps them.
     void CollectStepping(TSpriteInstance& clip, std::vector<std::shared_ptr<TSpriteInstance>>& out);
+    void CollectAll(TSpriteInstance& clip, std::vector<std::shared_ptr<TSpriteInstance>>& out);
     void DispatchEnterFrame();
     void RunQueue();
     // The unload events of the clips removed so far, in the order they left.

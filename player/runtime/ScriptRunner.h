@@ -40,6 +40,8 @@ public:
     virtual bool FrameLeft() const { return true; }
     // A tick's scripts have all run: the time to tidy up.
     virtual void FrameDone() {}
+    // The scripts of a host's input event (between ticks) have all run.
+    virtual void EventDone() {}
 };
 
 }  // namespace quorlin::runtime

@@ -135,6 +135,11 @@ void TScripts::Forget(TDisplayObject& object) {
 
 void TScripts::FrameStart() { FMachine.BeginFrame(); }
 
+void TScripts::EventDone() {
+    FMachine.EndFrame();
+    FMachine.Collect();
+}
+
 void TScripts::FrameDone() {
     // The timers of setInterval come due between frames; they share the frame's budget.
     FMachine.RunIntervals();

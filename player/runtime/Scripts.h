@@ -37,6 +37,7 @@ public:
     // Frees the frame's garbage (last frame's dates, arrays of split texts) at once, so
     // that a looping movie keeps a small heap.
     void FrameDone() override;
+    void EventDone() override;
 
     avm1::TClipObject* LevelClip(int level) override;
 

@@ -138,6 +138,28 @@ struct TScript {
         A.Push({swf::TPushValue::Int(int32_t(members.size()))}).Op(swf::ActionCode::InitObject).Op(swf::ActionCode::SetVariable);
         return *this;
     }
+    // var = new ctor(args...)
+    TScript& New(const std::string& var, const std::string& ctor, const std::vector<swf::TPushValue>& args) {
+        A.Push({S(var)});
+        for (auto it = args.rbegin(); it != args.rend(); ++it) PushArg(A, *it);
+        A.Push({swf::TPushValue::Int(int32_t(args.size())), S(ctor)}).Op(swf::ActionCode::NewObject)
+            .Op(swf::ActionCode::SetVariable);
+        return *this;
+    }
+    // object.name = value
+    TScript& Set(const std::string& object, const std::string& name, const swf::TPushValue& value) {
+        A.Push({S(object)}).Op(swf::ActionCode::GetVariable).Push({S(name)});
+        PushArg(A, value);
+        A.Op(swf::ActionCode::SetMember);
+        return *this;
+    }
+    // object.name = function () { body }
+    TScript& Method(const std::string& object, const std::string& name, TScript& body) {
+        body.A.End();
+        A.Push({S(object)}).Op(swf::ActionCode::GetVariable).Push({S(name)}).DefineFunction("", {}, body.A)
+            .Op(swf::ActionCode::SetMember);
+        return *this;
+    }
     // trace(path), with path in dot or slash syntax
     TScript& Trace(const std::string& path) {
         A.Push({S(path)}).Op(swf::ActionCode::GetVariable).Op(swf::ActionCode::Trace);
