@@ -41,6 +41,13 @@ TEST(ClipEvents, LoadFollowsTheClipsFirstFrameAndChildrenLoadFirst) {
         EXPECT_EQ(run.Tick(), TStrings{});  // once
         EXPECT_TRUE(run.Log.empty());
     }
+    // From SWF 6 on, construct and initialize come before the clip's first frame.
+    TRun run(MakeMovie({Sprite(10, 1, {Trace("A1"), Show()}),
+                        PlaceWithEvents(1, 10, "a", {{ev::Load, TraceCode("load")}, {ev::Initialize, TraceCode("init")},
+                                                     {ev::Construct, TraceCode("construct")}}),
+                        Trace("root"), Show()},
+                       1, 7));
+    EXPECT_EQ(run.Tick(), (TStrings{"root", "construct", "init", "A1", "load"}));
 }
 
 TEST(ClipEvents, EnterFrameRunsEveryTickBeforeTheFramesActions) {
