@@ -64,7 +64,7 @@ public:
     // nullopt when the clip shows nothing.
     virtual std::optional<TRect> Bounds(TClipObject* space) { return std::nullopt; }
     // Whether a point of the stage lies on the clip: on its extent, or with shape set on
-    // one of the shapes it draws.
+    // the fills of the shapes it draws.
     virtual bool HitTest(double x, double y, bool shape) { return false; }
     // Between this clip's space and the stage's.
     virtual void LocalToGlobal(double& x, double& y) {}

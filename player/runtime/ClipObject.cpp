@@ -2,6 +2,7 @@
 
 #include "player/runtime/Player.h"
 #include "player/runtime/Scripts.h"
+#include "player/runtime/ShapeHit.h"
 #include "player/runtime/SpriteInstance.h"
 
 #include <algorithm>
@@ -223,7 +224,10 @@ bool Contains(const TBounds& b, double x, double y) {
 // Whether a point in the object's space lies on one of the shapes and bitmaps it draws.
 bool HitsContent(const TDisplayObject& object, double x, double y) {
     const auto* sprite = dynamic_cast<const TSpriteInstance*>(&object);
-    if (!sprite) return Contains(object.LocalBounds(), x, y);
+    if (!sprite) {
+        const swf::TDefineShape* shape = object.Character().Shape();
+        return Contains(object.LocalBounds(), x, y) && (!shape || ShapeContains(*shape, x, y));
+    }
     for (const auto& [depth, child] : sprite->Children()) {
         TMatrix inverse;
         if (!child->Visible() || !child->Matrix().Invert(inverse)) continue;

@@ -85,16 +85,26 @@ TEST(MovieClipMethods, BoundsPointsAndHitsAcrossSpaces) {
         .Call("b", "s", "getBounds", {}).Trace("b.xMax")
         .Object("p", {{"x", 10}, {"y", 10}}).Call("", "s", "localToGlobal", {V("p")}).Trace("p.x").Trace("p.y")
         .Call("", "s", "globalToLocal", {V("p")}).Trace("p.x").Trace("p.y")
-        .Call("h", "s", "hitTest", {N(110), N(60), TPushValue::Bool(true)}).Trace("h")
+        .Call("h", "s", "hitTest", {N(105), N(70), TPushValue::Bool(true)}).Trace("h")
+        .Call("h", "s", "hitTest", {N(135), N(60), TPushValue::Bool(true)}).Trace("h")  // off the triangle
+        .Call("h", "s", "hitTest", {N(135), N(60), TPushValue::Bool(false)}).Trace("h")
         .Call("h", "s", "hitTest", {N(10), N(10)}).Trace("h")
         .Call("h", "s", "hitTest", {V("t")}).Trace("h")
         .Call("e", "this", "createEmptyMovieClip", {S("e"), N(1)})
         .Call("b", "e", "getBounds", {}).Trace("b.xMin");
-    TRun run(MakeMovie({Square(1), Sprite(10, 1, {Place(1, 1), Show()}),
+    swf::TDefineShape triangle;  // the lower left half of a 20 x 20 square
+    triangle.Id = 1;
+    triangle.Bounds = {0, 400, 0, 400};
+    triangle.Styles.Fills.resize(1);
+    swf::TStyleChange start;
+    start.MoveTo = std::pair{0, 0};
+    start.FillStyle1 = 1;
+    triangle.Records = {start, swf::TStraightEdge{0, 400}, swf::TStraightEdge{400, 0}, swf::TStraightEdge{-400, -400}};
+    TRun run(MakeMovie({swf::WriteDefineShape(triangle), Sprite(10, 1, {Place(1, 1), Show()}),
                         Place(1, 10, "s", swf::TMatrix::Make(2, 2, 0, 2000, 1000)),
                         Place(2, 10, "t", swf::TMatrix::Translation(2600, 1600)), s.Tag(), Show()}));
     EXPECT_EQ(run.Tick(), (TStrings{"100", "140", "50", "90", "20", "120", "70", "10", "10", "true", "false", "true",
-                                    "6710886.35"}));
+                                    "false", "true", "6710886.35"}));
 }
 
 TEST(MovieClipMethods, TheSwf4ActionsDuplicateAndRemoveByPath) {
