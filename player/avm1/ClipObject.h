@@ -47,7 +47,9 @@ public:
     //
     // A new clip of the exported symbol, or of this one's character, or an empty one, at
     // a depth of this clip (of its parent when duplicating), in place of what is there.
-    virtual TClipObject* AttachClip(const std::string& exportName, const std::string& name, int depth) { return nullptr; }
+    virtual TClipObject* AttachClip(const std::string& exportName, const std::string& name, int depth) {
+        return nullptr;
+    }
     virtual TClipObject* DuplicateClip(const std::string& name, int depth) { return nullptr; }
     virtual TClipObject* CreateEmptyClip(const std::string& name, int depth) { return nullptr; }
     // Takes a clip that a script may remove (depth 0 and up) off its display list.

@@ -269,7 +269,9 @@ void TRuntimeClip::GlobalToLocal(double& x, double& y) {
     y = ly / 20.0;
 }
 
-swf::TColorTransform TRuntimeClip::ColorTransform() { return FObject ? FObject->ColorTransform() : swf::TColorTransform{}; }
+swf::TColorTransform TRuntimeClip::ColorTransform() {
+    return FObject ? FObject->ColorTransform() : swf::TColorTransform{};
+}
 
 void TRuntimeClip::SetColorTransform(const swf::TColorTransform& transform) {
     if (FObject) FObject->SetColorTransform(transform);

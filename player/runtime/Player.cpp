@@ -106,7 +106,7 @@ void TPlayer::DispatchEvent(uint32_t event, const std::function<void()>& after) 
     CollectAll(*FRoot, clips);
     clips.push_back(FRoot);
     for (const auto& clip : clips) {
-        if (clip->Removed() || !MayRun()) continue;
+        if (clip->Removed() || !FScripts.HasHandler(*clip, event) || !MayRun()) continue;
         try {
             FScripts.ClipEvent(*clip, event);
         } catch (const std::exception& e) {

@@ -152,7 +152,8 @@ void TSpriteInstance::Place(const TPlaceCommand& command) {
         sprite->EnterFirstFrame();
         // Its load event follows its first frame, and so the first frames (and load events)
         // of the clips that frame placed. Only a handler it has when placed counts.
-        if (Player().Scripts().HasHandler(*sprite, swf::ClipEvent::Load)) Player().QueueEvent(sprite, swf::ClipEvent::Load);
+        if (Player().Scripts().HasHandler(*sprite, swf::ClipEvent::Load))
+            Player().QueueEvent(sprite, swf::ClipEvent::Load);
     }
 }
 

@@ -88,13 +88,14 @@ TTag WritePlaceObject3(const TPlaceObject3& p3) {
     const bool className = p3.ClassName && !(p3.HasImage && p.CharacterId);
     const uint8_t flags = (p.Move ? Flag::Move : 0) | (p.CharacterId ? Flag::Character : 0) |
                           (p.Matrix ? Flag::Matrix : 0) | (p.ColorTransform ? Flag::ColorTransform : 0) |
-                          (p.Ratio ? Flag::Ratio : 0) | (p.Name ? Flag::Name : 0) | (p.ClipDepth ? Flag::ClipDepth : 0) |
-                          (p.ClipActions ? Flag::ClipActions : 0);
+                          (p.Ratio ? Flag::Ratio : 0) | (p.Name ? Flag::Name : 0) |
+                          (p.ClipDepth ? Flag::ClipDepth : 0) | (p.ClipActions ? Flag::ClipActions : 0);
     const uint8_t more = (p3.Filters ? Flag::FilterList : 0) | (p3.BlendMode ? Flag::BlendMode : 0) |
                          (p3.BitmapCache ? Flag::CacheAsBitmap : 0) | (className ? Flag::ClassName : 0) |
                          (p3.HasImage ? Flag::Image : 0) | (p3.Visible ? Flag::Visible : 0) |
                          (p3.BackgroundColor ? Flag::OpaqueBackground : 0);
-    if (p3.HasImage && p.CharacterId && !p3.ClassName) throw TSwfError("PlaceObject3: an image placement without its class name");
+    if (p3.HasImage && p.CharacterId && !p3.ClassName)
+        throw TSwfError("PlaceObject3: an image placement without its class name");
     TByteWriter w;
     w.U8(flags);
     w.U8(more);
