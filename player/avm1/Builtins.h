@@ -19,6 +19,9 @@ TObject* InstallDate(TMachine& m);
 void InstallGlobals(TMachine& m);     // parseInt, parseFloat, isNaN, isFinite, escape, unescape
 TObject* InstallMovieClip(TMachine& m);
 void InstallBroadcaster(TMachine& m);  // AsBroadcaster
+void InstallColor(TMachine& m);
+void InstallStage(TMachine& m);
+void InstallInput(TMachine& m);  // Key and Mouse
 
 }  // namespace quorlin::avm1
 

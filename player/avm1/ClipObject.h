@@ -6,6 +6,7 @@
 
 #include "player/avm1/Object.h"
 #include "player/swf/ActionCode.h"
+#include "player/swf/ColorTransform.h"
 
 #include <optional>
 #include <string>
@@ -39,6 +40,41 @@ public:
     virtual void GotoFrame(int frame, bool play) = 0;
     // False when the clip has no frame of that label.
     virtual bool GotoLabel(const std::string& label, bool play) = 0;
+
+    // The display list as the movie clip methods use it. Depths are a script's: 0 and up
+    // for the clips scripts make, below 0 for those of the timeline. Coordinates are in
+    // pixels. A host without a display list keeps the defaults: nothing is made or found.
+    //
+    // A new clip of the exported symbol, or of this one's character, or an empty one, at
+    // a depth of this clip (of its parent when duplicating), in place of what is there.
+    virtual TClipObject* AttachClip(const std::string& exportName, const std::string& name, int depth) {
+        return nullptr;
+    }
+    virtual TClipObject* DuplicateClip(const std::string& name, int depth) { return nullptr; }
+    virtual TClipObject* CreateEmptyClip(const std::string& name, int depth) { return nullptr; }
+    // Takes a clip that a script may remove (depth 0 and up) off its display list.
+    virtual void RemoveClip() {}
+    virtual std::optional<int> Depth() { return std::nullopt; }
+    // Moves this clip to a depth of its parent; what was there takes its old depth.
+    virtual void SwapDepths(int depth) {}
+    virtual int NextHighestDepth() { return 0; }
+    virtual TClipObject* ClipAtDepth(int depth) { return nullptr; }
+    struct TRect {
+        double XMin = 0, XMax = 0, YMin = 0, YMax = 0;
+    };
+    // The extent of the content in the space of another clip (its own for nullptr);
+    // nullopt when the clip shows nothing.
+    virtual std::optional<TRect> Bounds(TClipObject* space) { return std::nullopt; }
+    // Whether a point of the stage lies on the clip: on its extent, or with shape set on
+    // the fills of the shapes it draws.
+    virtual bool HitTest(double x, double y, bool shape) { return false; }
+    // Between this clip's space and the stage's.
+    virtual void LocalToGlobal(double& x, double& y) {}
+    virtual void GlobalToLocal(double& x, double& y) {}
+
+    // The colour transform, which Color reads and writes.
+    virtual swf::TColorTransform ColorTransform() { return {}; }
+    virtual void SetColorTransform(const swf::TColorTransform& transform) {}
 
     // A property by index as scripts see it: _target is computed here.
     TValue ReadProperty(swf::PropertyIndex index);

@@ -479,15 +479,19 @@ bool TInterpreter::Step(const TAction& action) {
         Pop();
         m.LogOnce("Call", "action Call is not supported; skipped");
         break;
-    case ActionCode::CloneSprite:
-        Pop();
-        Pop();
-        Pop();
-        m.LogOnce("CloneSprite", "action CloneSprite is not supported; skipped");
+    case ActionCode::CloneSprite: {
+        // The depth counts from the bottom of the display list, where a script's depth 0
+        // is 16384.
+        double depth = PopNumber();
+        std::string name = PopString();
+        auto* source = dynamic_cast<TClipObject*>(ResolveTarget(Pop()));
+        if (source && std::isfinite(depth))
+            source->DuplicateClip(name, static_cast<int>(std::clamp(depth, -1e9, 1e9)) - 16384);
         break;
+    }
     case ActionCode::RemoveSprite:
-        Pop();
-        m.LogOnce("RemoveSprite", "action RemoveSprite is not supported; skipped");
+        if (auto* clip = dynamic_cast<TClipObject*>(ResolveTarget(Pop())))
+            clip->RemoveClip();
         break;
     case ActionCode::StartDrag: {
         Pop();
@@ -736,17 +740,24 @@ std::vector<TObject*> TInterpreter::ScopeChain() const {
 template <class F>
 bool TInterpreter::WalkScope(F visit) {
     // Innermost first: the with blocks, then the function's chain out to the global object.
+    // Under tellTarget the target's timeline stands in for the script's own.
     size_t walked = 0;
     bool found = false;
+    TObject* timeline = VariableTimeline();
     for (auto it = FFrame.FWiths.rbegin(); !found && it != FFrame.FWiths.rend(); ++it, ++walked)
         found = visit(it->FObject);
     for (auto it = FFrame.FScope.rbegin(); !found && it != FFrame.FScope.rend(); ++it, ++walked)
-        found = visit(*it);
+        found = visit(*it == FFrame.FTimeline ? timeline : *it);
     FMachine.ChargeElements(walked);
     return found;
 }
 
 TClipObject* TInterpreter::TargetClip() { return dynamic_cast<TClipObject*>(FFrame.FTarget); }
+
+TObject* TInterpreter::VariableTimeline() const {
+    // A target that was not found leaves the variables where they were.
+    return FFrame.FTarget ? FFrame.FTarget : FFrame.FTimeline;
+}
 
 bool TInterpreter::SpecialName(const std::string& name, TValue& out) {
     if (name.empty() || (name[0] != '_' && name != "this" && name != "super"))
@@ -853,7 +864,7 @@ TValue TInterpreter::GetVariable(const std::string& name) {
         TObject* holder = ResolvePath(name.substr(0, colon), FFrame.FTarget);
         return holder ? FMachine.GetMember(TValue(holder), name.substr(colon + 1)) : TValue();
     }
-    if (name.find('/') != std::string::npos) {
+    if (name.find('/') != std::string::npos || name == "..") {
         TObject* clip = ResolvePath(name, FFrame.FTarget);
         return clip ? TValue(clip) : TValue();
     }
@@ -883,12 +894,12 @@ void TInterpreter::SetVariable(const std::string& name, const TValue& value) {
         return;
     }
     // Undeclared names land on the timeline, also from inside a function.
-    if (FFrame.FTimeline)
-        FMachine.SetMember(TValue(FFrame.FTimeline), name, value);
+    if (TObject* timeline = VariableTimeline())
+        FMachine.SetMember(TValue(timeline), name, value);
 }
 
 void TInterpreter::DefineLocal(const std::string& name, const TValue& value) {
-    TObject* locals = FFrame.FLocals ? FFrame.FLocals : FFrame.FTimeline;
+    TObject* locals = FFrame.FLocals && FFrame.FLocals != FFrame.FTimeline ? FFrame.FLocals : VariableTimeline();
     if (locals)
         locals->SetOwn(FMachine, name, value);
 }

@@ -54,6 +54,8 @@ private:
     TObject* ResolvePath(const std::string& path, TObject* start);
     TObject* ResolveTarget(const TValue& target);
     TClipObject* TargetClip();
+    // Where the timeline's variables are read and written: the target's under tellTarget.
+    TObject* VariableTimeline() const;
     std::vector<TObject*> ScopeChain() const;
     // Calls visit(object) along the scope chain, innermost first, until it returns true.
     template <class F>

@@ -74,6 +74,31 @@ TMachine::TMachine(TClock& clock) : FClock(clock) {
     InstallGlobals(*this);
     FMovieClipPrototype = InstallMovieClip(*this);
     InstallBroadcaster(*this);
+    InstallColor(*this);
+    InstallStage(*this);
+    InstallInput(*this);
+}
+
+void TMachine::Broadcast(const char* object, const std::string& event) {
+    TValue target = GetMember(TValue(FGlobal), object);
+    TValue args[] = {TValue(event)};
+    try {
+        CallMethod(target, "broadcastMessage", args);
+    } catch (const TScriptThrow& thrown) {
+        Log(std::string(object) + "." + event + ": uncaught " + ToString(thrown.Value()));
+    } catch (const TScriptError& e) {
+        Log(std::string(object) + "." + event + ": " + e.what());
+    }
+}
+
+void TMachine::SetKey(bool down, int keyCode, int ascii) {
+    if (keyCode >= 0 && keyCode < 256) {
+        if (down && !FHostState.KeysDown[size_t(keyCode)])
+            FHostState.KeysToggled.flip(size_t(keyCode));
+        FHostState.KeysDown[size_t(keyCode)] = down;
+    }
+    FHostState.LastKeyCode = keyCode;
+    FHostState.LastAscii = ascii;
 }
 
 TMachine::~TMachine() = default;

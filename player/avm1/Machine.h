@@ -20,6 +20,7 @@
 #include "player/avm1/Clock.h"
 #include "player/avm1/Function.h"
 #include "player/avm1/Heap.h"
+#include "player/avm1/HostState.h"
 #include "player/avm1/Object.h"
 #include "player/avm1/UrlRequest.h"
 #include "player/avm1/Value.h"
@@ -73,6 +74,14 @@ public:
         FHeap.SetFoldCase(version <= 6);
     }
     int SwfVersion() const { return FSwfVersion; }
+
+    // The stage and the input as the host last reported them.
+    THostState& HostState() { return FHostState; }
+    // A key goes down or up: Key.isDown, isToggled, getCode and getAscii follow.
+    void SetKey(bool down, int keyCode, int ascii);
+    // Tells the listeners of a built-in broadcaster (Key, Mouse, Stage) of an event,
+    // onKeyDown say. A failing listener is logged; the others still run.
+    void Broadcast(const char* object, const std::string& event);
 
     void SetDisplayHost(TDisplayHost* host) { FHost = host; }
     TDisplayHost* DisplayHost() const { return FHost; }
@@ -238,6 +247,7 @@ private:
     int FSwfVersion = LatestRulesVersion;
     THeap FHeap;
     TDisplayHost* FHost = nullptr;
+    THostState FHostState;
     TLog FDebugLog;
     TLog FTraceOutput;
     TUrlRequestSink FUrlRequests;

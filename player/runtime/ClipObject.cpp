@@ -1,7 +1,12 @@
 #include "player/runtime/ClipObject.h"
 
+#include "player/runtime/Player.h"
 #include "player/runtime/Scripts.h"
+#include "player/runtime/ShapeHit.h"
 #include "player/runtime/SpriteInstance.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace quorlin::runtime {
 
@@ -30,14 +35,22 @@ TValue TRuntimeClip::GetProperty(PropertyIndex index) {
     case PropertyIndex::Width: return s.Width();
     case PropertyIndex::Height: return s.Height();
     case PropertyIndex::Rotation: return s.Rotation();
-    case PropertyIndex::Name: return s.Parent() ? s.Name() : std::string();
+    case PropertyIndex::Name: return s.Parent() || s.Removed() ? s.Name() : std::string();  // a leaving clip keeps it
     case PropertyIndex::DropTarget:
     case PropertyIndex::Url: return std::string();
     case PropertyIndex::HighQuality: return 1;
     case PropertyIndex::FocusRect: return true;
     case PropertyIndex::SoundBufTime: return 5;
     case PropertyIndex::Quality: return std::string("HIGH");
-    default: return 0;  // the mouse: this player has no pointer input
+    case PropertyIndex::XMouse:
+    case PropertyIndex::YMouse: {
+        // The pointer where the host last saw it, in the clip's space.
+        const avm1::THostState& host = FScripts.Machine().HostState();
+        double x = host.MouseX, y = host.MouseY;
+        GlobalToLocal(x, y);
+        return index == PropertyIndex::XMouse ? x : y;
+    }
+    default: return 0;
     }
 }
 
@@ -105,6 +118,163 @@ void TRuntimeClip::GotoFrame(int frame, bool play) {
 bool TRuntimeClip::GotoLabel(const std::string& label, bool play) {
     TSpriteInstance* s = Sprite();
     return s && s->GotoLabel(label, play);
+}
+
+// ---- the display list ----
+
+namespace {
+
+// The deepest a script may reach; clips below it cannot be removed by one.
+constexpr int MaxScriptDepth = 1048575;
+// A depth argument on the display list, kept within what its map can hold.
+int ListDepth(int depth) {
+    return int(std::clamp<long long>((long long)depth + TRuntimeClip::DepthOffset, -2000000000LL, 2000000000LL));
+}
+
+}  // namespace
+
+avm1::TClipObject* TRuntimeClip::Made(TSpriteInstance& parent, const TCharacter& character, const std::string& name,
+                                      int depth) {
+    std::shared_ptr<TSpriteInstance> made = parent.PlaceClip(character, name, ListDepth(depth));
+    return made ? FScripts.ClipFor(*made) : nullptr;
+}
+
+avm1::TClipObject* TRuntimeClip::AttachClip(const std::string& exportName, const std::string& name, int depth) {
+    TSpriteInstance* sprite = Sprite();
+    if (!sprite || sprite->Removed()) return nullptr;
+    const TMovie& movie = sprite->Player().Movie();
+    const uint16_t id = movie.Exported(exportName);
+    const TCharacter* character = id ? movie.Character(id) : nullptr;
+    if (!character || !character->Sprite()) return nullptr;
+    return Made(*sprite, *character, name, depth);
+}
+
+avm1::TClipObject* TRuntimeClip::DuplicateClip(const std::string& name, int depth) {
+    TSpriteInstance* sprite = Sprite();
+    if (!sprite || sprite->Removed() || !sprite->Parent()) return nullptr;
+    avm1::TClipObject* made = Made(*sprite->Parent(), sprite->Character(), name, depth);
+    auto* copy = made ? dynamic_cast<TRuntimeClip*>(made)->Sprite() : nullptr;
+    if (!copy) return made;
+    // The copy stands where the original stands, looks as it looks and keeps its handlers.
+    copy->SetMatrix(sprite->Matrix());
+    copy->SetColorTransform(sprite->ColorTransform());
+    copy->SetVisible(sprite->Visible());
+    if (sprite->ClipActions())
+        copy->SetClipActions(std::make_shared<const swf::TClipActions>(*sprite->ClipActions()));
+    return made;
+}
+
+avm1::TClipObject* TRuntimeClip::CreateEmptyClip(const std::string& name, int depth) {
+    TSpriteInstance* sprite = Sprite();
+    if (!sprite || sprite->Removed()) return nullptr;
+    return Made(*sprite, sprite->Player().EmptyClipCharacter(), name, depth);
+}
+
+void TRuntimeClip::RemoveClip() {
+    if (!FObject || FObject->Removed() || !FObject->Parent()) return;
+    const int depth = FObject->Depth() - DepthOffset;
+    if (depth < 0 || depth > MaxScriptDepth) return;  // the timeline's clips stay
+    FObject->Parent()->RemoveChild(FObject->Depth());
+}
+
+std::optional<int> TRuntimeClip::Depth() {
+    if (!FObject) return std::nullopt;
+    return FObject->Depth() - DepthOffset;
+}
+
+void TRuntimeClip::SwapDepths(int depth) {
+    if (!FObject || FObject->Removed() || !FObject->Parent()) return;
+    FObject->Parent()->SwapChildren(FObject->Depth(), ListDepth(depth));
+}
+
+int TRuntimeClip::NextHighestDepth() {
+    TSpriteInstance* sprite = Sprite();
+    if (!sprite || sprite->Children().empty()) return 0;
+    return std::max(0, sprite->Children().rbegin()->first - DepthOffset + 1);
+}
+
+avm1::TClipObject* TRuntimeClip::ClipAtDepth(int depth) {
+    TSpriteInstance* sprite = Sprite();
+    TDisplayObject* child = sprite ? sprite->ChildAt(ListDepth(depth)) : nullptr;
+    if (!child) return nullptr;
+    // A shape has no script object of its own: the clip that holds it answers.
+    return dynamic_cast<TSpriteInstance*>(child) ? FScripts.ClipFor(*child) : this;
+}
+
+std::optional<avm1::TClipObject::TRect> TRuntimeClip::Bounds(avm1::TClipObject* space) {
+    if (!FObject) return std::nullopt;
+    TBounds local = FObject->LocalBounds();
+    if (local.Empty) return std::nullopt;
+    TMatrix toSpace;
+    if (auto* other = dynamic_cast<TRuntimeClip*>(space); other && other->FObject && other != this) {
+        TMatrix inverse;
+        if (!other->FObject->GlobalMatrix().Invert(inverse)) return std::nullopt;
+        toSpace = inverse * FObject->GlobalMatrix();
+    }
+    const TBounds b = local.Transformed(toSpace);
+    return TRect{b.XMin / 20.0, b.XMax / 20.0, b.YMin / 20.0, b.YMax / 20.0};
+}
+
+namespace {
+
+bool Contains(const TBounds& b, double x, double y) {
+    return !b.Empty && x >= b.XMin && x <= b.XMax && y >= b.YMin && y <= b.YMax;
+}
+
+// Whether a point in the object's space lies on one of the shapes and bitmaps it draws.
+bool HitsContent(const TDisplayObject& object, double x, double y) {
+    const auto* sprite = dynamic_cast<const TSpriteInstance*>(&object);
+    if (!sprite) {
+        const swf::TDefineShape* shape = object.Character().Shape();
+        return Contains(object.LocalBounds(), x, y) && (!shape || ShapeContains(*shape, x, y));
+    }
+    for (const auto& [depth, child] : sprite->Children()) {
+        TMatrix inverse;
+        if (!child->Visible() || !child->Matrix().Invert(inverse)) continue;
+        double cx, cy;
+        inverse.Apply(x, y, cx, cy);
+        if (HitsContent(*child, cx, cy)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TRuntimeClip::HitTest(double x, double y, bool shape) {
+    if (!FObject || FObject->Removed() || !std::isfinite(x) || !std::isfinite(y)) return false;
+    const TMatrix global = FObject->GlobalMatrix();
+    // Without shape, the box that the extent covers on the stage.
+    if (!shape) return Contains(FObject->LocalBounds().Transformed(global), x * 20.0, y * 20.0);
+    TMatrix inverse;
+    if (!global.Invert(inverse)) return false;
+    double lx, ly;
+    inverse.Apply(x * 20.0, y * 20.0, lx, ly);
+    return HitsContent(*FObject, lx, ly);
+}
+
+void TRuntimeClip::LocalToGlobal(double& x, double& y) {
+    if (!FObject) return;
+    double gx, gy;
+    FObject->GlobalMatrix().Apply(x * 20.0, y * 20.0, gx, gy);
+    x = gx / 20.0;
+    y = gy / 20.0;
+}
+
+void TRuntimeClip::GlobalToLocal(double& x, double& y) {
+    TMatrix inverse;
+    if (!FObject || !FObject->GlobalMatrix().Invert(inverse)) return;
+    double lx, ly;
+    inverse.Apply(x * 20.0, y * 20.0, lx, ly);
+    x = lx / 20.0;
+    y = ly / 20.0;
+}
+
+swf::TColorTransform TRuntimeClip::ColorTransform() {
+    return FObject ? FObject->ColorTransform() : swf::TColorTransform{};
+}
+
+void TRuntimeClip::SetColorTransform(const swf::TColorTransform& transform) {
+    if (FObject) FObject->SetColorTransform(transform);
 }
 
 }  // namespace quorlin::runtime

@@ -6,11 +6,15 @@
 
 #include "player/avm1/ClipObject.h"
 
+#include <optional>
+#include <string>
+
 namespace quorlin::runtime {
 
 class TScripts;
 class TDisplayObject;
 class TSpriteInstance;
+struct TCharacter;
 
 class TRuntimeClip : public avm1::TClipObject {
 public:
@@ -31,8 +35,28 @@ public:
     void GotoFrame(int frame, bool play) override;
     bool GotoLabel(const std::string& label, bool play) override;
 
+    avm1::TClipObject* AttachClip(const std::string& exportName, const std::string& name, int depth) override;
+    avm1::TClipObject* DuplicateClip(const std::string& name, int depth) override;
+    avm1::TClipObject* CreateEmptyClip(const std::string& name, int depth) override;
+    void RemoveClip() override;
+    std::optional<int> Depth() override;
+    void SwapDepths(int depth) override;
+    int NextHighestDepth() override;
+    avm1::TClipObject* ClipAtDepth(int depth) override;
+    std::optional<TRect> Bounds(avm1::TClipObject* space) override;
+    bool HitTest(double x, double y, bool shape) override;
+    void LocalToGlobal(double& x, double& y) override;
+    void GlobalToLocal(double& x, double& y) override;
+    swf::TColorTransform ColorTransform() override;
+    void SetColorTransform(const swf::TColorTransform& transform) override;
+
+    // A script's depth 0 is this depth of the display list; the timeline's lie below.
+    static constexpr int DepthOffset = 16384;
+
 private:
     TSpriteInstance* Sprite() const;
+    // A new clip of the character placed in parent, as the methods that make clips do.
+    avm1::TClipObject* Made(TSpriteInstance& parent, const TCharacter& character, const std::string& name, int depth);
 
     TScripts& FScripts;
     TDisplayObject* FObject;

@@ -173,6 +173,12 @@ TBounds TDisplayObject::LocalBounds() const {
     return b;
 }
 
+TMatrix TDisplayObject::GlobalMatrix() const {
+    TMatrix m = FMatrix;
+    for (const TDisplayObject* p = FParent; p; p = p->Parent()) m = p->Matrix() * m;
+    return m;
+}
+
 std::string TDisplayObject::TargetPath() const {
     if (!FParent) return "/";
     const std::string parent = FParent->TargetPath();
@@ -186,6 +192,8 @@ std::string TDisplayObject::DotPath() const {
 
 void TDisplayObject::Detach() {
     if (FRemoved) return;
+    // Still in place, so that a clip's unload is queued before those of its children.
+    FPlayer->ObjectLeaving(*this);
     FRemoved = true;
     OnDetach();
     FPlayer->ObjectRemoved(*this);

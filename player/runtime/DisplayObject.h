@@ -85,12 +85,20 @@ public:
     virtual TBounds LocalBounds() const;
     TBounds BoundsInParent() const { return LocalBounds().Transformed(FMatrix); }
 
+    // From the object's space to the root's: its matrix after those of its parents.
+    TMatrix GlobalMatrix() const;
+
+    // Made, or moved to another depth, by a script: the timeline's going back leaves it be.
+    bool ScriptOwned() const { return FScriptOwned; }
+    void SetScriptOwned() { FScriptOwned = true; }
+
     // "/a/b" from the root ("/" for the root itself), and "_level0.a.b".
     std::string TargetPath() const;
     std::string DotPath() const;
 
     // For the owning display list.
     void Detach();
+    void SetDepth(int depth) { FDepth = depth; }
 
 protected:
     void Changed();
@@ -114,6 +122,7 @@ private:
     bool FVisible = true;
     bool FRemoved = false;
     bool FScriptTransformed = false;
+    bool FScriptOwned = false;
     // The decomposed matrix; once a script sets a part it is kept as set, so that
     // _xscale and _rotation read back what was written rather than a rounding of it.
     mutable TTransformParts FParts;

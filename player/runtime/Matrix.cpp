@@ -23,6 +23,13 @@ void TMatrix::Apply(double x, double y, double& outX, double& outY) const {
     outY = B * x + D * y + Ty;
 }
 
+bool TMatrix::Invert(TMatrix& out) const {
+    const double det = A * D - B * C;
+    if (det == 0 || !std::isfinite(det)) return false;
+    out = {D / det, -B / det, -C / det, A / det, (C * Ty - D * Tx) / det, (B * Tx - A * Ty) / det};
+    return true;
+}
+
 double NormalizeDegrees(double degrees) {
     if (!std::isfinite(degrees)) return degrees;
     double r = std::fmod(degrees, 360.0);

@@ -15,6 +15,8 @@ struct TMatrix {
     // This after inner: points go through inner first.
     TMatrix operator*(const TMatrix& inner) const;
     void Apply(double x, double y, double& outX, double& outY) const;
+    // The matrix that undoes this one; false (and out unchanged) when it flattens the plane.
+    bool Invert(TMatrix& out) const;
     bool operator==(const TMatrix&) const = default;
 };
 

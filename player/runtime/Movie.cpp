@@ -59,7 +59,7 @@ std::shared_ptr<const TMovie> TMovie::FromSwf(const swf::TMovie& swfMovie, TMovi
             throw TRuntimeError(swf::TagName(tag.Code) + ": " + e.what());
         }
     }
-    movie->FMain = TTimelineDef::FromTags(swfMovie.Tags, swfMovie.FrameCount, "main timeline");
+    movie->FMain = TTimelineDef::FromTags(swfMovie.Tags, swfMovie.FrameCount, "main timeline", movie->FVersion);
     return movie;
 }
 
@@ -89,7 +89,7 @@ void TMovie::AddDefinition(const swf::TTag& tag) {
         c.Id = sprite.Id;
         c.Kind = TCharacterKind::Sprite;
         c.Definition = TSpriteDef{TTimelineDef::FromTags(sprite.Tags, sprite.FrameCount,
-                                                         "sprite " + std::to_string(sprite.Id))};
+                                                         "sprite " + std::to_string(sprite.Id), FVersion)};
         break;
     }
     default:

@@ -3,7 +3,42 @@
 namespace quorlin::runtime {
 
 TPlayback::TPlayback(std::shared_ptr<const TMovie> movie, TClock& clock)
-    : FScripts(clock, movie->Version()), FPlayer(std::move(movie), clock, FScripts) {}
+    : FScripts(clock, movie->Version()), FPlayer(std::move(movie), clock, FScripts) {
+    avm1::THostState& host = FScripts.Machine().HostState();
+    const swf::TRect& stage = FPlayer.Movie().Stage();
+    host.MovieWidth = (stage.XMax - stage.XMin) / 20.0;
+    host.MovieHeight = (stage.YMax - stage.YMin) / 20.0;
+}
+
+void TPlayback::Key(bool down, int keyCode, int ascii) {
+    avm1::TMachine& m = FScripts.Machine();
+    m.SetKey(down, keyCode, ascii);
+    FPlayer.DispatchEvent(down ? swf::ClipEvent::KeyDown : swf::ClipEvent::KeyUp,
+                          [&] { m.Broadcast("Key", down ? "onKeyDown" : "onKeyUp"); });
+}
+
+void TPlayback::Mouse(uint32_t event, const char* method, double x, double y) {
+    avm1::TMachine& m = FScripts.Machine();
+    avm1::THostState& host = m.HostState();
+    host.MouseX = x;
+    host.MouseY = y;
+    FPlayer.DispatchEvent(event, [&] { m.Broadcast("Mouse", method); });
+}
+
+void TPlayback::MouseMove(double x, double y) { Mouse(swf::ClipEvent::MouseMove, "onMouseMove", x, y); }
+void TPlayback::MouseDown(double x, double y) { Mouse(swf::ClipEvent::MouseDown, "onMouseDown", x, y); }
+void TPlayback::MouseUp(double x, double y) { Mouse(swf::ClipEvent::MouseUp, "onMouseUp", x, y); }
+
+void TPlayback::Resize(double width, double height) {
+    avm1::TMachine& m = FScripts.Machine();
+    m.HostState().WindowWidth = width;
+    m.HostState().WindowHeight = height;
+    // Only a stage that does not scale changes its size with the window.
+    if (m.HostState().ScaleMode != "noScale") return;
+    m.BeginFrame();
+    m.Broadcast("Stage", "onResize");
+    m.EndFrame();
+}
 
 void TPlayback::SetLog(TPlayer::TLogSink sink) {
     FScripts.Machine().SetDebugLog(sink);

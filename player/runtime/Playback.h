@@ -25,7 +25,23 @@ public:
     // The movie's getURL requests, while its scripts run (see avm1/UrlRequest.h).
     void SetUrlRequestSink(avm1::TUrlRequestSink sink) { FScripts.Machine().SetUrlRequestSink(std::move(sink)); }
 
+    // The host's input, between ticks: the state that Key, Mouse and Stage read changes,
+    // the clips' handlers of the event run (onClipEvent(keyDown), onMouseMove, ...), then
+    // the listeners of Key, Mouse or Stage. Key codes are Windows virtual keys; points
+    // are in stage pixels.
+    void KeyDown(int keyCode, int ascii) { Key(true, keyCode, ascii); }
+    void KeyUp(int keyCode, int ascii) { Key(false, keyCode, ascii); }
+    void MouseMove(double x, double y);
+    void MouseDown(double x, double y);
+    void MouseUp(double x, double y);
+    // The player's window, in pixels: Stage.width and height follow it when the stage
+    // does not scale, and Stage's listeners hear onResize.
+    void Resize(double width, double height);
+
 private:
+    void Key(bool down, int keyCode, int ascii);
+    void Mouse(uint32_t event, const char* method, double x, double y);
+
     TScripts FScripts;
     TPlayer FPlayer;
 };

@@ -13,12 +13,18 @@ TPlayer::TPlayer(std::shared_ptr<const TMovie> movie, TClock& clock, TScriptRunn
     FRootCharacter.Definition = TSpriteDef{};
     FRoot = std::make_shared<TSpriteInstance>(*this, FRootCharacter, FMovie->MainTimeline(), nullptr, 0);
     FRoot->SetName("_level0");
+    FEmptyClipCharacter.Id = 0;
+    FEmptyClipCharacter.Kind = TCharacterKind::Sprite;
+    FEmptyClipCharacter.Definition = TSpriteDef{TTimelineDef::FromTags({}, 1, "empty clip", FMovie->Version())};
 }
 
 TPlayer::~TPlayer() {
-    // Detaching tells the runner, which may still be alive and hold script objects.
+    // Detaching tells the runner, which may still be alive and hold script objects; no
+    // unload runs any more.
+    FClosing = true;
     FQueue.clear();
     FRoot->Detach();
+    for (const auto& clip : FUnloads) FScripts.Released(*clip);
 }
 
 void TPlayer::Log(const std::string& message) const {
@@ -39,7 +45,8 @@ void TPlayer::Tick() {
     else
         StepTree(*FRoot);
     // Every clip's enterFrame comes after the playheads moved and before the frames'
-    // actions run.
+    // actions run; the clips the playheads removed unload before both.
+    RunUnloads();
     DispatchEnterFrame();
     RunQueue();
     FScripts.FrameDone();
@@ -84,11 +91,39 @@ void TPlayer::DispatchEnterFrame() {
     for (const auto& clip : clips) {
         if (clip->Removed() || !FScripts.FrameLeft()) continue;
         try {
-            FScripts.EnterFrame(*clip);
+            FScripts.ClipEvent(*clip, swf::ClipEvent::EnterFrame);
         } catch (const std::exception& e) {
             Log("onEnterFrame of " + clip->DotPath() + " stopped: " + e.what());
         }
     }
+}
+
+void TPlayer::DispatchEvent(uint32_t event, const std::function<void()>& after) {
+    FRunThisTick = 0;
+    FTickLimitLogged = false;
+    FScripts.FrameStart();
+    std::vector<std::shared_ptr<TSpriteInstance>> clips;
+    CollectAll(*FRoot, clips);
+    clips.push_back(FRoot);
+    for (const auto& clip : clips) {
+        if (clip->Removed() || !FScripts.HasHandler(*clip, event) || !MayRun()) continue;
+        try {
+            FScripts.ClipEvent(*clip, event);
+        } catch (const std::exception& e) {
+            Log("event of " + clip->DotPath() + " stopped: " + e.what());
+        }
+    }
+    if (after && FScripts.FrameLeft()) after();
+    RunQueue();
+    FScripts.EventDone();
+}
+
+void TPlayer::CollectAll(TSpriteInstance& clip, std::vector<std::shared_ptr<TSpriteInstance>>& out) {
+    for (const auto& [depth, child] : clip.Children())
+        if (auto sprite = std::dynamic_pointer_cast<TSpriteInstance>(child); sprite && !sprite->Removed()) {
+            CollectAll(*sprite, out);
+            out.push_back(std::move(sprite));
+        }
 }
 
 void TPlayer::QueueActions(const std::shared_ptr<TSpriteInstance>& clip, const TActionBlock& block) {
@@ -99,28 +134,62 @@ void TPlayer::QueueInitActions(const std::shared_ptr<TSpriteInstance>& clip, con
     if (FInitDone.insert(block.get()).second) FQueue.push_back({clip, block});
 }
 
+void TPlayer::QueueEvent(const std::shared_ptr<TSpriteInstance>& clip, uint32_t event) {
+    FQueue.push_back({clip, nullptr, event});
+}
+
+bool TPlayer::MayRun() {
+    if (FRunThisTick >= FLimits.MaxActionBlocksPerTick) {
+        if (!FTickLimitLogged) Log("too many scripts in one frame; the rest of them are skipped");
+        FTickLimitLogged = true;
+        return false;
+    }
+    if (!FScripts.FrameLeft()) {
+        if (!FTickLimitLogged) Log("the frame's scripts used up its budget; the rest of them are skipped");
+        FTickLimitLogged = true;
+        return false;
+    }
+    ++FRunThisTick;
+    return true;
+}
+
 void TPlayer::RunQueue() {
-    while (!FQueue.empty()) {
+    for (;;) {
+        RunUnloads();
+        if (FQueue.empty()) break;
         TQueued item = std::move(FQueue.front());
         FQueue.pop_front();
         auto clip = item.Clip.lock();
-        if (!clip || clip->Removed()) continue;
-        if (FRunThisTick >= FLimits.MaxActionBlocksPerTick) {
-            if (!FTickLimitLogged) Log("too many scripts in one frame; the rest of them are skipped");
-            FTickLimitLogged = true;
-            continue;
-        }
-        if (!FScripts.FrameLeft()) {
-            if (!FTickLimitLogged) Log("the frame's scripts used up its budget; the rest of them are skipped");
-            FTickLimitLogged = true;
-            continue;
-        }
-        ++FRunThisTick;
+        if (!clip || clip->Removed() || !MayRun()) continue;
         try {
-            FScripts.Run(*clip, *item.Block);
+            if (item.Block)
+                FScripts.Run(*clip, *item.Block);
+            else
+                FScripts.ClipEvent(*clip, item.Event);
         } catch (const std::exception& e) {
             Log("script in " + clip->DotPath() + " stopped: " + e.what());
         }
+    }
+}
+
+void TPlayer::ObjectLeaving(TDisplayObject& object) {
+    if (FClosing) return;
+    auto sprite = std::dynamic_pointer_cast<TSpriteInstance>(object.shared_from_this());
+    if (sprite && FScripts.Leaving(*sprite)) FUnloads.push_back(std::move(sprite));
+}
+
+void TPlayer::RunUnloads() {
+    while (!FUnloads.empty()) {
+        std::shared_ptr<TSpriteInstance> clip = std::move(FUnloads.front());
+        FUnloads.pop_front();
+        if (MayRun()) {
+            try {
+                FScripts.ClipEvent(*clip, swf::ClipEvent::Unload);
+            } catch (const std::exception& e) {
+                Log("unload of " + clip->Name() + " stopped: " + e.what());
+            }
+        }
+        FScripts.Released(*clip);
     }
 }
 
@@ -130,21 +199,27 @@ std::shared_ptr<TDisplayObject> TPlayer::CreateObject(uint16_t characterId, TSpr
         Log("no character " + std::to_string(characterId) + " to place at depth " + std::to_string(depth));
         return nullptr;
     }
+    return CreateObject(*character, parent, depth);
+}
+
+std::shared_ptr<TDisplayObject> TPlayer::CreateObject(const TCharacter& character, TSpriteInstance& parent,
+                                                      int depth) {
+    const uint16_t characterId = character.Id;
     if (FObjects >= FLimits.MaxObjects) {
         Log("display list full; character " + std::to_string(characterId) + " not placed");
         return nullptr;
     }
     std::shared_ptr<TDisplayObject> object;
-    if (const TSpriteDef* sprite = character->Sprite()) {
+    if (const TSpriteDef* sprite = character.Sprite()) {
         int nesting = 0;
         for (const TDisplayObject* p = &parent; p; p = p->Parent()) ++nesting;
         if (nesting >= FLimits.MaxNesting) {
             Log("sprite " + std::to_string(characterId) + " nested too deep; not placed");
             return nullptr;
         }
-        object = std::make_shared<TSpriteInstance>(*this, *character, sprite->Timeline, &parent, depth);
+        object = std::make_shared<TSpriteInstance>(*this, character, sprite->Timeline, &parent, depth);
     } else {
-        object = std::make_shared<TDisplayObject>(*this, *character, &parent, depth);
+        object = std::make_shared<TDisplayObject>(*this, character, &parent, depth);
     }
     ++FObjects;
     return object;

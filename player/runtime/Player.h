@@ -11,6 +11,13 @@
 // and before those of the children it has just placed; a clip placed during the tick
 // steps from the next tick on. Gotos made by a script queue the target frame's actions
 // behind the running ones; those of a host's goto run in the next tick.
+//
+// Clip events keep the order of a Flash player too: the unload events of the clips the
+// playheads removed come first, then every stepping clip's enterFrame (children before
+// their parent), then the frames' actions. A placed clip's load event is queued behind
+// its first frame's actions, and so behind those of the clips that frame placed: a child
+// loads before its parent. A clip that a script removes unloads before the next queued
+// action runs.
 
 #include "player/runtime/Clock.h"
 #include "player/runtime/FlashVars.h"
@@ -55,11 +62,16 @@ public:
     // The ticks that the movie's frame rate makes due by the clock's time, run; returns
     // how many. A host calls this from its timer.
     int Advance();
+    // A host's input event for every clip (a swf::ClipEvent bit: KeyDown, MouseMove, ...):
+    // their handlers, and what they queue, run at once under one budget, children before
+    // their parents. Then, if given, after runs under the same budget.
+    void DispatchEvent(uint32_t event, const std::function<void()>& after = {});
     // Milliseconds until Advance has a tick to run.
     int64_t MillisecondsToNextFrame() const;
     uint64_t TickCount() const { return FTicks; }
 
     const TMovie& Movie() const { return *FMovie; }
+    TScriptRunner& Scripts() const { return FScripts; }
     TClock& Clock() const { return FClock; }
     TSpriteInstance& Root() { return *FRoot; }
     const TSpriteInstance& Root() const { return *FRoot; }
@@ -72,8 +84,16 @@ public:
 
     // For the display objects.
     std::shared_ptr<TDisplayObject> CreateObject(uint16_t characterId, TSpriteInstance& parent, int depth);
+    std::shared_ptr<TDisplayObject> CreateObject(const TCharacter& character, TSpriteInstance& parent, int depth);
+    // The character of createEmptyMovieClip: a sprite of one empty frame.
+    const TCharacter& EmptyClipCharacter() const { return FEmptyClipCharacter; }
     void QueueActions(const std::shared_ptr<TSpriteInstance>& clip, const TActionBlock& block);
     void QueueInitActions(const std::shared_ptr<TSpriteInstance>& clip, const TActionBlock& block);
+    // A clip event (a swf::ClipEvent bit) behind the actions queued so far.
+    void QueueEvent(const std::shared_ptr<TSpriteInstance>& clip, uint32_t event);
+    // Before an object leaves its display list: a clip with an unload handler is kept for
+    // its unload event, which runs before the next queued action.
+    void ObjectLeaving(TDisplayObject& object);
     void ObjectRemoved(TDisplayObject& object);
     std::string NextInstanceName() { return "instance" + std::to_string(++FInstanceNames); }
     uint64_t NextKey() { return ++FKeys; }
@@ -82,13 +102,19 @@ public:
 private:
     struct TQueued {
         std::weak_ptr<TSpriteInstance> Clip;
-        TActionBlock Block;
+        TActionBlock Block;  // or, when null, the event
+        uint32_t Event = 0;
     };
     void StepTree(TSpriteInstance& clip);
     // The sprites of the tree that step this tick, in the order StepTree steps them.
     void CollectStepping(TSpriteInstance& clip, std::vector<std::shared_ptr<TSpriteInstance>>& out);
+    void CollectAll(TSpriteInstance& clip, std::vector<std::shared_ptr<TSpriteInstance>>& out);
     void DispatchEnterFrame();
     void RunQueue();
+    // The unload events of the clips removed so far, in the order they left.
+    void RunUnloads();
+    // Whether one more script may run this tick; logs once when not.
+    bool MayRun();
 
     std::shared_ptr<const TMovie> FMovie;
     TClock& FClock;
@@ -96,8 +122,10 @@ private:
     TScriptRunner& FScripts;
     TPlayerLimits FLimits;
     TCharacter FRootCharacter;
+    TCharacter FEmptyClipCharacter;
     std::shared_ptr<TSpriteInstance> FRoot;
     std::deque<TQueued> FQueue;
+    std::deque<std::shared_ptr<TSpriteInstance>> FUnloads;
     std::set<const void*> FInitDone;
     TLogSink FLog;
     uint64_t FTicks = 0;
@@ -107,6 +135,7 @@ private:
     size_t FObjects = 0;
     size_t FRunThisTick = 0;
     bool FTickLimitLogged = false;
+    bool FClosing = false;
 };
 
 }  // namespace quorlin::runtime

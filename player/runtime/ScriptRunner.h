@@ -21,9 +21,17 @@ public:
     // One action block with the clip as its target. A failing script throws; the player
     // reports it and goes on with the next block.
     virtual void Run(TSpriteInstance& clip, std::span<const uint8_t> actions) = 0;
-    // The clip's enterFrame event: its onEnterFrame method, if it has one. A failing
-    // script throws, as in Run.
-    virtual void EnterFrame(TSpriteInstance& clip) {}
+    // One event of the clip (a swf::ClipEvent bit): its onClipEvent blocks for the event,
+    // in file order, then its method for it (onLoad, onEnterFrame, onUnload, ...) if it
+    // has one. A failing script throws, as in Run.
+    virtual void ClipEvent(TSpriteInstance& clip, uint32_t event) {}
+    // Whether the clip has a handler of the event now, block or method. Runs no script.
+    virtual bool HasHandler(TSpriteInstance& clip, uint32_t event) { return false; }
+    // The object is about to leave the display list, still in place. True when it has an
+    // unload handler: its script object then stays as it is until the player has run the
+    // event and called Released, whatever Removed says in between.
+    virtual bool Leaving(TDisplayObject& object) { return false; }
+    virtual void Released(TDisplayObject& object) {}
     // The object has left the display list (with its children, each reported).
     virtual void Removed(TDisplayObject& object) {}
     // A tick begins: the scripts it runs share one budget of work and time.
@@ -32,6 +40,8 @@ public:
     virtual bool FrameLeft() const { return true; }
     // A tick's scripts have all run: the time to tidy up.
     virtual void FrameDone() {}
+    // The scripts of a host's input event (between ticks) have all run.
+    virtual void EventDone() {}
 };
 
 }  // namespace quorlin::runtime

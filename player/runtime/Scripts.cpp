@@ -53,21 +53,79 @@ void TScripts::Run(TSpriteInstance& clip, std::span<const uint8_t> actions) {
     }
 }
 
-void TScripts::EnterFrame(TSpriteInstance& clip) {
-    // A clip that no script has touched has no handler; none is made for it here.
+namespace {
+
+// The method a clip event calls, or nullptr for events with none.
+const char* MethodOf(uint32_t event) {
+    using namespace swf::ClipEvent;
+    switch (event) {
+    case Load: return "onLoad";
+    case EnterFrame: return "onEnterFrame";
+    case Unload: return "onUnload";
+    case MouseMove: return "onMouseMove";
+    case MouseDown: return "onMouseDown";
+    case MouseUp: return "onMouseUp";
+    case KeyDown: return "onKeyDown";
+    case KeyUp: return "onKeyUp";
+    case Data: return "onData";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+avm1::TValue TScripts::EventMethod(TSpriteInstance& clip, uint32_t event) {
+    // A clip that no script has touched has no method; no object is made for it here.
+    const char* name = MethodOf(event);
     auto it = FClips.find(&clip);
-    if (it == FClips.end()) return;
-    const avm1::TValue self(it->second.Clip);
-    const avm1::TValue handler = FMachine.GetMember(self, "onEnterFrame");
-    if (!handler.IsObject() || !handler.AsObject()->IsFunction()) return;
+    if (!name || it == FClips.end()) return {};
+    avm1::TObject* o = it->second.Clip;
+    for (int depth = 0; o && depth < avm1::TMachine::MaxCallDepth; ++depth, o = o->Proto()) {
+        if (const avm1::TProperty* p = o->FindOwn(name)) {
+            if (p->FGetter) return avm1::TValue(p->FGetter);  // a getter may give one: worth a call
+            if (p->FValue.IsObject() && p->FValue.AsObject()->IsFunction()) return p->FValue;
+            return {};
+        }
+    }
+    return {};
+}
+
+bool TScripts::HasHandler(TSpriteInstance& clip, uint32_t event) {
+    return clip.HasClipEvent(event) || !EventMethod(clip, event).IsUndefined();
+}
+
+void TScripts::ClipEvent(TSpriteInstance& clip, uint32_t event) {
+    if (!HasHandler(clip, event)) return;
+    const avm1::TValue self(ClipFor(clip));
     try {
-        FMachine.Call(handler, self, {});
+        if (const swf::TClipActions* actions = clip.HasClipEvent(event) ? clip.ClipActions() : nullptr)
+            for (const swf::TClipActionRecord& record : actions->Records)
+                if (record.Events & event) FMachine.Run(record.Actions, self.AsObject());
+        if (const char* name = MethodOf(event)) {
+            const avm1::TValue handler = FMachine.GetMember(self, name);
+            if (handler.IsObject() && handler.AsObject()->IsFunction()) FMachine.Call(handler, self, {});
+        }
     } catch (const avm1::TScriptThrow& thrown) {
         throw avm1::TScriptError("uncaught " + FMachine.ToString(thrown.Value()));
     }
 }
 
+bool TScripts::Leaving(TDisplayObject& object) {
+    auto* sprite = dynamic_cast<TSpriteInstance*>(&object);
+    if (!sprite || !HasHandler(*sprite, swf::ClipEvent::Unload)) return false;
+    ClipFor(object);
+    FClips.find(&object)->second.Leaving = true;
+    return true;
+}
+
+void TScripts::Released(TDisplayObject& object) { Forget(object); }
+
 void TScripts::Removed(TDisplayObject& object) {
+    auto it = FClips.find(&object);
+    if (it != FClips.end() && !it->second.Leaving) Forget(object);
+}
+
+void TScripts::Forget(TDisplayObject& object) {
     auto it = FClips.find(&object);
     if (it == FClips.end()) return;
     it->second.Clip->Orphan();
@@ -76,6 +134,11 @@ void TScripts::Removed(TDisplayObject& object) {
 }
 
 void TScripts::FrameStart() { FMachine.BeginFrame(); }
+
+void TScripts::EventDone() {
+    FMachine.EndFrame();
+    FMachine.Collect();
+}
 
 void TScripts::FrameDone() {
     // The timers of setInterval come due between frames; they share the frame's budget.

@@ -27,13 +27,17 @@ public:
 
     void SetVariable(TSpriteInstance& clip, const std::string& name, const std::string& value) override;
     void Run(TSpriteInstance& clip, std::span<const uint8_t> actions) override;
-    void EnterFrame(TSpriteInstance& clip) override;
+    void ClipEvent(TSpriteInstance& clip, uint32_t event) override;
+    bool HasHandler(TSpriteInstance& clip, uint32_t event) override;
+    bool Leaving(TDisplayObject& object) override;
+    void Released(TDisplayObject& object) override;
     void Removed(TDisplayObject& object) override;
     void FrameStart() override;
     bool FrameLeft() const override { return FMachine.FrameLeft(); }
     // Frees the frame's garbage (last frame's dates, arrays of split texts) at once, so
     // that a looping movie keeps a small heap.
     void FrameDone() override;
+    void EventDone() override;
 
     avm1::TClipObject* LevelClip(int level) override;
 
@@ -47,7 +51,11 @@ private:
     struct TEntry {
         TRuntimeClip* Clip;
         avm1::TPin Pin;
+        bool Leaving = false;  // kept for its unload event
     };
+    // The clip's method for an event, or undefined; reads no getter.
+    avm1::TValue EventMethod(TSpriteInstance& clip, uint32_t event);
+    void Forget(TDisplayObject& object);
 
     avm1::TMachine FMachine;
     std::unordered_map<const TDisplayObject*, TEntry> FClips;

@@ -34,6 +34,13 @@ bool TSpriteInstance::GotoLabel(const std::string& label, bool play) {
 void TSpriteInstance::NextFrame() { GotoAndStop(FCurrentFrame + 1); }
 void TSpriteInstance::PrevFrame() { GotoAndStop(FCurrentFrame - 1); }
 
+void TSpriteInstance::SetClipActions(std::shared_ptr<const swf::TClipActions> actions) {
+    FClipActions = std::move(actions);
+    FClipEvents = 0;
+    if (FClipActions)
+        for (const swf::TClipActionRecord& record : FClipActions->Records) FClipEvents |= record.Events;
+}
+
 TDisplayObject* TSpriteInstance::ChildAt(int depth) const {
     auto it = FChildren.find(depth);
     return it == FChildren.end() ? nullptr : it->second.get();
@@ -114,6 +121,7 @@ std::shared_ptr<TDisplayObject> TSpriteInstance::Create(const TPlaceCommand& com
     if (!object) return nullptr;
     ApplyPlacement(*object, command);
     if (object->Name().empty()) object->SetName(Player().NextInstanceName());
+    if (auto* sprite = dynamic_cast<TSpriteInstance*>(object.get())) sprite->SetClipActions(command.ClipActions);
     return object;
 }
 
@@ -137,7 +145,47 @@ void TSpriteInstance::Place(const TPlaceCommand& command) {
     RemoveAt(depth);
     FChildren[depth] = object;
     Changed();
-    if (auto* sprite = dynamic_cast<TSpriteInstance*>(object.get())) sprite->EnterFirstFrame();
+    if (auto sprite = std::dynamic_pointer_cast<TSpriteInstance>(object)) {
+        // Its construct and initialize handlers come before its first frame's actions.
+        for (uint32_t event : {swf::ClipEvent::Construct, swf::ClipEvent::Initialize})
+            if (sprite->HasClipEvent(event)) Player().QueueEvent(sprite, event);
+        sprite->EnterFirstFrame();
+        // Its load event follows its first frame, and so the first frames (and load events)
+        // of the clips that frame placed. Only a handler it has when placed counts.
+        if (Player().Scripts().HasHandler(*sprite, swf::ClipEvent::Load))
+            Player().QueueEvent(sprite, swf::ClipEvent::Load);
+    }
+}
+
+std::shared_ptr<TSpriteInstance> TSpriteInstance::PlaceClip(const TCharacter& character, const std::string& name,
+                                                            int depth) {
+    if (Removed() || !character.Sprite()) return nullptr;
+    auto sprite = std::dynamic_pointer_cast<TSpriteInstance>(Player().CreateObject(character, *this, depth));
+    if (!sprite) return nullptr;
+    sprite->SetName(name);
+    sprite->SetScriptOwned();
+    RemoveAt(depth);
+    FChildren[depth] = sprite;
+    Changed();
+    sprite->EnterFirstFrame();
+    Player().QueueEvent(sprite, swf::ClipEvent::Load);
+    return sprite;
+}
+
+void TSpriteInstance::SwapChildren(int from, int to) {
+    auto it = FChildren.find(from);
+    if (it == FChildren.end() || from == to) return;
+    std::shared_ptr<TDisplayObject> moving = std::move(it->second);
+    FChildren.erase(it);
+    if (auto there = FChildren.find(to); there != FChildren.end()) {
+        there->second->SetDepth(from);
+        there->second->SetScriptOwned();
+        FChildren[from] = std::move(there->second);
+    }
+    moving->SetDepth(to);
+    moving->SetScriptOwned();
+    FChildren[to] = std::move(moving);
+    Changed();
 }
 
 void TSpriteInstance::RemoveAt(int depth) {
@@ -151,7 +199,7 @@ void TSpriteInstance::RemoveAt(int depth) {
 // Going back: the display list the timeline gives at the target frame, played from frame
 // 1. A child that the target frame has at the same depth with the same character stays,
 // with its state (a script's rotation, its own playhead); the others go, and the missing
-// ones are placed anew.
+// ones are placed anew. What scripts made or moved stays as it is.
 void TSpriteInstance::Rebuild(int frame) {
     std::map<int, TPlaceCommand> target;
     for (int f = 1; f <= frame; ++f) {
@@ -181,6 +229,7 @@ void TSpriteInstance::Rebuild(int frame) {
     }
     std::vector<int> gone;
     for (const auto& [depth, child] : FChildren) {
+        if (child->ScriptOwned()) continue;
         auto it = target.find(depth);
         if (it == target.end() || it->second.CharacterId != child->CharacterId()) gone.push_back(depth);
     }
@@ -188,7 +237,7 @@ void TSpriteInstance::Rebuild(int frame) {
     for (auto& [depth, state] : target) {
         if (Removed()) return;
         if (TDisplayObject* kept = ChildAt(depth)) {
-            ApplyPlacement(*kept, state);
+            if (!kept->ScriptOwned()) ApplyPlacement(*kept, state);
             continue;
         }
         TPlaceCommand place = state;

@@ -39,6 +39,20 @@ public:
 
     TBounds LocalBounds() const override;
 
+    // What scripts do to the display list. PlaceClip puts a new sprite of the character
+    // at a depth, in place of what is there, and leaves it to scripts: it enters its
+    // first frame at once, its actions queued behind the running ones, and its load event
+    // follows them. nullptr when the character cannot be placed.
+    std::shared_ptr<TSpriteInstance> PlaceClip(const TCharacter& character, const std::string& name, int depth);
+    void RemoveChild(int depth) { RemoveAt(depth); }
+    // Moves the child at one depth to another; the one there, if any, takes its place.
+    void SwapChildren(int from, int to);
+
+    // The onClipEvent handlers of its placement; nullptr when it has none.
+    const swf::TClipActions* ClipActions() const { return FClipActions.get(); }
+    void SetClipActions(std::shared_ptr<const swf::TClipActions> actions);
+    bool HasClipEvent(uint32_t event) const { return FClipEvents & event; }
+
     // The player's part: enter frame 1 once placed, then one step per tick.
     void EnterFirstFrame();
     void Tick();
@@ -63,6 +77,8 @@ private:
     bool FPlaying = true;
     uint64_t FBornInTick;
     std::map<int, std::shared_ptr<TDisplayObject>> FChildren;
+    std::shared_ptr<const swf::TClipActions> FClipActions;
+    uint32_t FClipEvents = 0;  // what its handlers answer, whatever the file's summary says
 };
 
 }  // namespace quorlin::runtime

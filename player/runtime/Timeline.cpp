@@ -4,6 +4,7 @@
 #include "player/swf/DoAction.h"
 #include "player/swf/FrameLabel.h"
 #include "player/swf/PlaceObject.h"
+#include "player/swf/PlaceObject3.h"
 #include "player/swf/RemoveObject.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ TPlaceCommand FromPlace1(const swf::TPlaceObject& p) {
     return c;
 }
 
-TPlaceCommand FromPlace2(const swf::TPlaceObject2& p) {
+TPlaceCommand FromPlace2(const swf::TPlaceObject2& p, int swfVersion) {
     TPlaceCommand c;
     c.Move = p.Move;
     c.Depth = p.Depth;
@@ -34,6 +35,8 @@ TPlaceCommand FromPlace2(const swf::TPlaceObject2& p) {
     c.Ratio = p.Ratio;
     c.Name = p.Name;
     c.ClipDepth = p.ClipDepth;
+    if (p.ClipActions && !p.Move)
+        c.ClipActions = std::make_shared<const swf::TClipActions>(swf::ReadClipActions(*p.ClipActions, swfVersion));
     return c;
 }
 
@@ -49,11 +52,17 @@ TActionBlock Block(std::vector<uint8_t> bytes) {
 }
 
 // Adds one control tag to the frame; false for a tag that is not one.
-bool AddControlTag(TFrameDef& frame, const swf::TTag& tag) {
+bool AddControlTag(TFrameDef& frame, const swf::TTag& tag, int swfVersion) {
     using swf::TagCode;
     switch (tag.Kind()) {
     case TagCode::PlaceObject: frame.Commands.push_back({false, FromPlace1(swf::ReadPlaceObject(tag))}); return true;
-    case TagCode::PlaceObject2: frame.Commands.push_back({false, FromPlace2(swf::ReadPlaceObject2(tag))}); return true;
+    case TagCode::PlaceObject2:
+        frame.Commands.push_back({false, FromPlace2(swf::ReadPlaceObject2(tag), swfVersion)});
+        return true;
+    case TagCode::PlaceObject3:
+        // Filters, blend modes and caching are not drawn; the placement and its handlers are.
+        frame.Commands.push_back({false, FromPlace2(swf::ReadPlaceObject3(tag).Place, swfVersion)});
+        return true;
     case TagCode::RemoveObject: frame.Commands.push_back(Removal(swf::ReadRemoveObject(tag).Depth)); return true;
     case TagCode::RemoveObject2: frame.Commands.push_back(Removal(swf::ReadRemoveObject2(tag).Depth)); return true;
     case TagCode::DoAction: frame.Actions.push_back(Block(swf::ReadDoAction(tag).Actions)); return true;
@@ -77,7 +86,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 TTimelineDef TTimelineDef::FromTags(const std::vector<swf::TTag>& tags, uint16_t headerFrameCount,
-                                    const std::string& what) {
+                                    const std::string& what, int swfVersion) {
     TTimelineDef t;
     TFrameDef current;
     bool pending = false;  // tags after the last ShowFrame
@@ -96,7 +105,7 @@ TTimelineDef TTimelineDef::FromTags(const std::vector<swf::TTag>& tags, uint16_t
             continue;
         }
         try {
-            pending = AddControlTag(current, tag) || pending;
+            pending = AddControlTag(current, tag, swfVersion) || pending;
         } catch (const std::exception& e) {
             throw TRuntimeError(what + ", frame " + std::to_string(frame) + ": " + e.what());
         }

@@ -2,6 +2,7 @@
 // A timeline as the file gives it (the main one or a sprite's): per frame, the display
 // list changes, the action blocks and the label, decoded once when the movie loads.
 
+#include "player/swf/ClipActions.h"
 #include "player/swf/ColorTransform.h"
 #include "player/swf/Matrix.h"
 #include "player/swf/Tag.h"
@@ -25,6 +26,8 @@ struct TPlaceCommand {
     std::optional<uint16_t> Ratio;
     std::optional<std::string> Name;
     std::optional<uint16_t> ClipDepth;
+    // The onClipEvent handlers of a new placement, decoded by the movie's version.
+    std::shared_ptr<const swf::TClipActions> ClipActions;
 };
 
 // A placement, or a removal (RemoveObject and RemoveObject2) of what is at Place.Depth.
@@ -47,8 +50,10 @@ class TTimelineDef {
 public:
     // Splits the control tags at ShowFrame. The frame count is the header's, or more when
     // the tags hold more frames; frames without tags are empty. Tags that are not
-    // control tags are ignored here (the movie takes the definitions).
-    static TTimelineDef FromTags(const std::vector<swf::TTag>& tags, uint16_t headerFrameCount, const std::string& what);
+    // control tags are ignored here (the movie takes the definitions). The SWF version
+    // says how wide the event flags of clip actions are.
+    static TTimelineDef FromTags(const std::vector<swf::TTag>& tags, uint16_t headerFrameCount, const std::string& what,
+                                 int swfVersion);
 
     int FrameCount() const { return FFrameCount; }
     // frame is 1-based and must lie within the timeline.

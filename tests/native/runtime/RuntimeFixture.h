@@ -4,6 +4,7 @@
 
 #include "player/runtime/Playback.h"
 #include "player/swf/ActionAssembler.h"
+#include "player/swf/ClipActions.h"
 #include "player/swf/DoAction.h"
 #include "player/swf/FrameLabel.h"
 #include "player/swf/ShowFrame.h"
@@ -63,8 +64,9 @@ inline swf::TTag Sprite(uint16_t id, uint16_t frames, TTags tags) {
 }
 
 // The file of a 550 x 400 movie at 50 frames a second with these tags.
-inline std::vector<uint8_t> MovieBytes(TTags tags, uint16_t frames = 1) {
+inline std::vector<uint8_t> MovieBytes(TTags tags, uint16_t frames = 1, uint8_t version = 7) {
     swf::TMovie m;
+    m.Version = version;
     m.Compressed = false;
     m.Frame = {0, 11000, 0, 8000};
     m.FrameRate = 0x3200;
@@ -73,9 +75,101 @@ inline std::vector<uint8_t> MovieBytes(TTags tags, uint16_t frames = 1) {
     return swf::WriteMovie(m);
 }
 
-inline std::shared_ptr<const TMovie> MakeMovie(TTags tags, uint16_t frames = 1) {
-    return TMovie::Load(MovieBytes(std::move(tags), frames));
+inline std::shared_ptr<const TMovie> MakeMovie(TTags tags, uint16_t frames = 1, uint8_t version = 7) {
+    return TMovie::Load(MovieBytes(std::move(tags), frames, version));
 }
+
+// A placement with onClipEvent handlers: each handler's events and its code.
+inline swf::TTag PlaceWithEvents(uint16_t depth, uint16_t character, std::string name,
+                                 const std::vector<std::pair<uint32_t, swf::TActionAssembler>>& handlers,
+                                 int version = 7) {
+    swf::TPlaceObject2 p;
+    p.Depth = depth;
+    p.CharacterId = character;
+    p.Matrix = swf::TMatrix{};
+    if (!name.empty()) p.Name = std::move(name);
+    swf::TClipActions actions;
+    for (const auto& [events, code] : handlers) {
+        actions.AllEvents |= events;
+        actions.Records.push_back({events, 0, code.Assemble()});
+    }
+    p.ClipActions = swf::WriteClipActions(actions, version);
+    return swf::WritePlaceObject2(p);
+}
+
+// The code of trace(text).
+inline swf::TActionAssembler TraceCode(const std::string& text) {
+    swf::TActionAssembler a;
+    a.Push({swf::TPushValue::Str(text)}).Op(swf::ActionCode::Trace).End();
+    return a;
+}
+
+// Frame scripts written a statement at a time. Arguments are pushed as given, except a
+// string that starts with @, which reads the variable of that name.
+inline swf::TPushValue S(std::string s) { return swf::TPushValue::Str(std::move(s)); }
+inline swf::TPushValue N(double d) { return swf::TPushValue::Dbl(d); }
+// An argument read from a variable.
+inline swf::TPushValue V(const std::string& name) { return swf::TPushValue::Str("@" + name); }
+
+inline void PushArg(swf::TActionAssembler& a, const swf::TPushValue& v) {
+    if (v.Type == swf::PushType::String && !v.String.empty() && v.String[0] == '@')
+        a.Push({S(v.String.substr(1))}).Op(swf::ActionCode::GetVariable);
+    else
+        a.Push({v});
+}
+
+// A script in the style of a frame's: each line one statement.
+struct TScript {
+    swf::TActionAssembler A;
+
+    // var = object.method(args...); an empty var drops the result.
+    TScript& Call(const std::string& var, const std::string& object, const std::string& method, const std::vector<swf::TPushValue>& args) {
+        if (!var.empty()) A.Push({S(var)});
+        for (auto it = args.rbegin(); it != args.rend(); ++it) PushArg(A, *it);
+        A.Push({swf::TPushValue::Int(int32_t(args.size())), S(object)}).Op(swf::ActionCode::GetVariable)
+            .Push({S(method)}).Op(swf::ActionCode::CallMethod);
+        var.empty() ? A.Op(swf::ActionCode::Pop) : A.Op(swf::ActionCode::SetVariable);
+        return *this;
+    }
+    // var = {name: value, ...}
+    TScript& Object(const std::string& var, const std::vector<std::pair<std::string, double>>& members) {
+        A.Push({S(var)});
+        for (const auto& [name, value] : members) A.Push({S(name), N(value)});
+        A.Push({swf::TPushValue::Int(int32_t(members.size()))}).Op(swf::ActionCode::InitObject).Op(swf::ActionCode::SetVariable);
+        return *this;
+    }
+    // var = new ctor(args...)
+    TScript& New(const std::string& var, const std::string& ctor, const std::vector<swf::TPushValue>& args) {
+        A.Push({S(var)});
+        for (auto it = args.rbegin(); it != args.rend(); ++it) PushArg(A, *it);
+        A.Push({swf::TPushValue::Int(int32_t(args.size())), S(ctor)}).Op(swf::ActionCode::NewObject)
+            .Op(swf::ActionCode::SetVariable);
+        return *this;
+    }
+    // object.name = value
+    TScript& Set(const std::string& object, const std::string& name, const swf::TPushValue& value) {
+        A.Push({S(object)}).Op(swf::ActionCode::GetVariable).Push({S(name)});
+        PushArg(A, value);
+        A.Op(swf::ActionCode::SetMember);
+        return *this;
+    }
+    // object.name = function () { body }
+    TScript& Method(const std::string& object, const std::string& name, TScript& body) {
+        body.A.End();
+        A.Push({S(object)}).Op(swf::ActionCode::GetVariable).Push({S(name)}).DefineFunction("", {}, body.A)
+            .Op(swf::ActionCode::SetMember);
+        return *this;
+    }
+    // trace(path), with path in dot or slash syntax
+    TScript& Trace(const std::string& path) {
+        A.Push({S(path)}).Op(swf::ActionCode::GetVariable).Op(swf::ActionCode::Trace);
+        return *this;
+    }
+    swf::TTag Tag() {
+        A.End();
+        return test::Script(A);
+    }
+};
 
 // 2026-12-11 12:00:00 UTC in a zone one hour east.
 constexpr double FixedUtc = 1796990400000.0;

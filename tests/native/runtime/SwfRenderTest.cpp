@@ -95,7 +95,7 @@ TEST(SwfRender, TraceOnlyWritesTheTracesAndNothingElse) {
     using namespace quorlin;
     swf::TActionAssembler a;
     a.Push({swf::TPushValue::Str("first")}).Op(swf::ActionCode::Trace);
-    a.Push({swf::TPushValue::Str("x")}).Op(swf::ActionCode::RemoveSprite);
+    a.Push({swf::TPushValue::Str("x")}).Op(swf::ActionCode::Call);
     a.Push({swf::TPushValue::Str("second")}).Op(swf::ActionCode::Trace).End();
     swf::TMovie m;
     m.Compressed = false;

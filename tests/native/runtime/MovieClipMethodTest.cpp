@@ -1,0 +1,122 @@
+// The movie clip methods that change and read the display list, on movies of our own.
+
+#include "RuntimeFixture.h"
+
+#include "player/runtime/ClipObject.h"
+#include "player/swf/ExportAssets.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorlin;
+using namespace quorlin::runtime;
+using namespace quorlin::runtime::test;
+using swf::ActionCode;
+using swf::TActionAssembler;
+using swf::TPushValue;
+using TStrings = std::vector<std::string>;
+
+namespace {
+
+swf::TTag Export(uint16_t id, std::string name) { return swf::WriteExportAssets({{{id, std::move(name)}}}); }
+
+}  // namespace
+
+TEST(MovieClipMethods, AttachMovieMakesAnExportedSymbolWithItsInitObject) {
+    TScript s;
+    s.Object("init", {{"v", 7}, {"_x", 12}})
+        .Call("c", "this", "attachMovie", {S("box"), S("b1"), N(5), V("init")})
+        .Trace("c._name").Trace("c.v").Trace("c._x").Trace("b1._target")
+        .Call("d", "c", "getDepth", {}).Trace("d")
+        .Call("none", "this", "attachMovie", {S("nothing"), S("x"), N(6)}).Trace("none");
+    TRun run(MakeMovie({Sprite(10, 1, {Trace("box1"), Show()}), Export(10, "box"), s.Tag(), Show()}));
+    // Its first frame's actions run behind the script that attached it.
+    EXPECT_EQ(run.Tick(), (TStrings{"b1", "7", "12", "/b1", "5", "undefined", "box1"}));
+    ASSERT_NE(run.At({TRuntimeClip::DepthOffset + 5}), nullptr);
+    EXPECT_EQ(run.At({TRuntimeClip::DepthOffset + 5})->Name(), "b1");
+}
+
+TEST(MovieClipMethods, DuplicateCopiesPlacementAndHandlersAndLoadsAfterTheScript) {
+    TActionAssembler load;
+    load.Push({S("load "), S("this")}).Op(ActionCode::GetVariable).Push({S("_name")}).Op(ActionCode::GetMember)
+        .Op(ActionCode::Add2).Op(ActionCode::Trace).End();
+    TScript s;
+    s.Call("", "a", "duplicateMovieClip", {S("d"), N(3)}).Trace("d._x").Call("n", "d", "getDepth", {}).Trace("n")
+        .Call("n", "a", "getDepth", {}).Trace("n");
+    TRun run(MakeMovie({Sprite(10, 1, {Show()}),
+                        PlaceWithEvents(1, 10, "a", {{swf::ClipEvent::Load, load}}), Move(1, swf::TMatrix::Translation(600, 0)),
+                        s.Tag(), Show()}));
+    EXPECT_EQ(run.Tick(), (TStrings{"30", "3", "-16383", "load a", "load d"}));
+}
+
+TEST(MovieClipMethods, DepthsAreScriptsToSwapFindAndRemove) {
+    TScript s;
+    s.Call("top", "this", "getNextHighestDepth", {}).Trace("top")
+        .Call("e", "this", "createEmptyMovieClip", {S("e"), V("top")}).Trace("e._name")
+        .Call("top", "this", "getNextHighestDepth", {}).Trace("top")
+        .Call("at", "this", "getInstanceAtDepth", {N(0)}).Trace("at._name")
+        .Call("at", "this", "getInstanceAtDepth", {N(-16382)}).Trace("at")  // a shape: the clip holding it
+        .Call("", "e", "swapDepths", {N(10)}).Call("n", "e", "getDepth", {}).Trace("n")
+        .Call("at", "this", "getInstanceAtDepth", {N(0)}).Trace("at")
+        .Call("", "e", "swapDepths", {V("a")}).Call("n", "a", "getDepth", {}).Trace("n")
+        .Call("", "a", "removeMovieClip", {}).Trace("a._name")  // 10 now: scripts may remove it
+        .Call("", "e", "removeMovieClip", {}).Trace("e");     // a timeline depth: it stays
+    TRun run(MakeMovie({Square(1), Sprite(10, 1, {Show()}), Place(1, 10, "a"), Place(2, 1), s.Tag(), Show()}));
+    EXPECT_EQ(run.Tick(), (TStrings{"0", "e", "1", "e", "_level0", "10", "undefined", "10", "undefined",
+                                    "_level0.e"}));
+    EXPECT_EQ(run.At({1})->Name(), "e");
+}
+
+TEST(MovieClipMethods, ScriptMadeClipsOutliveTheTimelineGoingBack) {
+    auto back = TActionAssembler();
+    back.GotoFrame(0).Op(ActionCode::Stop).End();
+    TScript make;
+    make.Call("", "this", "createEmptyMovieClip", {S("e"), N(1)});
+    TRun run(MakeMovie({Sprite(10, 1, {Show()}), Place(1, 10, "a"), Show(), make.Tag(), Script(back), Show()}, 2));
+    run.Tick();
+    run.Tick();
+    EXPECT_EQ(run.Player.Root().CurrentFrame(), 1);
+    EXPECT_NE(run.At({TRuntimeClip::DepthOffset + 1}), nullptr);
+}
+
+TEST(MovieClipMethods, BoundsPointsAndHitsAcrossSpaces) {
+    // s: the 20 x 20 square, at (100, 50), scaled 2; t overlaps it; e shows nothing.
+    TScript s;
+    s.Call("b", "s", "getBounds", {V("_root")}).Trace("b.xMin").Trace("b.xMax").Trace("b.yMin").Trace("b.yMax")
+        .Call("b", "s", "getBounds", {}).Trace("b.xMax")
+        .Object("p", {{"x", 10}, {"y", 10}}).Call("", "s", "localToGlobal", {V("p")}).Trace("p.x").Trace("p.y")
+        .Call("", "s", "globalToLocal", {V("p")}).Trace("p.x").Trace("p.y")
+        .Call("h", "s", "hitTest", {N(105), N(70), TPushValue::Bool(true)}).Trace("h")
+        .Call("h", "s", "hitTest", {N(135), N(60), TPushValue::Bool(true)}).Trace("h")  // off the triangle
+        .Call("h", "s", "hitTest", {N(135), N(60), TPushValue::Bool(false)}).Trace("h")
+        .Call("h", "s", "hitTest", {N(10), N(10)}).Trace("h")
+        .Call("h", "s", "hitTest", {V("t")}).Trace("h")
+        .Call("e", "this", "createEmptyMovieClip", {S("e"), N(1)})
+        .Call("b", "e", "getBounds", {}).Trace("b.xMin");
+    swf::TDefineShape triangle;  // the lower left half of a 20 x 20 square
+    triangle.Id = 1;
+    triangle.Bounds = {0, 400, 0, 400};
+    triangle.Styles.Fills.resize(1);
+    swf::TStyleChange start;
+    start.MoveTo = std::pair{0, 0};
+    start.FillStyle1 = 1;
+    triangle.Records = {start, swf::TStraightEdge{0, 400}, swf::TStraightEdge{400, 0}, swf::TStraightEdge{-400, -400}};
+    TRun run(MakeMovie({swf::WriteDefineShape(triangle), Sprite(10, 1, {Place(1, 1), Show()}),
+                        Place(1, 10, "s", swf::TMatrix::Make(2, 2, 0, 2000, 1000)),
+                        Place(2, 10, "t", swf::TMatrix::Translation(2600, 1600)), s.Tag(), Show()}));
+    EXPECT_EQ(run.Tick(), (TStrings{"100", "140", "50", "90", "20", "120", "70", "10", "10", "true", "false", "true",
+                                    "false", "true", "6710886.35"}));
+}
+
+TEST(MovieClipMethods, TheSwf4ActionsDuplicateAndRemoveByPath) {
+    // duplicateMovieClip("/a", "c", 6) as SWF 4 wrote it: the depth 16384 higher.
+    TActionAssembler a;
+    a.Push({S("/a"), S("c"), N(16384 + 6)}).Op(ActionCode::CloneSprite);
+    TScript check;
+    check.A = a;
+    check.Call("n", "c", "getDepth", {}).Trace("n");
+    check.A.Push({S("c")}).Op(ActionCode::RemoveSprite);
+    check.Trace("c");
+    TRun run(MakeMovie({Sprite(10, 1, {Show()}), Place(1, 10, "a"), check.Tag(), Show()}));
+    EXPECT_EQ(run.Tick(), (TStrings{"6", "undefined"}));
+    EXPECT_TRUE(run.Log.empty());
+}
