@@ -4,7 +4,8 @@
 # make shot   build, then render a sample still of the clock into build/shot/clock.jpg
 # make bench  build, then run the renderer benchmark and the control's for each architecture
 # make setup  build/quorlin-setup.exe, the Windows setup program (part of make build)
-.PHONY: all bootstrap build native win win64 setup test run shot bench clean
+# make fuzz   build the fuzz targets with clang, then run each FUZZ_SECONDS (default 60)
+.PHONY: all bootstrap bootstrap-fuzz build native win win64 setup test run shot bench fuzz clean
 
 all: build
 
@@ -44,5 +45,18 @@ shot: build
 bench: build
 	scripts/run-bench
 
+# The seeds and the dictionary are written again from our SWF writer before each run; the
+# corpora that the runs grow and the crash files stay under build/fuzz.
+FUZZ_SECONDS ?= 60
+FUZZ_FORMS = saver/resources/TConfigForm.txt saver/resources/TScrnFrm.txt
+bootstrap-fuzz:
+	@scripts/bootstrap --fuzz --check || scripts/bootstrap --fuzz
+
+fuzz: bootstrap-fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	build/fuzz/fuzzseeds tests/fuzz $(FUZZ_FORMS)
+	scripts/run-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build/native build/win build/win64 build/movie build/wineprefix* build/quorlin-setup*.exe
+	rm -rf build/native build/win build/win64 build/movie build/asan build/fuzz build/wineprefix* build/quorlin-setup*.exe
