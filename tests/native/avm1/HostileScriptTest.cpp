@@ -345,6 +345,7 @@ TEST_F(Hostile, WalksOfScopesAndPrototypesAreCharged) {
         withs[at] = uint8_t(size + 5);
         withs[at + 1] = uint8_t((size + 5) >> 8);
     }
+    FMachine.SetTimeLimitMs(600000);  // the budget is under test, not the machine's speed
     std::string error = ErrorOf(withs);
     EXPECT_NE(error.find("budget"), std::string::npos) << error;
 
@@ -438,6 +439,7 @@ TEST_F(Hostile, ScriptMemoryHasALimit) {
     // them, a gigabyte in all, stay under a limit that six would pass.
     FMachine.SetMemoryLimit(size_t(128) << 20);
     FMachine.SetInstructionBudget(20000000);
+    FMachine.SetTimeLimitMs(600000);  // slow machines and sanitized builds take seconds
     TActionAssembler churn;
     churn.Push({S("n"), I(40)}).Op(ActionCode::SetVariable);
     churn.Label("top").Push({S("x")});
