@@ -5,7 +5,8 @@
 # make bench  build, then run the renderer benchmark and the control's for each architecture
 # make setup  build/quorlin-setup.exe, the Windows setup program (part of make build)
 # make fuzz   build the fuzz targets with clang, then run each FUZZ_SECONDS (default 60)
-.PHONY: all bootstrap bootstrap-fuzz build native win win64 setup test run shot bench fuzz clean
+# make test-asan  the native suites built with AddressSanitizer and UBSan, and run
+.PHONY: all bootstrap bootstrap-fuzz build native win win64 setup test test-asan run shot bench fuzz clean
 
 all: build
 
@@ -35,6 +36,12 @@ build: win win64 setup
 
 test: build
 	scripts/run-tests
+
+# Separate from make test: on a 2-core machine its build alone outlasts the native build.
+test-asan: bootstrap
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --test-dir build/asan --output-on-failure --timeout 600 -j 2
 
 run: build
 	scripts/run-saver
