@@ -267,6 +267,7 @@ void NewArray(TActionAssembler& a, int n) {
 TEST_F(Hostile, WorkIsChargedInProportionToItsData) {
     // Each loop does a lot of work in a few actions; charged for that work, it stops on
     // the budget long before a million such actions would have run.
+    FMachine.SetTimeLimitMs(600000);  // the budget is under test, not the machine's speed
     struct Case {
         const char* name;
         std::function<void(TActionAssembler&)> setup, step;
