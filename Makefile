@@ -6,7 +6,9 @@
 # make soak   build, then play the clock in the control for SOAK_MINUTES (default 60) under
 #             Wine for each architecture, sampling its memory, objects, handles and CPU
 # make setup  build/quorlin-setup.exe, the Windows setup program (part of make build)
-.PHONY: all bootstrap build native win win64 setup test run shot bench soak clean
+# make fuzz   build the fuzz targets with clang, then run each FUZZ_SECONDS (default 60)
+# make test-asan  the native suites built with AddressSanitizer and UBSan, and run
+.PHONY: all bootstrap bootstrap-fuzz build native win win64 setup test test-asan run shot bench soak fuzz clean
 
 all: build
 
@@ -37,6 +39,12 @@ build: win win64 setup
 test: build
 	scripts/run-tests
 
+# Separate from make test: on a 2-core machine its build alone outlasts the native build.
+test-asan: bootstrap
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --test-dir build/asan --output-on-failure --timeout 600 -j 2
+
 run: build
 	scripts/run-saver
 
@@ -49,5 +57,18 @@ bench: build
 soak: build
 	SOAK_MINUTES=$(or $(SOAK_MINUTES),60) scripts/run-soak
 
+# The seeds and the dictionary are written again from our SWF writer before each run; the
+# corpora that the runs grow and the crash files stay under build/fuzz.
+FUZZ_SECONDS ?= 60
+FUZZ_FORMS = saver/resources/TConfigForm.txt saver/resources/TScrnFrm.txt
+bootstrap-fuzz:
+	@scripts/bootstrap --fuzz --check || scripts/bootstrap --fuzz
+
+fuzz: bootstrap-fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	build/fuzz/fuzzseeds tests/fuzz $(FUZZ_FORMS)
+	scripts/run-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build/native build/win build/win64 build/movie build/wineprefix* build/quorlin-setup*.exe
+	rm -rf build/native build/win build/win64 build/movie build/asan build/fuzz build/wineprefix* build/quorlin-setup*.exe

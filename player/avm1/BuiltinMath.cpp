@@ -35,7 +35,7 @@ void InstallMath(TMachine& m) {
         {"tan", [](double x) { return std::tan(x); }},
     };
     for (auto [name, f] : unary)
-        m.DefineMethod(math, name, [f](TMachine& m, const TValue&, TArgs args) -> TValue {
+        m.DefineMethod(math, name, [f = f](TMachine& m, const TValue&, TArgs args) -> TValue {
             return f(NumberArg(m, args, 0, NAN));
         });
     const std::pair<const char*, TBinary> binary[] = {
@@ -43,7 +43,7 @@ void InstallMath(TMachine& m) {
         {"pow", [](double x, double y) { return std::pow(x, y); }},
     };
     for (auto [name, f] : binary)
-        m.DefineMethod(math, name, [f](TMachine& m, const TValue&, TArgs args) -> TValue {
+        m.DefineMethod(math, name, [f = f](TMachine& m, const TValue&, TArgs args) -> TValue {
             return f(NumberArg(m, args, 0, NAN), NumberArg(m, args, 1, NAN));
         });
     auto extreme = [](bool max) {

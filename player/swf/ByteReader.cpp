@@ -51,7 +51,8 @@ double TByteReader::SwappedF64() {
 
 std::string TByteReader::CString() {
     const uint8_t* start = FData.data() + FPosition;
-    const void* nul = std::memchr(start, 0, Remaining());
+    // An empty body may have no buffer at all, and memchr must not see a null pointer.
+    const void* nul = Remaining() ? std::memchr(start, 0, Remaining()) : nullptr;
     if (!nul) {
         throw TSwfError(FWhat + ": string at offset " + std::to_string(FPosition) + " has no terminating NUL");
     }

@@ -267,6 +267,7 @@ void NewArray(TActionAssembler& a, int n) {
 TEST_F(Hostile, WorkIsChargedInProportionToItsData) {
     // Each loop does a lot of work in a few actions; charged for that work, it stops on
     // the budget long before a million such actions would have run.
+    FMachine.SetTimeLimitMs(600000);  // the budget is under test, not the machine's speed
     struct Case {
         const char* name;
         std::function<void(TActionAssembler&)> setup, step;
@@ -345,6 +346,7 @@ TEST_F(Hostile, WalksOfScopesAndPrototypesAreCharged) {
         withs[at] = uint8_t(size + 5);
         withs[at + 1] = uint8_t((size + 5) >> 8);
     }
+    FMachine.SetTimeLimitMs(600000);  // the budget is under test, not the machine's speed
     std::string error = ErrorOf(withs);
     EXPECT_NE(error.find("budget"), std::string::npos) << error;
 
@@ -414,7 +416,7 @@ TEST_F(Hostile, AConstantPoolInALoopIsReadOnce) {
 TEST_F(Hostile, ScriptMemoryHasALimit) {
     FMachine.SetMemoryLimit(size_t(32) << 20);
     // Memory is what this test is about: a loaded machine must not end a script on time first.
-    FMachine.SetTimeLimitMs(60000);
+    FMachine.SetTimeLimitMs(600000);
     // kept = []; while (true) kept.push(new Array(1048576));
     TActionAssembler a;
     a.Push({S("kept"), I(0)}).Op(ActionCode::InitArray).Op(ActionCode::SetVariable);

@@ -40,6 +40,7 @@ TEST_F(Limits, EndlessLoopIsStoppedByTheBudget) {
     loop.Push({S("spins"), I(0)}).Op(ActionCode::SetVariable);
     loop.Label("top").Push({S("spins"), S("spins")}).Op(ActionCode::GetVariable).Op(ActionCode::Increment);
     loop.Op(ActionCode::SetVariable).Jump("top");
+    FMachine.SetTimeLimitMs(600000);  // the budget is under test, not the machine's speed
     std::string error = ErrorOf(FMachine, loop.Assemble(), FRoot);
     EXPECT_NE(error.find("budget of 1000000 actions"), std::string::npos) << error;
     // The loop got far, and what it did stays; the next script runs normally.

@@ -312,6 +312,7 @@ TEST(SwfReader, MalformedRecordsAreRejected) {
         {"sprite tag past its end", sprite},
         {"export name without NUL", {56, {1, 0, 1, 0, 'a'}}},
         {"background colour cut", {9, {1, 2}}},
+        {"frame label without a body", {43, {}}},
     };
     for (const Case& c : cases) {
         EXPECT_THROW(DecodeTag(c.tag), TSwfError) << c.name;

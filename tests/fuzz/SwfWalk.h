@@ -1,0 +1,66 @@
+#pragma once
+// What the SWF fuzz targets do with a tag: decode it with the record reader its code
+// names, then go on into what the record holds (a shape's edges, an action block's
+// actions and listing, a sprite's own tags). A record that decodes must also write and
+// read back as itself; a TSwfError on the way is the reader refusing bad input, the
+// one outcome besides success that is allowed.
+
+#include "player/swf/ActionDisassembler.h"
+#include "player/swf/ActionReader.h"
+#include "player/swf/Records.h"
+#include "player/swf/ShapeEdges.h"
+#include "player/swf/SwfError.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+namespace quorlin::fuzz {
+
+inline void WalkActions(std::span<const uint8_t> block) {
+    std::string error;
+    swf::ReadActions(block, error);
+    swf::Disassemble(block);
+}
+
+inline void WalkRecord(const swf::TRecord& record, int depth);
+
+// Decodes the tag and what it holds; TSwfError from any step goes to the caller.
+inline void WalkTag(const swf::TTag& tag, int depth = 0) {
+    const swf::TRecord record = swf::DecodeTag(tag);
+    WalkRecord(record, depth);
+
+    swf::TTag written;
+    try {
+        written = swf::EncodeTag(record);
+    } catch (const swf::TSwfError&) {
+        return;  // a value the writer cannot store, such as a string with a NUL in it
+    }
+    if (swf::DecodeTag(written) != record) {
+        std::fprintf(stderr, "%s does not read back as written\n", swf::TagName(tag.Code).c_str());
+        std::abort();
+    }
+}
+
+inline void WalkRecord(const swf::TRecord& record, int depth) {
+    if (const auto* shape = std::get_if<swf::TDefineShape>(&record)) {
+        swf::ShapeEdges(*shape);
+    } else if (const auto* action = std::get_if<swf::TDoAction>(&record)) {
+        WalkActions(action->Actions);
+    } else if (const auto* sprite = std::get_if<swf::TDefineSprite>(&record)) {
+        if (depth > 8) return;
+        for (const swf::TTag& inner : sprite->Tags) {
+            try {
+                WalkTag(inner, depth + 1);
+            } catch (const swf::TSwfError&) {
+            }
+        }
+    } else if (const auto* raw = std::get_if<swf::TTag>(&record)) {
+        // DoInitAction: the sprite's id, then an action block.
+        if (raw->Kind() == swf::TagCode::DoInitAction && raw->Body.size() >= 2)
+            WalkActions(std::span<const uint8_t>(raw->Body).subspan(2));
+    }
+}
+
+}  // namespace quorlin::fuzz
