@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
         for (bool last = false; !last;) {
             const DWORD now = GetTickCount() - start;
             const DWORD play = std::min<DWORD>(interval * 1000, total > now ? total - now : 0);
+            if (play == 0) break;  // the last sampling took the run to its end
             last = now + play >= total;
             const double cpuBefore = ProcessCpuTimeMs();
             const DWORD playedFrom = GetTickCount();
