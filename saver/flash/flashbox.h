@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "saver/flash/ShockwaveFlash.h"
+#include "player/control/api/ShockwaveFlash.h"
 #include "saver/forms/ComPtr.h"
 #include "saver/forms/Control.h"
 #include "saver/forms/Form.h"

@@ -22,7 +22,7 @@
 #include "player/swf/DoAction.h"
 #include "player/swf/ShowFrame.h"
 #include "player/swf/Movie.h"
-#include "saver/flash/ShockwaveFlash.h"
+#include "player/control/api/ShockwaveFlash.h"
 #include "tests/support/ClockPixels.h"
 #include "tests/win/control/TestContainer.h"
 #include "tests/win/support/ChildProcess.h"

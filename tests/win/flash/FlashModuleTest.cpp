@@ -11,7 +11,7 @@
 #include "saver/flash/FlashModule.h"
 #include "saver/flash/flashbox.h"
 #include "saver/forms/ComInit.h"
-#include "saver/flash/ShockwaveFlash.h"
+#include "player/control/api/ShockwaveFlash.h"
 #include "tests/win/support/ChildProcess.h"
 
 using namespace quorlin;
