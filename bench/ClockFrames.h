@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "player/render/MoviePlayback.h"
+#include "player/stage/MoviePlayback.h"
 #include "player/runtime/Clock.h"
 
 namespace quorlin::bench {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "player/render/Pixmap.h"
-#include "player/render/StageTransform.h"
+#include "player/stage/StageTransform.h"
 
 using namespace quorlin::render;
 

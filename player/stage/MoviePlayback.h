@@ -14,8 +14,8 @@
 
 #include "player/render/Pixmap.h"
 #include "player/render/Renderer.h"
-#include "player/render/StageRenderer.h"
-#include "player/render/StageTransform.h"
+#include "player/stage/StageRenderer.h"
+#include "player/stage/StageTransform.h"
 #include "player/runtime/Playback.h"
 
 namespace quorlin::render {

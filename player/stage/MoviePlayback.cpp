@@ -1,4 +1,4 @@
-#include "player/render/MoviePlayback.h"
+#include "player/stage/MoviePlayback.h"
 
 #include <cmath>
 #include <cstring>

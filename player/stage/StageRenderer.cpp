@@ -1,4 +1,4 @@
-#include "player/render/StageRenderer.h"
+#include "player/stage/StageRenderer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "player/render/StageTransform.h"
+#include "player/stage/StageTransform.h"
 
 #include <algorithm>
 #include <cctype>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "player/render/MoviePlayback.h"
+#include "player/stage/MoviePlayback.h"
 #include "player/runtime/Clock.h"
 #include "player/swf/BackgroundColor.h"
 #include "player/swf/Movie.h"

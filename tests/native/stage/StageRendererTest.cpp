@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RenderTestUtil.h"
+#include "tests/native/render/RenderTestUtil.h"
 #include "StageFixture.h"
 #include "player/swf/BitsLossless.h"
 #include "player/swf/Movie.h"

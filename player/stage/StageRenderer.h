@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "player/render/Renderer.h"
-#include "player/render/StageTransform.h"
+#include "player/stage/StageTransform.h"
 #include "player/runtime/Movie.h"
 #include "player/runtime/RenderTree.h"
 
