@@ -7,7 +7,7 @@
 
 #include "saver/forms/FileStream.h"
 #include "saver/forms/ResourceStream.h"
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "saver/forms/Graphics.h"
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

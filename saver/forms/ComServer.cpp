@@ -8,7 +8,7 @@
 #include "saver/forms/ComObjectFactory.h"
 #include "saver/forms/ComRegistry.h"
 #include "saver/forms/Halt.h"
-#include "saver/shell/CommandLine.h"
+#include "saver/base/CommandLine.h"
 
 namespace quorlin {
 

@@ -4,7 +4,7 @@
 
 #include "saver/forms/Application.h"
 #include "saver/forms/Form.h"
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

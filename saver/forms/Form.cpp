@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "saver/forms/Application.h"
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

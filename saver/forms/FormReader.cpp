@@ -6,7 +6,7 @@
 
 #include "saver/forms/Scaling.h"
 #include "saver/forms/StdControls.h"
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

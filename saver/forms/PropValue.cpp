@@ -4,7 +4,7 @@
 #include <map>
 
 #include "saver/forms/Graphics.h"
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

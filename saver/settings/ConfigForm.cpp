@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "saver/forms/Scaling.h"
-#include "saver/forms/SysUtils.h"
-#include "saver/shell/Utils.h"
+#include "saver/base/SysUtils.h"
+#include "saver/base/ShellOpen.h"
 
 namespace quorlin {
 

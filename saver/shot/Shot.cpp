@@ -4,8 +4,8 @@
 
 #include "saver/forms/Halt.h"
 #include "saver/forms/Stream.h"
-#include "saver/shell/Param.h"
-#include "saver/shell/logger.h"
+#include "saver/base/Param.h"
+#include "saver/base/Logger.h"
 #include "saver/shot/StillRenderer.h"
 
 namespace quorlin {

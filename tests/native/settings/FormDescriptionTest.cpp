@@ -5,7 +5,7 @@
 #include <random>
 
 #include "saver/forms/FormDescription.h"
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 using namespace quorlin;
 

@@ -1,5 +1,5 @@
-#include "saver/shell/CommandLine.h"
-#include "saver/shell/RunMode.h"
+#include "saver/base/CommandLine.h"
+#include "saver/base/RunMode.h"
 
 #include <gtest/gtest.h>
 

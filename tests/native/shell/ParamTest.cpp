@@ -1,4 +1,4 @@
-#include "saver/shell/Param.h"
+#include "saver/base/Param.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "saver/delivery/moniker.h"
+#include "saver/delivery/CustomMoniker.h"
 #include "saver/forms/ComObjectFactory.h"
 #include "saver/forms/ComPtr.h"
 #include "saver/forms/ComRegistry.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "saver/flash/FlashModule.h"
-#include "saver/flash/flashbox.h"
+#include "saver/flash/FlashBox.h"
 #include "saver/forms/ComInit.h"
 #include "player/control/api/ShockwaveFlash.h"
 #include "tests/win/support/ChildProcess.h"

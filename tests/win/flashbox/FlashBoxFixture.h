@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "saver/flash/FlashModule.h"
-#include "saver/flash/flashbox.h"
+#include "saver/flash/FlashBox.h"
 #include "saver/forms/ComInit.h"
 #include "saver/forms/Form.h"
 #include "tests/win/flashbox/recorder/Recorder.h"

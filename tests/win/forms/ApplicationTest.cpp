@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "saver/forms/Application.h"
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 #include "tests/win/support/ChildProcess.h"
 
 using namespace quorlin;

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "saver/shell/Password.h"
+#include "saver/screen/Password.h"
 #include "tests/win/support/ChildProcess.h"
 #include "tests/win/settings/RegistryBackup.h"
 

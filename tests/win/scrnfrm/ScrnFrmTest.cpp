@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "saver/flash/flashbox.h"
+#include "saver/flash/FlashBox.h"
 #include "saver/forms/Application.h"
-#include "saver/shell/Entry.h"
-#include "saver/shell/Scrn.h"
+#include "saver/base/SaverState.h"
+#include "saver/screen/Scrn.h"
 #include "tests/support/ClockPixels.h"
 #include "tests/win/settings/RegistryBackup.h"
 #include "tests/win/snapshot/JpegDecode.h"

@@ -9,7 +9,7 @@
 
 #include "saver/forms/FormReader.h"
 #include "saver/forms/StdControls.h"
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 #include "tests/win/settings/DialogFixture.h"
 #include "tests/win/support/DialogWatcher.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "saver/shell/Param.h"
+#include "saver/base/Param.h"
 
 using namespace quorlin;
 

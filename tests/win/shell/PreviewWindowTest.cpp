@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "saver/shell/Entry.h"
+#include "saver/base/SaverState.h"
 
 using namespace quorlin;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "saver/flash/flashbox.h"
+#include "saver/flash/FlashBox.h"
 #include "saver/forms/ComInit.h"
 #include "saver/forms/Form.h"
 #include "saver/forms/Panel.h"

@@ -2,7 +2,7 @@
 // box's COM identity. The site methods, the window and the Flash operations live in the
 // files beside this one.
 
-#include "saver/flash/flashbox.h"
+#include "saver/flash/FlashBox.h"
 
 #include "saver/flash/FlashModule.h"
 #include "saver/forms/ComErrors.h"

@@ -1,4 +1,4 @@
-#include "saver/shell/CommandLine.h"
+#include "saver/base/CommandLine.h"
 
 #ifdef _WIN32
 #include <windows.h>

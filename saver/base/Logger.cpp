@@ -1,4 +1,4 @@
-#include "saver/shell/logger.h"
+#include "saver/base/Logger.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "saver/shell/MonitorCovers.h"
+#include "saver/screen/MonitorCovers.h"
 
 #include <algorithm>
 
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

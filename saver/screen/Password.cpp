@@ -1,10 +1,10 @@
-#include "saver/shell/Password.h"
+#include "saver/screen/Password.h"
 
 #include <cstdint>
 #include <string>
 
-#include "saver/forms/SysUtils.h"
-#include "saver/shell/CommandLine.h"
+#include "saver/base/SysUtils.h"
+#include "saver/base/CommandLine.h"
 
 namespace quorlin {
 

@@ -1,4 +1,4 @@
-#include "saver/shell/Utils.h"
+#include "saver/base/ShellOpen.h"
 
 #include <windows.h>
 #include <shellapi.h>

@@ -1,4 +1,4 @@
-#include "saver/delivery/bscb.h"
+#include "saver/delivery/BindStatusCallback.h"
 
 namespace quorlin {
 

@@ -11,8 +11,8 @@
 #include "saver/forms/Form.h"
 #include "saver/forms/Stream.h"
 #include "saver/settings/Config.h"
-#include "saver/shell/MonitorCovers.h"
-#include "saver/shell/PreviewWatch.h"
+#include "saver/screen/MonitorCovers.h"
+#include "saver/screen/PreviewWatch.h"
 
 namespace quorlin {
 

@@ -1,7 +1,7 @@
 // The module's entry: choose the run mode from the command line, prepare the application
 // object and run the mode's branch; every way out ends with a defined exit code.
 
-#include "saver/shell/Entry.h"
+#include "saver/base/SaverState.h"
 
 #include <windows.h>
 
@@ -10,11 +10,11 @@
 #include "saver/forms/Application.h"
 #include "saver/forms/ComInit.h"
 #include "saver/forms/Halt.h"
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 #include "saver/settings/ConfigForm.h"
-#include "saver/shell/CommandLine.h"
-#include "saver/shell/Password.h"
-#include "saver/shell/Scrn.h"
+#include "saver/base/CommandLine.h"
+#include "saver/screen/Password.h"
+#include "saver/screen/Scrn.h"
 #include "saver/shot/Shot.h"
 
 namespace quorlin {

@@ -1,7 +1,7 @@
 // The process-wide state of Entry.h, apart from the entry itself, so that the forms that
 // read it also link into the Windows tests.
 
-#include "saver/shell/Entry.h"
+#include "saver/base/SaverState.h"
 
 namespace quorlin {
 

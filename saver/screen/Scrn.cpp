@@ -1,14 +1,14 @@
-#include "saver/shell/Scrn.h"
+#include "saver/screen/Scrn.h"
 
-#include "saver/delivery/desktop.h"
-#include "saver/flash/flashbox.h"
+#include "saver/delivery/DesktopSnapshot.h"
+#include "saver/flash/FlashBox.h"
 #include "saver/forms/Application.h"
 #include "saver/forms/ResourceStream.h"
-#include "saver/forms/SysUtils.h"
-#include "saver/shell/Entry.h"
-#include "saver/shell/ScrnInput.h"
-#include "saver/shell/logger.h"
-#include "saver/shell/Password.h"
+#include "saver/base/SysUtils.h"
+#include "saver/base/SaverState.h"
+#include "saver/screen/ScrnInput.h"
+#include "saver/base/Logger.h"
+#include "saver/screen/Password.h"
 
 namespace quorlin {
 

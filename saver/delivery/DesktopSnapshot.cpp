@@ -1,4 +1,4 @@
-#include "saver/delivery/desktop.h"
+#include "saver/delivery/DesktopSnapshot.h"
 
 #include <windows.h>
 

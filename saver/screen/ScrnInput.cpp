@@ -1,4 +1,4 @@
-#include "saver/shell/ScrnInput.h"
+#include "saver/screen/ScrnInput.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

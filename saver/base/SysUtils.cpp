@@ -1,4 +1,4 @@
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 #include <cctype>
 #include <initializer_list>

@@ -1,8 +1,8 @@
-#include "saver/shell/PreviewWatch.h"
+#include "saver/screen/PreviewWatch.h"
 
 #include <map>
 
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

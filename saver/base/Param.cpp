@@ -1,6 +1,6 @@
-#include "saver/shell/Param.h"
+#include "saver/base/Param.h"
 
-#include "saver/shell/CommandLine.h"
+#include "saver/base/CommandLine.h"
 
 namespace quorlin {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "saver/shell/RunMode.h"
+#include "saver/base/RunMode.h"
 
 namespace quorlin {
 

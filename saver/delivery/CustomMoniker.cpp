@@ -1,10 +1,10 @@
-#include "saver/delivery/moniker.h"
+#include "saver/delivery/CustomMoniker.h"
 
 #include <algorithm>
 #include <limits>
 #include <vector>
 
-#include "saver/delivery/bscb.h"
+#include "saver/delivery/BindStatusCallback.h"
 #include "saver/forms/ComObjectFactory.h"
 #include "saver/forms/ComPtr.h"
 #include "saver/forms/ComServer.h"

@@ -1,6 +1,6 @@
-#include "saver/shell/RunMode.h"
+#include "saver/base/RunMode.h"
 
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 
