@@ -1,5 +1,5 @@
-// The process-wide state of Entry.h, apart from the entry itself, so that the forms that
-// read it also link into the Windows tests.
+// The process-wide state of SaverState.h, apart from the entry that sets it, so that the
+// forms that read it also link into the Windows tests.
 
 #include "saver/base/SaverState.h"
 

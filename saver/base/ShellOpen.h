@@ -1,5 +1,5 @@
 #pragma once
-// Small services of the shell.
+// Handing a document name or URL to the shell.
 
 #include <string>
 
