@@ -14,9 +14,9 @@
 
 #include "player/render/Pixmap.h"
 #include "player/render/Renderer.h"
+#include "player/runtime/Playback.h"
 #include "player/stage/StageRenderer.h"
 #include "player/stage/StageTransform.h"
-#include "player/runtime/Playback.h"
 
 namespace quorlin::render {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "player/render/Renderer.h"
-#include "player/stage/StageTransform.h"
 #include "player/runtime/Movie.h"
 #include "player/runtime/RenderTree.h"
+#include "player/stage/StageTransform.h"
 
 namespace quorlin::render {
 

@@ -7,14 +7,14 @@
 
 #include <memory>
 
+#include "saver/base/CommandLine.h"
+#include "saver/base/SysUtils.h"
 #include "saver/forms/Application.h"
 #include "saver/forms/ComInit.h"
 #include "saver/forms/Halt.h"
-#include "saver/base/SysUtils.h"
-#include "saver/settings/ConfigForm.h"
-#include "saver/base/CommandLine.h"
 #include "saver/screen/Password.h"
 #include "saver/screen/Scrn.h"
+#include "saver/settings/ConfigForm.h"
 #include "saver/shot/Shot.h"
 
 namespace quorlin {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "saver/forms/Application.h"
 #include "saver/base/SysUtils.h"
+#include "saver/forms/Application.h"
 
 namespace quorlin {
 

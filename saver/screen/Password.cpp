@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "saver/base/SysUtils.h"
 #include "saver/base/CommandLine.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

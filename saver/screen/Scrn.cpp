@@ -1,14 +1,14 @@
 #include "saver/screen/Scrn.h"
 
+#include "saver/base/Logger.h"
+#include "saver/base/SaverState.h"
+#include "saver/base/SysUtils.h"
 #include "saver/delivery/DesktopSnapshot.h"
 #include "saver/flash/FlashBox.h"
 #include "saver/forms/Application.h"
 #include "saver/forms/ResourceStream.h"
-#include "saver/base/SysUtils.h"
-#include "saver/base/SaverState.h"
-#include "saver/screen/ScrnInput.h"
-#include "saver/base/Logger.h"
 #include "saver/screen/Password.h"
+#include "saver/screen/ScrnInput.h"
 
 namespace quorlin {
 

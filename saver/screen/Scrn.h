@@ -10,9 +10,9 @@
 
 #include "saver/forms/Form.h"
 #include "saver/forms/Stream.h"
-#include "saver/settings/Config.h"
 #include "saver/screen/MonitorCovers.h"
 #include "saver/screen/PreviewWatch.h"
+#include "saver/settings/Config.h"
 
 namespace quorlin {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "saver/forms/Scaling.h"
-#include "saver/base/SysUtils.h"
 #include "saver/base/ShellOpen.h"
+#include "saver/base/SysUtils.h"
+#include "saver/forms/Scaling.h"
 
 namespace quorlin {
 

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "saver/forms/FormDescription.h"
 #include "saver/base/SysUtils.h"
+#include "saver/forms/FormDescription.h"
 
 using namespace quorlin;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "player/stage/MoviePlayback.h"
 #include "player/runtime/Clock.h"
+#include "player/stage/MoviePlayback.h"
 #include "player/swf/BackgroundColor.h"
 #include "player/swf/Movie.h"
 #include "player/swf/PlaceObject.h"

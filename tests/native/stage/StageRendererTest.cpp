@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/native/render/RenderTestUtil.h"
 #include "StageFixture.h"
 #include "player/swf/BitsLossless.h"
 #include "player/swf/Movie.h"
 #include "player/swf/PlaceObject.h"
+#include "tests/native/render/RenderTestUtil.h"
 
 using namespace quorlin;
 using namespace quorlin::render;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "saver/flash/FlashModule.h"
 #include "saver/flash/FlashBox.h"
+#include "saver/flash/FlashModule.h"
 #include "saver/forms/ComInit.h"
 #include "saver/forms/Form.h"
 #include "tests/win/flashbox/recorder/Recorder.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "saver/screen/Password.h"
-#include "tests/win/support/ChildProcess.h"
 #include "tests/win/settings/RegistryBackup.h"
+#include "tests/win/support/ChildProcess.h"
 
 using namespace quorlin;
 using namespace quorlin::testing;

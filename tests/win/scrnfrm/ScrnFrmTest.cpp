@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "saver/base/SaverState.h"
 #include "saver/flash/FlashBox.h"
 #include "saver/forms/Application.h"
-#include "saver/base/SaverState.h"
 #include "saver/screen/Scrn.h"
 #include "tests/support/ClockPixels.h"
 #include "tests/win/settings/RegistryBackup.h"
