@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/win/flashbox/recorder/Recorder.h"
+#include "tests/win/flash/box/recorder/Recorder.h"
 
 namespace {
 

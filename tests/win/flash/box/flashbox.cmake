@@ -4,7 +4,7 @@
 if(NOT TARGET wintest_flashbox)
   return()
 endif()
-set(FLASHBOX_DIR ${CMAKE_CURRENT_SOURCE_DIR}/flashbox)
+set(FLASHBOX_DIR ${CMAKE_CURRENT_SOURCE_DIR}/flash/box)
 
 add_library(flashbox_recorder SHARED ${FLASHBOX_DIR}/recorder/Recorder.cpp ${FLASHBOX_DIR}/recorder/recorder.def)
 target_include_directories(flashbox_recorder PRIVATE ${QUORLIN_ROOT})

@@ -7,7 +7,7 @@
 
 #include "saver/forms/ComErrors.h"
 #include "saver/forms/ComPtr.h"
-#include "tests/win/flashbox/FlashBoxFixture.h"
+#include "tests/win/flash/box/FlashBoxFixture.h"
 
 using namespace quorlin;
 using namespace quorlin::testing;

@@ -4,7 +4,7 @@
 #include "saver/forms/ComErrors.h"
 #include "saver/forms/Application.h"
 #include "saver/forms/ComPtr.h"
-#include "tests/win/flashbox/FlashBoxFixture.h"
+#include "tests/win/flash/box/FlashBoxFixture.h"
 #include "tests/win/support/RealInput.h"
 
 using namespace quorlin;

@@ -15,7 +15,7 @@
 #include "saver/flash/FlashModule.h"
 #include "saver/forms/ComInit.h"
 #include "saver/forms/Form.h"
-#include "tests/win/flashbox/recorder/Recorder.h"
+#include "tests/win/flash/box/recorder/Recorder.h"
 
 namespace quorlin::testing {
 

@@ -1,4 +1,4 @@
-#include "tests/win/flashbox/FlashBoxFixture.h"
+#include "tests/win/flash/box/FlashBoxFixture.h"
 
 #include <sstream>
 

@@ -23,7 +23,7 @@ namespace {
 
 const char kClassKey[] = "CLSID\\{A3D6C94F-811E-4C5B-941F-E0035FF3D8C4}";
 // The ProgID is named after the module: this test program here.
-const char kProgID[] = "wintest_delivery.CustomMoniker";
+const char kProgID[] = "wintest_forms.CustomMoniker";
 
 // The default value of HKEY_CLASSES_ROOT\key, or nothing when the key is missing.
 std::optional<std::string> DefaultValue(const std::string& key) {
