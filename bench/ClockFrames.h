@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "player/render/MoviePlayback.h"
 #include "player/runtime/Clock.h"
+#include "player/stage/MoviePlayback.h"
 
 namespace quorlin::bench {
 

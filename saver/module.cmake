@@ -3,7 +3,7 @@ file(GLOB_RECURSE QUORLIN_MODULE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURC
 list(REMOVE_ITEM QUORLIN_MODULE_SOURCES ${QUORLIN_SAVER_PORTABLE})
 
 # Everything but the entry also goes into a library, so the Windows tests can link it.
-set(QUORLIN_ENTRY ${CMAKE_CURRENT_SOURCE_DIR}/shell/Entry.cpp)
+set(QUORLIN_ENTRY ${CMAKE_CURRENT_SOURCE_DIR}/app/Entry.cpp)
 list(REMOVE_ITEM QUORLIN_MODULE_SOURCES ${QUORLIN_ENTRY})
 add_library(quorlin_saver STATIC ${QUORLIN_MODULE_SOURCES})
 target_link_libraries(quorlin_saver PUBLIC quorlin_saver_core quorlin_jpeg ole32 oleaut32 uuid urlmon

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "saver/flash/ShockwaveFlash.h"
+#include "player/control/api/ShockwaveFlash.h"
 #include "tests/win/control/TestContainer.h"
 
 namespace quorlin::bench {

@@ -17,7 +17,7 @@
 #include "player/avm1/UrlRequest.h"
 #include "player/control/ComRef.h"
 #include "player/control/Playback.h"
-#include "saver/flash/ShockwaveFlash.h"
+#include "player/control/api/ShockwaveFlash.h"
 
 namespace quorlin::control {
 

@@ -7,7 +7,7 @@
 #include "player/control/ClassFactory.h"
 #include "player/control/ControlWindow.h"
 #include "player/control/TypeLibrary.h"
-#include "saver/flash/ShockwaveFlash.h"
+#include "player/control/api/ShockwaveFlash.h"
 
 namespace quorlin::control {
 

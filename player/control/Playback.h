@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "player/avm1/Clock.h"
-#include "player/render/MoviePlayback.h"
+#include "player/stage/MoviePlayback.h"
 
 namespace quorlin::control {
 

@@ -9,7 +9,7 @@
 
 #include "player/control/Module.h"
 #include "player/control/TypeLibrary.h"
-#include "saver/flash/ShockwaveFlash.h"
+#include "player/control/api/ShockwaveFlash.h"
 
 namespace quorlin::control {
 

@@ -7,8 +7,8 @@
 // Each trace goes to standard error as "trace: TEXT"; --trace-only keeps the player's
 // own log lines out, so that the output is the movie's traces and nothing else.
 
-#include "player/render/MoviePlayback.h"
 #include "player/runtime/Clock.h"
+#include "player/stage/MoviePlayback.h"
 
 #include <png.h>
 

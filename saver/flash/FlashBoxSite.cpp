@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "saver/flash/flashbox.h"
+#include "saver/flash/FlashBox.h"
 #include "saver/forms/ComErrors.h"
 #include "saver/forms/Form.h"
 #include "saver/forms/OleFont.h"

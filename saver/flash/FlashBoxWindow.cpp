@@ -2,12 +2,12 @@
 // giving it back, routing messages (keys, reflected messages, painting), UI activation
 // with the form, and sizes between pixels and HIMETRIC.
 
-#include "saver/flash/flashbox.h"
+#include "saver/base/SysUtils.h"
+#include "saver/flash/FlashBox.h"
 #include "saver/forms/Application.h"
 #include "saver/forms/ComErrors.h"
 #include "saver/forms/Form.h"
 #include "saver/forms/Scaling.h"
-#include "saver/forms/SysUtils.h"
 
 namespace quorlin {
 

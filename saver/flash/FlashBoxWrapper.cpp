@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "saver/delivery/moniker.h"
-#include "saver/flash/flashbox.h"
+#include "saver/delivery/CustomMoniker.h"
+#include "saver/flash/FlashBox.h"
 #include "saver/forms/ComErrors.h"
 #include "saver/forms/WideText.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "saver/base/SysUtils.h"
 #include "saver/forms/FileStream.h"
 #include "saver/forms/ResourceStream.h"
-#include "saver/forms/SysUtils.h"
 
 namespace quorlin {
 

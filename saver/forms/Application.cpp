@@ -1,7 +1,7 @@
 #include "saver/forms/Application.h"
 
+#include "saver/base/SysUtils.h"
 #include "saver/forms/Stream.h"
-#include "saver/forms/SysUtils.h"
 
 namespace quorlin {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "saver/base/SysUtils.h"
 #include "saver/forms/Graphics.h"
-#include "saver/forms/SysUtils.h"
 
 namespace quorlin {
 

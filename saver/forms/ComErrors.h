@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

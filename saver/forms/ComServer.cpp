@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "saver/base/CommandLine.h"
 #include "saver/forms/Application.h"
 #include "saver/forms/ComObjectFactory.h"
 #include "saver/forms/ComRegistry.h"
 #include "saver/forms/Halt.h"
-#include "saver/shell/CommandLine.h"
 
 namespace quorlin {
 

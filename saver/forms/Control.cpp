@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "saver/base/SysUtils.h"
 #include "saver/forms/Application.h"
 #include "saver/forms/Form.h"
-#include "saver/forms/SysUtils.h"
 
 namespace quorlin {
 

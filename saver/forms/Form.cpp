@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "saver/base/SysUtils.h"
 #include "saver/forms/Application.h"
-#include "saver/forms/SysUtils.h"
 
 namespace quorlin {
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

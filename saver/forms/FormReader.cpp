@@ -4,9 +4,9 @@
 
 #include <map>
 
+#include "saver/base/SysUtils.h"
 #include "saver/forms/Scaling.h"
 #include "saver/forms/StdControls.h"
-#include "saver/forms/SysUtils.h"
 
 namespace quorlin {
 

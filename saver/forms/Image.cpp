@@ -1,6 +1,6 @@
 #include "saver/forms/Image.h"
 
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

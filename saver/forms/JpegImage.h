@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "saver/base/SysUtils.h"
 #include "saver/forms/Graphics.h"
-#include "saver/forms/SysUtils.h"
 
 namespace quorlin {
 

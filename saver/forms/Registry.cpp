@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "saver/forms/SysUtils.h"
+#include "saver/base/SysUtils.h"
 
 namespace quorlin {
 

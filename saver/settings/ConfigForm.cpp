@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "saver/base/ShellOpen.h"
+#include "saver/base/SysUtils.h"
 #include "saver/forms/Scaling.h"
-#include "saver/forms/SysUtils.h"
-#include "saver/shell/Utils.h"
 
 namespace quorlin {
 

@@ -1,7 +1,7 @@
 // The features' registry form under HKEY_CURRENT_USER.
 
+#include "saver/base/SysUtils.h"
 #include "saver/forms/Registry.h"
-#include "saver/forms/SysUtils.h"
 #include "saver/settings/Config.h"
 
 namespace quorlin {

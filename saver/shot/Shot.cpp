@@ -2,10 +2,10 @@
 
 #include <new>
 
+#include "saver/base/Logger.h"
+#include "saver/base/Param.h"
 #include "saver/forms/Halt.h"
 #include "saver/forms/Stream.h"
-#include "saver/shell/Param.h"
-#include "saver/shell/logger.h"
 #include "saver/shot/StillRenderer.h"
 
 namespace quorlin {

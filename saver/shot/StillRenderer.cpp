@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "saver/flash/flashbox.h"
+#include "saver/flash/FlashBox.h"
 #include "saver/forms/Bitmap.h"
 #include "saver/forms/JpegImage.h"
 #include "saver/shot/FormImage.h"

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "saver/flash/flashbox.h"
+#include "saver/flash/FlashBox.h"
 #include "saver/forms/Application.h"
 #include "saver/shot/Ticks.h"
 

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "player/control/TypeLibrary.h"
+#include "player/control/api/ShockwaveFlash.h"
 #include "player/swf/ActionAssembler.h"
 #include "player/swf/BackgroundColor.h"
 #include "player/swf/DoAction.h"
-#include "player/swf/ShowFrame.h"
 #include "player/swf/Movie.h"
-#include "saver/flash/ShockwaveFlash.h"
+#include "player/swf/ShowFrame.h"
 #include "tests/support/ClockPixels.h"
 #include "tests/win/control/TestContainer.h"
 #include "tests/win/support/ChildProcess.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "saver/flash/ShockwaveFlash.h"
+#include "player/control/api/ShockwaveFlash.h"
 #include "tests/win/support/ChildProcess.h"
 
 using namespace quorlin;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "player/control/TypeLibrary.h"
-#include "saver/flash/ShockwaveFlash.h"
+#include "player/control/api/ShockwaveFlash.h"
 #include "tests/win/support/ChildProcess.h"
 
 using namespace quorlin;

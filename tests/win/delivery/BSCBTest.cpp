@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "saver/delivery/bscb.h"
+#include "saver/delivery/BindStatusCallback.h"
 #include "saver/forms/ComPtr.h"
 
 using namespace quorlin;

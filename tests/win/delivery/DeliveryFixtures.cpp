@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "saver/delivery/bscb.h"
+#include "saver/delivery/BindStatusCallback.h"
 #include "saver/forms/ComInit.h"
 
 namespace quorlin::testing {

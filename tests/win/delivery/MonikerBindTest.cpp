@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "saver/delivery/moniker.h"
+#include "saver/delivery/CustomMoniker.h"
 #include "tests/win/delivery/DeliveryFixtures.h"
 
 using namespace quorlin;

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "saver/delivery/moniker.h"
+#include "saver/delivery/CustomMoniker.h"
 #include "tests/win/delivery/DeliveryFixtures.h"
 
 using namespace quorlin;

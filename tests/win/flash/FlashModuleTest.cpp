@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "player/control/api/ShockwaveFlash.h"
+#include "saver/flash/FlashBox.h"
 #include "saver/flash/FlashModule.h"
-#include "saver/flash/flashbox.h"
 #include "saver/forms/ComInit.h"
-#include "saver/flash/ShockwaveFlash.h"
 #include "tests/win/support/ChildProcess.h"
 
 using namespace quorlin;

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "saver/base/SysUtils.h"
 #include "saver/forms/Application.h"
-#include "saver/forms/SysUtils.h"
 #include "tests/win/support/ChildProcess.h"
 
 using namespace quorlin;

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "saver/shell/Password.h"
-#include "tests/win/support/ChildProcess.h"
+#include "saver/screen/Password.h"
 #include "tests/win/settings/RegistryBackup.h"
+#include "tests/win/support/ChildProcess.h"
 
 using namespace quorlin;
 using namespace quorlin::testing;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "saver/base/SysUtils.h"
 #include "saver/forms/Registry.h"
-#include "saver/forms/SysUtils.h"
 #include "saver/settings/Config.h"
 #include "tests/win/settings/RegistryBackup.h"
 

@@ -7,9 +7,9 @@
 #include <atomic>
 #include <thread>
 
+#include "saver/base/SysUtils.h"
 #include "saver/forms/FormReader.h"
 #include "saver/forms/StdControls.h"
-#include "saver/forms/SysUtils.h"
 #include "tests/win/settings/DialogFixture.h"
 #include "tests/win/support/DialogWatcher.h"
 

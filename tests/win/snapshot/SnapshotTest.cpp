@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "saver/delivery/desktop.h"
+#include "saver/delivery/DesktopSnapshot.h"
 #include "tests/win/snapshot/JpegDecode.h"
 
 using namespace quorlin;

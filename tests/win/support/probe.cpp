@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "saver/shell/Utils.h"
-#include "saver/shell/logger.h"
+#include "saver/base/Logger.h"
+#include "saver/base/ShellOpen.h"
 
 int main(int argc, char** argv) {
     using quorlin::TLogger;
