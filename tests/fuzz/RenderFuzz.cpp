@@ -8,7 +8,7 @@
 //              translate x and y (twips), each a little-endian int16
 //   bytes 13-14 the length of the shape tag's body, then that body, then the bitmap's
 
-#include "player/render/MoviePlayback.h"
+#include "player/stage/MoviePlayback.h"
 #include "player/swf/Movie.h"
 #include "player/swf/PlaceObject.h"
 #include "player/swf/ShowFrame.h"

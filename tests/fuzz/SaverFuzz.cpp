@@ -11,9 +11,9 @@
 #include "saver/forms/FormDescription.h"
 #include "saver/settings/ColorText.h"
 #include "saver/settings/Config.h"
-#include "saver/shell/CommandLine.h"
-#include "saver/shell/Param.h"
-#include "saver/shell/RunMode.h"
+#include "saver/base/CommandLine.h"
+#include "saver/base/Param.h"
+#include "saver/base/RunMode.h"
 
 #include <cstdio>
 #include <cstdlib>
