@@ -12,10 +12,7 @@ void Expect(const TTag& tag, TagCode code) {
     if (tag.Kind() != code) throw TSwfError(TagName(tag.Code) + " read as " + TagName(uint16_t(code)));
 }
 
-namespace Flag {
-constexpr uint8_t Move = 0x01, Character = 0x02, Matrix = 0x04, ColorTransform = 0x08, Ratio = 0x10, Name = 0x20,
-                  ClipDepth = 0x40, ClipActions = 0x80;
-}
+namespace Flag = PlaceFlag;
 
 }  // namespace
 
@@ -39,6 +36,30 @@ TTag WritePlaceObject(const TPlaceObject& p) {
     return {uint16_t(TagCode::PlaceObject), w.Take()};
 }
 
+uint8_t PlaceObject2Flags(const TPlaceObject2& p) {
+    return (p.Move ? Flag::Move : 0) | (p.CharacterId ? Flag::Character : 0) | (p.Matrix ? Flag::Matrix : 0) |
+           (p.ColorTransform ? Flag::ColorTransform : 0) | (p.Ratio ? Flag::Ratio : 0) | (p.Name ? Flag::Name : 0) |
+           (p.ClipDepth ? Flag::ClipDepth : 0) | (p.ClipActions ? Flag::ClipActions : 0);
+}
+
+void ReadPlacementFields(TByteReader& r, uint8_t flags, TPlaceObject2& p) {
+    if (flags & Flag::Character) p.CharacterId = r.U16();
+    if (flags & Flag::Matrix) p.Matrix = ReadMatrix(r);
+    if (flags & Flag::ColorTransform) p.ColorTransform = ReadCxformWithAlpha(r);
+    if (flags & Flag::Ratio) p.Ratio = r.U16();
+    if (flags & Flag::Name) p.Name = r.CString();
+    if (flags & Flag::ClipDepth) p.ClipDepth = r.U16();
+}
+
+void WritePlacementFields(TByteWriter& w, const TPlaceObject2& p) {
+    if (p.CharacterId) w.U16(*p.CharacterId);
+    if (p.Matrix) WriteMatrix(w, *p.Matrix);
+    if (p.ColorTransform) WriteCxformWithAlpha(w, *p.ColorTransform);
+    if (p.Ratio) w.U16(*p.Ratio);
+    if (p.Name) w.CString(*p.Name);
+    if (p.ClipDepth) w.U16(*p.ClipDepth);
+}
+
 TPlaceObject2 ReadPlaceObject2(const TTag& tag) {
     Expect(tag, TagCode::PlaceObject2);
     TByteReader r(tag.Body, "PlaceObject2");
@@ -46,12 +67,7 @@ TPlaceObject2 ReadPlaceObject2(const TTag& tag) {
     uint8_t flags = r.U8();
     p.Move = flags & Flag::Move;
     p.Depth = r.U16();
-    if (flags & Flag::Character) p.CharacterId = r.U16();
-    if (flags & Flag::Matrix) p.Matrix = ReadMatrix(r);
-    if (flags & Flag::ColorTransform) p.ColorTransform = ReadCxformWithAlpha(r);
-    if (flags & Flag::Ratio) p.Ratio = r.U16();
-    if (flags & Flag::Name) p.Name = r.CString();
-    if (flags & Flag::ClipDepth) p.ClipDepth = r.U16();
+    ReadPlacementFields(r, flags, p);
     if (flags & Flag::ClipActions) {
         auto rest = r.Rest();
         p.ClipActions.emplace(rest.begin(), rest.end());
@@ -60,19 +76,10 @@ TPlaceObject2 ReadPlaceObject2(const TTag& tag) {
 }
 
 TTag WritePlaceObject2(const TPlaceObject2& p) {
-    uint8_t flags = (p.Move ? Flag::Move : 0) | (p.CharacterId ? Flag::Character : 0) | (p.Matrix ? Flag::Matrix : 0) |
-                    (p.ColorTransform ? Flag::ColorTransform : 0) | (p.Ratio ? Flag::Ratio : 0) |
-                    (p.Name ? Flag::Name : 0) | (p.ClipDepth ? Flag::ClipDepth : 0) |
-                    (p.ClipActions ? Flag::ClipActions : 0);
     TByteWriter w;
-    w.U8(flags);
+    w.U8(PlaceObject2Flags(p));
     w.U16(p.Depth);
-    if (p.CharacterId) w.U16(*p.CharacterId);
-    if (p.Matrix) WriteMatrix(w, *p.Matrix);
-    if (p.ColorTransform) WriteCxformWithAlpha(w, *p.ColorTransform);
-    if (p.Ratio) w.U16(*p.Ratio);
-    if (p.Name) w.CString(*p.Name);
-    if (p.ClipDepth) w.U16(*p.ClipDepth);
+    WritePlacementFields(w, p);
     if (p.ClipActions) w.Bytes(*p.ClipActions);
     return {uint16_t(TagCode::PlaceObject2), w.Take()};
 }

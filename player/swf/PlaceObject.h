@@ -40,4 +40,19 @@ TTag WritePlaceObject(const TPlaceObject& place);
 TPlaceObject2 ReadPlaceObject2(const TTag& tag);
 TTag WritePlaceObject2(const TPlaceObject2& place);
 
+// PlaceObject2's flag byte, which PlaceObject3 keeps as its first.
+namespace PlaceFlag {
+constexpr uint8_t Move = 0x01, Character = 0x02, Matrix = 0x04, ColorTransform = 0x08, Ratio = 0x10, Name = 0x20,
+                  ClipDepth = 0x40, ClipActions = 0x80;
+}  // namespace PlaceFlag
+
+class TByteReader;
+class TByteWriter;
+
+// For PlaceObject2 and PlaceObject3 alike: the flag byte of a placement, and the fields
+// from the character id to the clip depth that it announces, read and written in order.
+uint8_t PlaceObject2Flags(const TPlaceObject2& place);
+void ReadPlacementFields(TByteReader& r, uint8_t flags, TPlaceObject2& place);
+void WritePlacementFields(TByteWriter& w, const TPlaceObject2& place);
+
 }  // namespace quorlin::swf

@@ -12,8 +12,7 @@ namespace {
 
 namespace Flag {
 // The first flag byte is PlaceObject2's.
-constexpr uint8_t Move = 0x01, Character = 0x02, Matrix = 0x04, ColorTransform = 0x08, Ratio = 0x10, Name = 0x20,
-                  ClipDepth = 0x40, ClipActions = 0x80;
+using namespace PlaceFlag;
 // The second.
 constexpr uint8_t FilterList = 0x01, BlendMode = 0x02, CacheAsBitmap = 0x04, ClassName = 0x08, Image = 0x10,
                   Visible = 0x20, OpaqueBackground = 0x40;
@@ -62,12 +61,7 @@ TPlaceObject3 ReadPlaceObject3(const TTag& tag) {
     p.Depth = r.U16();
     p3.HasImage = more & Flag::Image;
     if ((more & Flag::ClassName) || (p3.HasImage && (flags & Flag::Character))) p3.ClassName = r.CString();
-    if (flags & Flag::Character) p.CharacterId = r.U16();
-    if (flags & Flag::Matrix) p.Matrix = ReadMatrix(r);
-    if (flags & Flag::ColorTransform) p.ColorTransform = ReadCxformWithAlpha(r);
-    if (flags & Flag::Ratio) p.Ratio = r.U16();
-    if (flags & Flag::Name) p.Name = r.CString();
-    if (flags & Flag::ClipDepth) p.ClipDepth = r.U16();
+    ReadPlacementFields(r, flags, p);
     if (more & Flag::FilterList) {
         const auto list = r.Bytes(FilterListSize(r.Rest()));
         p3.Filters.emplace(list.begin(), list.end());
@@ -86,10 +80,7 @@ TPlaceObject3 ReadPlaceObject3(const TTag& tag) {
 TTag WritePlaceObject3(const TPlaceObject3& p3) {
     const TPlaceObject2& p = p3.Place;
     const bool className = p3.ClassName && !(p3.HasImage && p.CharacterId);
-    const uint8_t flags = (p.Move ? Flag::Move : 0) | (p.CharacterId ? Flag::Character : 0) |
-                          (p.Matrix ? Flag::Matrix : 0) | (p.ColorTransform ? Flag::ColorTransform : 0) |
-                          (p.Ratio ? Flag::Ratio : 0) | (p.Name ? Flag::Name : 0) |
-                          (p.ClipDepth ? Flag::ClipDepth : 0) | (p.ClipActions ? Flag::ClipActions : 0);
+    const uint8_t flags = PlaceObject2Flags(p);
     const uint8_t more = (p3.Filters ? Flag::FilterList : 0) | (p3.BlendMode ? Flag::BlendMode : 0) |
                          (p3.BitmapCache ? Flag::CacheAsBitmap : 0) | (className ? Flag::ClassName : 0) |
                          (p3.HasImage ? Flag::Image : 0) | (p3.Visible ? Flag::Visible : 0) |
@@ -101,12 +92,7 @@ TTag WritePlaceObject3(const TPlaceObject3& p3) {
     w.U8(more);
     w.U16(p.Depth);
     if (p3.ClassName) w.CString(*p3.ClassName);
-    if (p.CharacterId) w.U16(*p.CharacterId);
-    if (p.Matrix) WriteMatrix(w, *p.Matrix);
-    if (p.ColorTransform) WriteCxformWithAlpha(w, *p.ColorTransform);
-    if (p.Ratio) w.U16(*p.Ratio);
-    if (p.Name) w.CString(*p.Name);
-    if (p.ClipDepth) w.U16(*p.ClipDepth);
+    WritePlacementFields(w, p);
     if (p3.Filters) {
         if (FilterListSize(*p3.Filters) != p3.Filters->size()) throw TSwfError("PlaceObject3: a damaged filter list");
         w.Bytes(*p3.Filters);
