@@ -1,8 +1,9 @@
 // The runtime with its script machine: a movie loaded from the bytes (or refused with an
 // error), then played for a few hundred frames on a fixed clock. Playing never throws:
 // a failing script or a missing character is logged and the movie goes on. The machine's
-// instruction budgets are cut to a hundredth, so that a script that never ends costs a
-// fuzz run milliseconds per frame, not the seconds that a player may give it.
+// instruction budgets are cut to a thousandth (a thousand actions a script, five thousand a
+// frame): a script that never ends still meets its budget every frame, but costs a fuzz run
+// a fraction of a millisecond per frame, not the seconds that a player may give it.
 
 #include "player/runtime/Playback.h"
 
@@ -29,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     playback.SetLog([](const std::string&) {});
     playback.SetTraceOutput([](const std::string&) {});
     avm1::TMachine& machine = playback.Scripts().Machine();
-    machine.SetInstructionBudget(avm1::TMachine::DefaultInstructionBudget / 100);
-    machine.SetFrameBudget(avm1::TMachine::DefaultFrameBudget / 100);
+    machine.SetInstructionBudget(avm1::TMachine::DefaultInstructionBudget / 1000);
+    machine.SetFrameBudget(avm1::TMachine::DefaultFrameBudget / 1000);
     playback.Player().SetFlashVars("feature_seconds=true&end_param=value");
     for (int frame = 0; frame < kFrames; ++frame) {
         playback.Player().Tick();
