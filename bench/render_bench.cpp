@@ -13,6 +13,7 @@
 #include "ClockFrames.h"
 #include "player/render/PaintFactory.h"
 
+using namespace quorlin;
 using namespace quorlin::bench;
 
 namespace {
@@ -34,10 +35,10 @@ void CairoPath(cairo_t* cr, const TPath& path) {
     }
 }
 
-cairo_matrix_t CairoInverse(const TMatrix& m) {
-    TMatrix inv = *m.Inverse();
+cairo_matrix_t CairoInverse(const geom::TMatrix& m) {
+    geom::TMatrix inv = *m.Inverse();
     cairo_matrix_t cm;
-    cairo_matrix_init(&cm, inv.ScaleX, inv.RotateSkew0, inv.RotateSkew1, inv.ScaleY, inv.TranslateX, inv.TranslateY);
+    cairo_matrix_init(&cm, inv.A, inv.B, inv.C, inv.D, inv.Tx, inv.Ty);
     return cm;
 }
 
@@ -49,7 +50,7 @@ void AddStops(cairo_pattern_t* p, const std::vector<TGradientStop>& stops, const
 }
 
 // Sets the source for a fill style; false when the style draws nothing.
-bool CairoSource(cairo_t* cr, const TFillStyle& style, const TMatrix& m, const TColorTransform& t) {
+bool CairoSource(cairo_t* cr, const TFillStyle& style, const geom::TMatrix& m, const TColorTransform& t) {
     if (auto* solid = std::get_if<TSolidFill>(&style)) {
         TColor c = t.Apply(solid->Color);
         cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);

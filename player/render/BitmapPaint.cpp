@@ -7,7 +7,7 @@ namespace quorlin::render {
 
 namespace {
 
-TMatrix InverseOf(const TMatrix& m) {
+geom::TMatrix InverseOf(const geom::TMatrix& m) {
     auto inverse = m.Inverse();
     if (!inverse) throw RenderError("A bitmap fill matrix has no inverse");
     return *inverse;
@@ -26,7 +26,7 @@ inline double Tame(double v) { return std::isfinite(v) ? std::clamp(v, -1e9, 1e9
 
 }  // namespace
 
-TBitmapPaint::TBitmapPaint(const TPixmap& bitmap, const TMatrix& bitmapToPixels, bool repeat, bool smooth,
+TBitmapPaint::TBitmapPaint(const TPixmap& bitmap, const geom::TMatrix& bitmapToPixels, bool repeat, bool smooth,
                            const TColorTransform& transform)
     : TShaderPaint(false),
       FBitmap(bitmap),
@@ -67,12 +67,12 @@ uint32_t TBitmapPaint::Bilinear(double u, double v) const {
 }
 
 void TBitmapPaint::ShadeRun(int32_t y, int32_t x0, int32_t count, uint32_t* out) const {
-    const TMatrix& m = FPixelsToBitmap;
+    const geom::TMatrix& m = FPixelsToBitmap;
     double px = x0 + 0.5, py = y + 0.5;
-    double u = px * m.ScaleX + py * m.RotateSkew1 + m.TranslateX;
-    double v = px * m.RotateSkew0 + py * m.ScaleY + m.TranslateY;
+    double u = px * m.A + py * m.C + m.Tx;
+    double v = px * m.B + py * m.D + m.Ty;
     for (int32_t i = 0; i < count; ++i) {
-        double uu = u + m.ScaleX * i, vv = v + m.RotateSkew0 * i;
+        double uu = u + m.A * i, vv = v + m.B * i;
         uint32_t p = FSmooth ? Bilinear(uu, vv) : Nearest(uu, vv);
         out[i] = FTransformed ? FTransform.ApplyPremultiplied(p) : p;
     }

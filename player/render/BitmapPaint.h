@@ -4,7 +4,7 @@
 // bilinearly, the others take the nearest pixel.
 
 #include "player/render/ColorTransform.h"
-#include "player/render/Matrix.h"
+#include "player/geom/Matrix.h"
 #include "player/render/Paint.h"
 #include "player/render/Pixmap.h"
 
@@ -13,7 +13,7 @@ namespace quorlin::render {
 class TBitmapPaint : public TShaderPaint {
 public:
     // The bitmap must outlive the paint. Raises RenderError for a singular matrix.
-    TBitmapPaint(const TPixmap& bitmap, const TMatrix& bitmapToPixels, bool repeat, bool smooth,
+    TBitmapPaint(const TPixmap& bitmap, const geom::TMatrix& bitmapToPixels, bool repeat, bool smooth,
                  const TColorTransform& transform = {});
 
 protected:
@@ -26,7 +26,7 @@ private:
     uint32_t Bilinear(double u, double v) const;
 
     const TPixmap& FBitmap;
-    TMatrix FPixelsToBitmap;
+    geom::TMatrix FPixelsToBitmap;
     bool FRepeat;
     bool FSmooth;
     TColorTransform FTransform;

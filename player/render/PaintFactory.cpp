@@ -8,16 +8,16 @@ namespace quorlin::render {
 
 namespace {
 
-bool Invertible(const TMatrix& m) { return m.Inverse().has_value(); }
+bool Invertible(const geom::TMatrix& m) { return m.Inverse().has_value(); }
 
-std::unique_ptr<TPaint> Make(const TSolidFill& fill, const TMatrix&, const TColorTransform& t) {
+std::unique_ptr<TPaint> Make(const TSolidFill& fill, const geom::TMatrix&, const TColorTransform& t) {
     TColor c = t.Apply(fill.Color);
     if (c.A == 0) return nullptr;
     return std::make_unique<TSolidPaint>(c);
 }
 
-std::unique_ptr<TPaint> Make(const TGradientFill& fill, const TMatrix& m, const TColorTransform& t) {
-    TMatrix toPixels = Concat(m, fill.Matrix);
+std::unique_ptr<TPaint> Make(const TGradientFill& fill, const geom::TMatrix& m, const TColorTransform& t) {
+    geom::TMatrix toPixels = Concat(m, fill.Matrix);
     if (!Invertible(toPixels)) return nullptr;
     TGradientRamp ramp(fill.Stops, t);
     if (fill.Kind == TGradientFill::TKind::Radial)
@@ -25,22 +25,22 @@ std::unique_ptr<TPaint> Make(const TGradientFill& fill, const TMatrix& m, const 
     return std::make_unique<TLinearGradientPaint>(ramp, toPixels);
 }
 
-std::unique_ptr<TPaint> Make(const TBitmapFill& fill, const TMatrix& m, const TColorTransform& t) {
-    TMatrix toPixels = Concat(m, fill.Matrix);
+std::unique_ptr<TPaint> Make(const TBitmapFill& fill, const geom::TMatrix& m, const TColorTransform& t) {
+    geom::TMatrix toPixels = Concat(m, fill.Matrix);
     if (!fill.Bitmap || !Invertible(toPixels)) return nullptr;
     return std::make_unique<TBitmapPaint>(*fill.Bitmap, toPixels, fill.Repeat, fill.Smooth, t);
 }
 
 }  // namespace
 
-std::unique_ptr<TPaint> MakeFillPaint(const TFillStyle& style, const TMatrix& shapeToPixels,
+std::unique_ptr<TPaint> MakeFillPaint(const TFillStyle& style, const geom::TMatrix& shapeToPixels,
                                       const TColorTransform& transform) {
     if (transform.IsInvisible()) return nullptr;
     return std::visit([&](const auto& fill) { return Make(fill, shapeToPixels, transform); }, style);
 }
 
 std::unique_ptr<TPaint> MakeLinePaint(const TLineStyle& style, const TColorTransform& transform) {
-    return Make(TSolidFill{style.Color}, TMatrix{}, transform);
+    return Make(TSolidFill{style.Color}, geom::TMatrix{}, transform);
 }
 
 }  // namespace quorlin::render

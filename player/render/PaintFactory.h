@@ -12,7 +12,7 @@ namespace quorlin::render {
 
 // Nothing (a null pointer) when the style cannot show: a singular matrix, a missing
 // bitmap, or a colour transform that leaves no alpha.
-std::unique_ptr<TPaint> MakeFillPaint(const TFillStyle& style, const TMatrix& shapeToPixels,
+std::unique_ptr<TPaint> MakeFillPaint(const TFillStyle& style, const geom::TMatrix& shapeToPixels,
                                       const TColorTransform& transform);
 std::unique_ptr<TPaint> MakeLinePaint(const TLineStyle& style, const TColorTransform& transform);
 

@@ -2,29 +2,29 @@
 
 namespace quorlin::render {
 
-void TPath::MoveTo(TPointF p) {
+void TPath::MoveTo(geom::TPointF p) {
     FContours.push_back(TContour{uint32_t(FPoints.size()), 0, false});
     Append(p);
 }
 
-void TPath::LineTo(TPointF p) {
-    if (!HasCurrent()) MoveTo(TPointF{});
+void TPath::LineTo(geom::TPointF p) {
+    if (!HasCurrent()) MoveTo(geom::TPointF{});
     Append(p);
 }
 
-void TPath::QuadTo(TPointF control, TPointF p, float tolerance) {
-    if (!HasCurrent()) MoveTo(TPointF{});
-    thread_local std::vector<TPointF> points;
+void TPath::QuadTo(geom::TPointF control, geom::TPointF p, float tolerance) {
+    if (!HasCurrent()) MoveTo(geom::TPointF{});
+    thread_local std::vector<geom::TPointF> points;
     points.clear();
     FlattenQuad(Current(), control, p, tolerance, points);
-    for (TPointF q : points) Append(q);
+    for (geom::TPointF q : points) Append(q);
 }
 
 void TPath::Close() {
     if (HasCurrent()) FContours.back().Closed = true;
 }
 
-void TPath::Append(TPointF p) {
+void TPath::Append(geom::TPointF p) {
     FPoints.push_back(p);
     FContours.back().Count++;
     FBounds.Add(p.X, p.Y);

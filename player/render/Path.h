@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/render/Matrix.h"
+#include "player/geom/Matrix.h"
 #include "player/render/Rect.h"
 
 namespace quorlin::render {
@@ -21,30 +21,30 @@ public:
         bool Closed = false;
     };
 
-    void MoveTo(TPointF p);
+    void MoveTo(geom::TPointF p);
     // Starts a contour at the origin when none is open.
-    void LineTo(TPointF p);
-    void QuadTo(TPointF control, TPointF p, float tolerance = kFlattenTolerance);
+    void LineTo(geom::TPointF p);
+    void QuadTo(geom::TPointF control, geom::TPointF p, float tolerance = kFlattenTolerance);
     // A closed contour gets the segment back to its first point.
     void Close();
 
     bool IsEmpty() const { return FPoints.empty(); }
-    const std::vector<TPointF>& Points() const { return FPoints; }
+    const std::vector<geom::TPointF>& Points() const { return FPoints; }
     const std::vector<TContour>& Contours() const { return FContours; }
     const TBoundsF& Bounds() const { return FBounds; }
     // The current point, where the next LineTo starts; only with an open contour.
     bool HasCurrent() const { return !FContours.empty() && !FContours.back().Closed; }
-    TPointF Current() const { return FPoints.back(); }
+    geom::TPointF Current() const { return FPoints.back(); }
 
 private:
-    void Append(TPointF p);
+    void Append(geom::TPointF p);
 
-    std::vector<TPointF> FPoints;
+    std::vector<geom::TPointF> FPoints;
     std::vector<TContour> FContours;
     TBoundsF FBounds;
 };
 
 // Appends the points of a quadratic curve after p0 (p0 itself excluded, p2 included).
-void FlattenQuad(TPointF p0, TPointF control, TPointF p2, float tolerance, std::vector<TPointF>& out);
+void FlattenQuad(geom::TPointF p0, geom::TPointF control, geom::TPointF p2, float tolerance, std::vector<geom::TPointF>& out);
 
 }  // namespace quorlin::render

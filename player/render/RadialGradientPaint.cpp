@@ -5,16 +5,16 @@
 
 namespace quorlin::render {
 
-TRadialGradientPaint::TRadialGradientPaint(const TGradientRamp& ramp, const TMatrix& gradientToPixels)
+TRadialGradientPaint::TRadialGradientPaint(const TGradientRamp& ramp, const geom::TMatrix& gradientToPixels)
     : TShaderPaint(ramp.IsOpaque()), FRamp(ramp), FPixelsToGradient(GradientInverse(gradientToPixels)) {}
 
 // The ratio is the distance from the centre: 0 at the centre, 255 on the square's inscribed circle.
 void TRadialGradientPaint::ShadeRun(int32_t y, int32_t x0, int32_t count, uint32_t* out) const {
-    const TMatrix& m = FPixelsToGradient;
+    const geom::TMatrix& m = FPixelsToGradient;
     double px = x0 + 0.5, py = y + 0.5;
-    float u = float(px * m.ScaleX + py * m.RotateSkew1 + m.TranslateX);
-    float v = float(px * m.RotateSkew0 + py * m.ScaleY + m.TranslateY);
-    float du = float(m.ScaleX), dv = float(m.RotateSkew0);
+    float u = float(px * m.A + py * m.C + m.Tx);
+    float v = float(px * m.B + py * m.D + m.Ty);
+    float du = float(m.A), dv = float(m.B);
     const uint32_t* ramp = FRamp.Data();
     // In blocks: the distances in a loop of plain float arithmetic that the compiler
     // vectorises, then the table look-ups. The squared distance is clamped to the circle

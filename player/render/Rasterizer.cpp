@@ -76,7 +76,7 @@ uint32_t SweepRow(uint32_t* cells, uint8_t* cov, int32_t lo, int32_t hi) {
     return sum;
 }
 
-bool Finite(TPointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
+bool Finite(geom::TPointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
 }  // namespace
 
@@ -98,40 +98,40 @@ void TRasterizer::AddPath(const TPath& path) {
 
 // A line's part left of the output is moved onto its left edge: for every pixel inside
 // the output it adds the same winding, and the cells stay within the output's width.
-void TRasterizer::AddLine(TPointF a, TPointF b) {
+void TRasterizer::AddLine(geom::TPointF a, geom::TPointF b) {
     if (!Finite(a) || !Finite(b) || a.Y == b.Y) return;
     if ((a.Y <= 0 && b.Y <= 0) || (a.Y >= FHeight && b.Y >= FHeight)) return;
     if (a.X >= 0 && b.X >= 0) return AddClippedRight(a, b);
-    if (a.X <= 0 && b.X <= 0) return PushSegment(TPointF{0, a.Y}, TPointF{0, b.Y});
+    if (a.X <= 0 && b.X <= 0) return PushSegment(geom::TPointF{0, a.Y}, geom::TPointF{0, b.Y});
     float yi = float(a.Y + (0.0 - a.X) * (double(b.Y) - a.Y) / (double(b.X) - a.X));
-    TPointF m{0, yi};
+    geom::TPointF m{0, yi};
     if (a.X < 0) {
-        PushSegment(TPointF{0, a.Y}, m);
+        PushSegment(geom::TPointF{0, a.Y}, m);
         AddClippedRight(m, b);
     } else {
         AddClippedRight(a, m);
-        PushSegment(m, TPointF{0, b.Y});
+        PushSegment(m, geom::TPointF{0, b.Y});
     }
 }
 
 // Past the right edge a line is moved onto that edge too: it then closes the winding of
 // the pixels left of it, which a shape reaching beyond the output still needs.
-void TRasterizer::AddClippedRight(TPointF a, TPointF b) {
+void TRasterizer::AddClippedRight(geom::TPointF a, geom::TPointF b) {
     float w = float(FWidth);
-    if (a.X >= w && b.X >= w) return PushSegment(TPointF{w, a.Y}, TPointF{w, b.Y});
+    if (a.X >= w && b.X >= w) return PushSegment(geom::TPointF{w, a.Y}, geom::TPointF{w, b.Y});
     if (a.X <= w && b.X <= w) return PushSegment(a, b);
     float yi = float(a.Y + (double(w) - a.X) * (double(b.Y) - a.Y) / (double(b.X) - a.X));
-    TPointF m{w, yi};
+    geom::TPointF m{w, yi};
     if (a.X > w) {
-        PushSegment(TPointF{w, a.Y}, m);
+        PushSegment(geom::TPointF{w, a.Y}, m);
         PushSegment(m, b);
     } else {
         PushSegment(a, m);
-        PushSegment(m, TPointF{w, b.Y});
+        PushSegment(m, geom::TPointF{w, b.Y});
     }
 }
 
-void TRasterizer::PushSegment(TPointF a, TPointF b) {
+void TRasterizer::PushSegment(geom::TPointF a, geom::TPointF b) {
     if (a.Y == b.Y) return;
     float dir = b.Y > a.Y ? 1.0f : -1.0f;
     if (dir < 0) std::swap(a, b);

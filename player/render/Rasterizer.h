@@ -24,7 +24,7 @@ public:
     void Reset(int32_t width, int32_t height);
 
     // Lines are taken with their direction: the winding they add depends on it.
-    void AddLine(TPointF a, TPointF b);
+    void AddLine(geom::TPointF a, geom::TPointF b);
     // The segments of every contour, closing those marked closed.
     void AddPath(const TPath& path);
 
@@ -46,8 +46,8 @@ private:
 
     template <class TRowSink>
     void Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink);
-    void AddClippedRight(TPointF a, TPointF b);
-    void PushSegment(TPointF a, TPointF b);
+    void AddClippedRight(geom::TPointF a, geom::TPointF b);
+    void PushSegment(geom::TPointF a, geom::TPointF b);
     void AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells, int32_t& rowMin, int32_t& rowMax,
                        int32_t x0, int32_t width) const;
 

@@ -13,12 +13,12 @@ namespace {
 constexpr float kBoundsMargin = 1.0f;
 }  // namespace
 
-float LineWidthInPixels(uint16_t widthTwips, const TMatrix& m) {
-    double sx = std::hypot(m.ScaleX, m.RotateSkew0), sy = std::hypot(m.RotateSkew1, m.ScaleY);
+float LineWidthInPixels(uint16_t widthTwips, const geom::TMatrix& m) {
+    double sx = std::hypot(m.A, m.B), sy = std::hypot(m.C, m.D);
     return float(widthTwips * (sx + sy) / 2);
 }
 
-void TRenderer::Prepare(const TShape& shape, const TMatrix& m, const TColorTransform& t, const TRect& cull,
+void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColorTransform& t, const TRect& cull,
                         std::vector<TPreparedPass>& passes, size_t& pointsLeft) {
     // Culled before anything is flattened: a shape out of sight costs one pass over its
     // edges for its bounds, whatever its curves.
@@ -28,9 +28,9 @@ void TRenderer::Prepare(const TShape& shape, const TMatrix& m, const TColorTrans
     for (const TLineStyle& line : shape.Lines)
         pen = std::max(pen, std::max(LineWidthInPixels(line.Width, m), kHairlineWidth) * 0.5f);
     TBoundsF box;
-    for (TPointF corner : {TPointF{twips.X0, twips.Y0}, TPointF{twips.X1, twips.Y0}, TPointF{twips.X0, twips.Y1},
-                           TPointF{twips.X1, twips.Y1}}) {
-        TPointF p = m.Apply(corner);
+    for (geom::TPointF corner : {geom::TPointF{twips.X0, twips.Y0}, geom::TPointF{twips.X1, twips.Y0}, geom::TPointF{twips.X0, twips.Y1},
+                           geom::TPointF{twips.X1, twips.Y1}}) {
+        geom::TPointF p = m.Apply(corner);
         box.Add(p.X, p.Y);
     }
     box.Grow(pen + 2 * kBoundsMargin);
@@ -65,7 +65,7 @@ void TRenderer::Run(TPixmap& target, const TPreparedPass& pass, const TRect& cli
         FStroker.Draw(target, pass.Path, pass.StrokeWidth, *pass.Paint, clip);
 }
 
-void TRenderer::DrawShape(TPixmap& target, const TShape& shape, const TMatrix& m,
+void TRenderer::DrawShape(TPixmap& target, const TShape& shape, const geom::TMatrix& m,
                           const TColorTransform& t, const TRect& clip) {
     std::vector<TPreparedPass> passes;
     size_t unlimited = SIZE_MAX;

@@ -17,7 +17,7 @@ namespace quorlin::render {
 
 struct TDrawItem {
     const TShape* Shape = nullptr;
-    TMatrix Matrix;  // shape twips to output pixels
+    geom::TMatrix Matrix;  // shape twips to output pixels
     TColorTransform ColorTransform;
     // Identifies the item from frame to frame (the display list's depth path, say).
     uint64_t Key = 0;
@@ -29,12 +29,12 @@ struct TDrawItem {
 
 // How a line style's width in twips turns into pixels under a matrix: the mean of the
 // two axis scales, so that a rotation keeps the width and a squeeze thins it.
-float LineWidthInPixels(uint16_t widthTwips, const TMatrix& shapeToPixels);
+float LineWidthInPixels(uint16_t widthTwips, const geom::TMatrix& shapeToPixels);
 
 class TRenderer {
 public:
     // Fills, in style order, then lines, in style order, each clipped.
-    void DrawShape(TPixmap& target, const TShape& shape, const TMatrix& shapeToPixels,
+    void DrawShape(TPixmap& target, const TShape& shape, const geom::TMatrix& shapeToPixels,
                    const TColorTransform& transform, const TRect& clip);
     void FillPath(TPixmap& target, const TPath& path, const TPaint& paint, TFillRule rule,
                   const TRect& clip);
@@ -64,7 +64,7 @@ private:
         TRect Bounds;
     };
     // The passes of a shape that can touch cull; its points are taken from pointsLeft.
-    static void Prepare(const TShape& shape, const TMatrix& m, const TColorTransform& t, const TRect& cull,
+    static void Prepare(const TShape& shape, const geom::TMatrix& m, const TColorTransform& t, const TRect& cull,
                         std::vector<TPreparedPass>& passes, size_t& pointsLeft);
     void Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip);
     // A mask group's coverage into FMaskLayer's alpha, inside the rectangles; gives the

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "player/render/Gradient.h"
-#include "player/render/Matrix.h"
+#include "player/geom/Matrix.h"
 #include "player/render/Path.h"
 #include "player/render/Pixmap.h"
 
@@ -24,13 +24,13 @@ struct TSolidFill {
 struct TGradientFill {
     enum class TKind { Linear, Radial };
     TKind Kind = TKind::Linear;
-    TMatrix Matrix;  // gradient square to shape twips
+    geom::TMatrix Matrix;  // gradient square to shape twips
     std::vector<TGradientStop> Stops;
 };
 
 struct TBitmapFill {
     std::shared_ptr<const TPixmap> Bitmap;  // premultiplied; none draws nothing
-    TMatrix Matrix;                         // bitmap pixels to shape twips
+    geom::TMatrix Matrix;                         // bitmap pixels to shape twips
     bool Repeat = true;
     bool Smooth = true;
 };
@@ -43,9 +43,9 @@ struct TLineStyle {
 };
 
 struct TShapeEdge {
-    TPointF From;
-    TPointF Control;  // only for curves
-    TPointF To;
+    geom::TPointF From;
+    geom::TPointF Control;  // only for curves
+    geom::TPointF To;
     bool Curved = false;
     uint16_t Fill0 = 0;
     uint16_t Fill1 = 0;
@@ -61,17 +61,17 @@ struct TShape {
 // The outline of fill style index (1-based) in pixels: its edges flattened after the
 // matrix, those with it on the right (Fill1) as they run, those with it on the left
 // (Fill0) reversed, so that every region of the style winds the same way.
-TPath FillPath(const TShape& shape, uint16_t fill, const TMatrix& shapeToPixels);
+TPath FillPath(const TShape& shape, uint16_t fill, const geom::TMatrix& shapeToPixels);
 // The edges that draw line style index (1-based), as connected polylines in pixels.
-TPath LinePath(const TShape& shape, uint16_t line, const TMatrix& shapeToPixels);
+TPath LinePath(const TShape& shape, uint16_t line, const geom::TMatrix& shapeToPixels);
 
 // The outlines of every fill style, or every line style, in one pass over the edges. A
 // curve whose points all lie outside visible (when given) becomes two straight sides,
 // and one far larger than visible is flattened only as finely as its visible part needs.
 // Each point made is taken from pointsLeft; when it runs out the paths end there.
-std::vector<TPath> FillPaths(const TShape& shape, const TMatrix& shapeToPixels, const TBoundsF* visible,
+std::vector<TPath> FillPaths(const TShape& shape, const geom::TMatrix& shapeToPixels, const TBoundsF* visible,
                              size_t& pointsLeft);
-std::vector<TPath> LinePaths(const TShape& shape, const TMatrix& shapeToPixels, const TBoundsF* visible,
+std::vector<TPath> LinePaths(const TShape& shape, const geom::TMatrix& shapeToPixels, const TBoundsF* visible,
                              size_t& pointsLeft);
 // The box around every point of the edges, control points included, in twips.
 TBoundsF ShapeBounds(const TShape& shape);

@@ -11,13 +11,13 @@ bool Outside(const TBoundsF& b, const TBoundsF& visible) {
     return b.X1 < visible.X0 || b.X0 > visible.X1 || b.Y1 < visible.Y0 || b.Y0 > visible.Y1;
 }
 
-TPointF Mid(TPointF a, TPointF b) { return TPointF{(a.X + b.X) * 0.5f, (a.Y + b.Y) * 0.5f}; }
+geom::TPointF Mid(geom::TPointF a, geom::TPointF b) { return geom::TPointF{(a.X + b.X) * 0.5f, (a.Y + b.Y) * 0.5f}; }
 
 // A curve from the current point a: out of sight it becomes the two straight sides of
 // its triangle (the curve and everything between them lie inside it); far larger than
 // what is in sight it is cut in halves, each handled so, which sizes its flattening to
 // the part that shows.
-void AddQuad(TPath& path, TPointF a, TPointF c, TPointF b, const TBoundsF* visible, int depth) {
+void AddQuad(TPath& path, geom::TPointF a, geom::TPointF c, geom::TPointF b, const TBoundsF* visible, int depth) {
     if (visible) {
         TBoundsF hull;
         hull.Add(a.X, a.Y);
@@ -32,7 +32,7 @@ void AddQuad(TPath& path, TPointF a, TPointF c, TPointF b, const TBoundsF* visib
         bool finite = std::isfinite(hull.X0) && std::isfinite(hull.X1) && std::isfinite(hull.Y0) &&
                       std::isfinite(hull.Y1);
         if (finite && depth < 16 && (hull.X1 - hull.X0 > 4 * w || hull.Y1 - hull.Y0 > 4 * h)) {
-            TPointF ac = Mid(a, c), cb = Mid(c, b), m = Mid(ac, cb);
+            geom::TPointF ac = Mid(a, c), cb = Mid(c, b), m = Mid(ac, cb);
             AddQuad(path, a, ac, m, visible, depth + 1);
             AddQuad(path, m, cb, b, visible, depth + 1);
             return;
@@ -42,10 +42,10 @@ void AddQuad(TPath& path, TPointF a, TPointF c, TPointF b, const TBoundsF* visib
 }
 
 // Appends one edge in pixels; false once the budget of points is spent.
-bool AppendEdge(TPath& path, TPointF from, TPointF control, TPointF to, bool curved, const TMatrix& m,
+bool AppendEdge(TPath& path, geom::TPointF from, geom::TPointF control, geom::TPointF to, bool curved, const geom::TMatrix& m,
                 const TBoundsF* visible, size_t& pointsLeft) {
     if (pointsLeft == 0) return false;
-    TPointF a = m.Apply(from), b = m.Apply(to);
+    geom::TPointF a = m.Apply(from), b = m.Apply(to);
     size_t before = path.Points().size();
     // Consecutive edges usually join: keep them in one contour.
     if (!path.HasCurrent() || path.Current() != a) path.MoveTo(a);
@@ -61,7 +61,7 @@ bool AppendEdge(TPath& path, TPointF from, TPointF control, TPointF to, bool cur
 
 }  // namespace
 
-std::vector<TPath> FillPaths(const TShape& shape, const TMatrix& m, const TBoundsF* visible, size_t& pointsLeft) {
+std::vector<TPath> FillPaths(const TShape& shape, const geom::TMatrix& m, const TBoundsF* visible, size_t& pointsLeft) {
     std::vector<TPath> paths(shape.Fills.size());
     // One pass over the edges, each added to the styles on its sides: a shape with many
     // styles costs no more than one with a few. Which side is called left only fixes the
@@ -80,7 +80,7 @@ std::vector<TPath> FillPaths(const TShape& shape, const TMatrix& m, const TBound
     return paths;
 }
 
-std::vector<TPath> LinePaths(const TShape& shape, const TMatrix& m, const TBoundsF* visible, size_t& pointsLeft) {
+std::vector<TPath> LinePaths(const TShape& shape, const geom::TMatrix& m, const TBoundsF* visible, size_t& pointsLeft) {
     std::vector<TPath> paths(shape.Lines.size());
     for (const TShapeEdge& e : shape.Edges)
         if (e.Line != 0 && e.Line <= paths.size() &&
@@ -89,7 +89,7 @@ std::vector<TPath> LinePaths(const TShape& shape, const TMatrix& m, const TBound
     return paths;
 }
 
-TPath FillPath(const TShape& shape, uint16_t fill, const TMatrix& m) {
+TPath FillPath(const TShape& shape, uint16_t fill, const geom::TMatrix& m) {
     TPath path;
     size_t unlimited = SIZE_MAX;
     if (fill == 0) return path;
@@ -101,7 +101,7 @@ TPath FillPath(const TShape& shape, uint16_t fill, const TMatrix& m) {
     return path;
 }
 
-TPath LinePath(const TShape& shape, uint16_t line, const TMatrix& m) {
+TPath LinePath(const TShape& shape, uint16_t line, const geom::TMatrix& m) {
     TPath path;
     size_t unlimited = SIZE_MAX;
     if (line == 0) return path;

@@ -36,7 +36,7 @@ void TStroker::Draw(TPixmap& target, const TPath& path, float width, const TPain
     if (FOnePass) FRasterizer.Reset(FWidth, FHeight);
     for (const auto& c : path.Contours()) {
         for (uint32_t i = 0; i < c.Count; ++i) {
-            TPointF p = pts[c.First + i];
+            geom::TPointF p = pts[c.First + i];
             AddDisc(p, radius);
             if (i + 1 < c.Count) AddBar(p, pts[c.First + i + 1], radius);
         }
@@ -55,7 +55,7 @@ void TStroker::EndPiece() {
 }
 
 // A polygon of n sides whose area equals the disc's, so small dots keep their weight.
-void TStroker::AddDisc(TPointF centre, float radius) {
+void TStroker::AddDisc(geom::TPointF centre, float radius) {
     TBoundsF b;
     b.Add(centre.X, centre.Y);
     b.Grow(radius + 1);
@@ -66,12 +66,12 @@ void TStroker::AddDisc(TPointF centre, float radius) {
     n = std::clamp(n, 8, 256);
     double r = radius * std::sqrt(2.0 * std::numbers::pi / (n * std::sin(2.0 * std::numbers::pi / n)));
     BeginPiece();
-    TPointF first{float(centre.X + r), centre.Y};
-    TPointF previous = first;
+    geom::TPointF first{float(centre.X + r), centre.Y};
+    geom::TPointF previous = first;
     // Clockwise on screen, as every bar runs: in one pass their windings add up.
     for (int k = 1; k < n; ++k) {
         double a = -2.0 * std::numbers::pi * k / n;
-        TPointF p{float(centre.X + r * std::cos(a)), float(centre.Y + r * std::sin(a))};
+        geom::TPointF p{float(centre.X + r * std::cos(a)), float(centre.Y + r * std::sin(a))};
         FRasterizer.AddLine(previous, p);
         previous = p;
     }
@@ -79,13 +79,13 @@ void TStroker::AddDisc(TPointF centre, float radius) {
     EndPiece();
 }
 
-void TStroker::AddBar(TPointF a, TPointF b, float radius) {
+void TStroker::AddBar(geom::TPointF a, geom::TPointF b, float radius) {
     double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
     double length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 1e-6) || !std::isfinite(length)) return;
     float nx = float(-dy / length * radius), ny = float(dx / length * radius);
-    TPointF p0{a.X + nx, a.Y + ny}, p1{b.X + nx, b.Y + ny};
-    TPointF p2{b.X - nx, b.Y - ny}, p3{a.X - nx, a.Y - ny};
+    geom::TPointF p0{a.X + nx, a.Y + ny}, p1{b.X + nx, b.Y + ny};
+    geom::TPointF p2{b.X - nx, b.Y - ny}, p3{a.X - nx, a.Y - ny};
     BeginPiece();
     FRasterizer.AddLine(p0, p1);
     FRasterizer.AddLine(p1, p2);

@@ -22,8 +22,8 @@ public:
     static TRect Bounds(const TPath& path, float width);
 
 private:
-    void AddDisc(TPointF centre, float radius);
-    void AddBar(TPointF a, TPointF b, float radius);
+    void AddDisc(geom::TPointF centre, float radius);
+    void AddBar(geom::TPointF a, geom::TPointF b, float radius);
     void BeginPiece();
     void EndPiece();
 

@@ -205,11 +205,11 @@ std::optional<avm1::TClipObject::TRect> TRuntimeClip::Bounds(avm1::TClipObject* 
     if (!FObject) return std::nullopt;
     TBounds local = FObject->LocalBounds();
     if (local.Empty) return std::nullopt;
-    TMatrix toSpace;
+    geom::TMatrix toSpace;
     if (auto* other = dynamic_cast<TRuntimeClip*>(space); other && other->FObject && other != this) {
-        TMatrix inverse;
-        if (!other->FObject->GlobalMatrix().Invert(inverse)) return std::nullopt;
-        toSpace = inverse * FObject->GlobalMatrix();
+        const std::optional<geom::TMatrix> inverse = other->FObject->GlobalMatrix().Inverse();
+        if (!inverse) return std::nullopt;
+        toSpace = geom::Concat(*inverse, FObject->GlobalMatrix());
     }
     const TBounds b = local.Transformed(toSpace);
     return TRect{b.XMin / 20.0, b.XMax / 20.0, b.YMin / 20.0, b.YMax / 20.0};
@@ -229,10 +229,10 @@ bool HitsContent(const TDisplayObject& object, double x, double y) {
         return Contains(object.LocalBounds(), x, y) && (!shape || ShapeContains(*shape, x, y));
     }
     for (const auto& [depth, child] : sprite->Children()) {
-        TMatrix inverse;
-        if (!child->Visible() || !child->Matrix().Invert(inverse)) continue;
+        const std::optional<geom::TMatrix> inverse = child->Matrix().Inverse();
+        if (!child->Visible() || !inverse) continue;
         double cx, cy;
-        inverse.Apply(x, y, cx, cy);
+        inverse->Apply(x, y, cx, cy);
         if (HitsContent(*child, cx, cy)) return true;
     }
     return false;
@@ -242,13 +242,13 @@ bool HitsContent(const TDisplayObject& object, double x, double y) {
 
 bool TRuntimeClip::HitTest(double x, double y, bool shape) {
     if (!FObject || FObject->Removed() || !std::isfinite(x) || !std::isfinite(y)) return false;
-    const TMatrix global = FObject->GlobalMatrix();
+    const geom::TMatrix global = FObject->GlobalMatrix();
     // Without shape, the box that the extent covers on the stage.
     if (!shape) return Contains(FObject->LocalBounds().Transformed(global), x * 20.0, y * 20.0);
-    TMatrix inverse;
-    if (!global.Invert(inverse)) return false;
+    const std::optional<geom::TMatrix> inverse = global.Inverse();
+    if (!inverse) return false;
     double lx, ly;
-    inverse.Apply(x * 20.0, y * 20.0, lx, ly);
+    inverse->Apply(x * 20.0, y * 20.0, lx, ly);
     return HitsContent(*FObject, lx, ly);
 }
 
@@ -261,10 +261,11 @@ void TRuntimeClip::LocalToGlobal(double& x, double& y) {
 }
 
 void TRuntimeClip::GlobalToLocal(double& x, double& y) {
-    TMatrix inverse;
-    if (!FObject || !FObject->GlobalMatrix().Invert(inverse)) return;
+    if (!FObject) return;
+    const std::optional<geom::TMatrix> inverse = FObject->GlobalMatrix().Inverse();
+    if (!inverse) return;
     double lx, ly;
-    inverse.Apply(x * 20.0, y * 20.0, lx, ly);
+    inverse->Apply(x * 20.0, y * 20.0, lx, ly);
     x = lx / 20.0;
     y = ly / 20.0;
 }

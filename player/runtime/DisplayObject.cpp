@@ -27,7 +27,7 @@ void TBounds::Include(const TBounds& other) {
     Include(other.XMax, other.YMax);
 }
 
-TBounds TBounds::Transformed(const TMatrix& m) const {
+TBounds TBounds::Transformed(const geom::TMatrix& m) const {
     TBounds out;
     if (Empty) return out;
     const double xs[2] = {XMin, XMax}, ys[2] = {YMin, YMax};
@@ -56,7 +56,7 @@ void TDisplayObject::SetName(std::string name) {
     FName = std::move(name);
 }
 
-void TDisplayObject::SetMatrix(const TMatrix& m) {
+void TDisplayObject::SetMatrix(const geom::TMatrix& m) {
     if (m == FMatrix) return;
     FMatrix = m;
     FPartsValid = false;
@@ -90,7 +90,7 @@ const TTransformParts& TDisplayObject::Parts() const {
 }
 
 void TDisplayObject::SetParts(const TTransformParts& parts) {
-    const TMatrix before = FMatrix;
+    const geom::TMatrix before = FMatrix;
     FParts = parts;
     FPartsValid = true;
     Recompose(FMatrix, FParts);
@@ -173,9 +173,9 @@ TBounds TDisplayObject::LocalBounds() const {
     return b;
 }
 
-TMatrix TDisplayObject::GlobalMatrix() const {
-    TMatrix m = FMatrix;
-    for (const TDisplayObject* p = FParent; p; p = p->Parent()) m = p->Matrix() * m;
+geom::TMatrix TDisplayObject::GlobalMatrix() const {
+    geom::TMatrix m = FMatrix;
+    for (const TDisplayObject* p = FParent; p; p = p->Parent()) m = geom::Concat(p->Matrix(), m);
     return m;
 }
 

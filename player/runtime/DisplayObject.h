@@ -3,7 +3,7 @@
 // state PlaceObject gives it and the state scripts change (the properties a Flash player
 // shows as _x, _rotation, _alpha, ...).
 
-#include "player/runtime/Matrix.h"
+#include "player/runtime/TransformParts.h"
 #include "player/runtime/Movie.h"
 #include "player/swf/ColorTransform.h"
 
@@ -24,7 +24,7 @@ struct TBounds {
     void Include(double x, double y);
     void Include(const TBounds& other);
     // The bounds of this rectangle's corners after the matrix.
-    TBounds Transformed(const TMatrix& m) const;
+    TBounds Transformed(const geom::TMatrix& m) const;
     double Width() const { return Empty ? 0 : XMax - XMin; }
     double Height() const { return Empty ? 0 : YMax - YMin; }
 };
@@ -49,8 +49,8 @@ public:
 
     const std::string& Name() const { return FName; }
     void SetName(std::string name);
-    const TMatrix& Matrix() const { return FMatrix; }
-    void SetMatrix(const TMatrix& m);
+    const geom::TMatrix& Matrix() const { return FMatrix; }
+    void SetMatrix(const geom::TMatrix& m);
     const swf::TColorTransform& ColorTransform() const { return FColorTransform; }
     void SetColorTransform(const swf::TColorTransform& c);
     uint16_t Ratio() const { return FRatio; }
@@ -86,7 +86,7 @@ public:
     TBounds BoundsInParent() const { return LocalBounds().Transformed(FMatrix); }
 
     // From the object's space to the root's: its matrix after those of its parents.
-    TMatrix GlobalMatrix() const;
+    geom::TMatrix GlobalMatrix() const;
 
     // Made, or moved to another depth, by a script: the timeline's going back leaves it be.
     bool ScriptOwned() const { return FScriptOwned; }
@@ -115,7 +115,7 @@ private:
     int FDepth;
     uint64_t FKey;
     std::string FName;
-    TMatrix FMatrix;
+    geom::TMatrix FMatrix;
     swf::TColorTransform FColorTransform;
     uint16_t FRatio = 0;
     uint16_t FClipDepth = 0;

@@ -30,7 +30,7 @@ bool TRenderItem::SameLook(const TRenderItem& o) const {
 namespace {
 
 struct TContext {
-    TMatrix Matrix;
+    geom::TMatrix Matrix;
     TColorMatrix Color;
     bool Visible = true;
     uint64_t MaskKey = 0;
@@ -43,7 +43,7 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
     for (const auto& [depth, child] : sprite.Children()) {
         while (!open.empty() && depth > open.back().second) open.pop_back();
         TContext inner;
-        inner.Matrix = context.Matrix * child->Matrix();
+        inner.Matrix = geom::Concat(context.Matrix, child->Matrix());
         inner.Color = context.Color * TColorMatrix::FromSwf(child->ColorTransform());
         inner.Visible = context.Visible && child->Visible();
         inner.MaskKey = context.MaskKey;

@@ -3,7 +3,7 @@
 // order with its transforms concatenated down the tree, and what changed since the
 // frame before, so that only changed regions need drawing.
 
-#include "player/runtime/Matrix.h"
+#include "player/runtime/TransformParts.h"
 #include "player/runtime/Movie.h"
 
 #include <array>
@@ -32,7 +32,7 @@ struct TRenderItem {
 
     uint64_t Key = 0;  // the display object's, stable while it lives
     const TCharacter* Character = nullptr;
-    TMatrix Matrix;            // character space to stage twips
+    geom::TMatrix Matrix;            // character space to stage twips
     TColorMatrix ColorTransform;
     bool Visible = true;       // the object's and all its parents'
     uint16_t ClipDepth = 0;    // its own clip depth (the display object's, as placed)

@@ -108,7 +108,7 @@ void TSpriteInstance::QueueActions(int frame) {
 
 void TSpriteInstance::ApplyPlacement(TDisplayObject& object, const TPlaceCommand& command) {
     if (!object.ScriptTransformed()) {
-        if (command.Matrix) object.SetMatrix(TMatrix::FromSwf(*command.Matrix));
+        if (command.Matrix) object.SetMatrix(MatrixFromSwf(*command.Matrix));
         if (command.ColorTransform) object.SetColorTransform(*command.ColorTransform);
     }
     if (command.Ratio) object.SetRatio(*command.Ratio);

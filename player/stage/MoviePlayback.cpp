@@ -46,7 +46,7 @@ uint32_t TMoviePlayback::MovieBackground() const {
 }
 
 std::vector<TDrawItem> TMoviePlayback::FrameItems(int32_t width, int32_t height, TScaleMode mode) {
-    const TMatrix stage = TStageTransform::Compute(StageOf(*FMovie), width, height, mode);
+    const geom::TMatrix stage = TStageTransform::Compute(StageOf(*FMovie), width, height, mode);
     return FStage.DrawItems(runtime::CollectRenderItems(Player().Root()), stage);
 }
 

@@ -13,16 +13,12 @@ constexpr float kTwipsPerPixel = 20.0f;
 
 TColor ToColor(const swf::TRgba& c) { return TColor{c.R, c.G, c.B, c.A}; }
 
-TMatrix ToMatrix(const swf::TMatrix& m) {
-    return TMatrix{m.A(), m.B(), m.C(), m.D(), double(m.TranslateX), double(m.TranslateY)};
-}
-
 TFillStyle ConvertFill(const swf::TFillStyle& f, const TBitmapLookup& bitmaps) {
     if (f.IsGradient()) {
         TGradientFill g;
         // A focal gradient is drawn as the radial one it is closest to.
         g.Kind = f.Type == swf::FillType::LinearGradient ? TGradientFill::TKind::Linear : TGradientFill::TKind::Radial;
-        g.Matrix = ToMatrix(f.Matrix);
+        g.Matrix = runtime::MatrixFromSwf(f.Matrix);
         for (const auto& r : f.Gradient.Records) {
             if (g.Stops.size() == kMaxGradientStops) break;
             g.Stops.push_back(TGradientStop{r.Ratio, ToColor(r.Color)});
@@ -34,7 +30,7 @@ TFillStyle ConvertFill(const swf::TFillStyle& f, const TBitmapLookup& bitmaps) {
     if (f.IsBitmap()) {
         TBitmapFill b;
         b.Bitmap = bitmaps ? bitmaps(f.BitmapId) : nullptr;
-        b.Matrix = ToMatrix(f.Matrix);
+        b.Matrix = runtime::MatrixFromSwf(f.Matrix);
         b.Repeat = f.Type == swf::FillType::RepeatingBitmap || f.Type == swf::FillType::RepeatingBitmapHard;
         b.Smooth = f.Type == swf::FillType::RepeatingBitmap || f.Type == swf::FillType::ClippedBitmap;
         return b;
@@ -63,9 +59,9 @@ std::vector<TShape> ConvertShape(const swf::TDefineShape& shape, const TBitmapLo
         if (e.StyleSet >= shapes.size()) continue;
         TShape& s = shapes[e.StyleSet];
         TShapeEdge edge;
-        edge.From = TPointF{float(e.X0), float(e.Y0)};
-        edge.Control = TPointF{float(e.ControlX), float(e.ControlY)};
-        edge.To = TPointF{float(e.X1), float(e.Y1)};
+        edge.From = geom::TPointF{float(e.X0), float(e.Y0)};
+        edge.Control = geom::TPointF{float(e.ControlX), float(e.ControlY)};
+        edge.To = geom::TPointF{float(e.X1), float(e.Y1)};
         edge.Curved = e.Curved;
         edge.Fill0 = StyleIndex(e.FillStyle0, s.Fills.size());
         edge.Fill1 = StyleIndex(e.FillStyle1, s.Fills.size());
@@ -80,8 +76,8 @@ TShape BitmapShape(std::shared_ptr<const TPixmap> bitmap) {
     TShape s;
     if (!bitmap) return s;
     const float w = float(bitmap->Width()) * kTwipsPerPixel, h = float(bitmap->Height()) * kTwipsPerPixel;
-    s.Fills.push_back(TBitmapFill{std::move(bitmap), TMatrix::Scale(kTwipsPerPixel, kTwipsPerPixel), false, false});
-    const TPointF corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    s.Fills.push_back(TBitmapFill{std::move(bitmap), geom::TMatrix::Scale(kTwipsPerPixel, kTwipsPerPixel), false, false});
+    const geom::TPointF corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
     for (int i = 0; i < 4; ++i) {
         TShapeEdge e;
         e.From = corners[i];
@@ -115,8 +111,6 @@ TColorTransform ConvertColorTransform(const runtime::TColorMatrix& c) {
     return TColorTransform{float(c.Mult[0]), float(c.Mult[1]), float(c.Mult[2]), float(c.Mult[3]),
                            float(c.Add[0]),  float(c.Add[1]),  float(c.Add[2]),  float(c.Add[3])};
 }
-
-TMatrix ConvertMatrix(const runtime::TMatrix& m) { return TMatrix{m.A, m.B, m.C, m.D, m.Tx, m.Ty}; }
 
 TStageRect StageOf(const runtime::TMovie& movie) {
     const swf::TRect& r = movie.Stage();
@@ -165,7 +159,7 @@ const std::vector<TShape>& TStageRenderer::ShapesOf(const runtime::TCharacter& c
 }
 
 std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRenderItem>& items,
-                                                 const TMatrix& stageToPixels) {
+                                                 const geom::TMatrix& stageToPixels) {
     std::vector<TDrawItem> out;
     out.reserve(items.size());
     for (const runtime::TRenderItem& item : items) {
@@ -174,7 +168,7 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
         const TColorTransform color = ConvertColorTransform(item.ColorTransform);
         // A mask clips by its shape alone, whatever its visibility and colours.
         if (!isMask && (!item.Visible || color.IsInvisible())) continue;
-        const TMatrix matrix = Concat(stageToPixels, ConvertMatrix(item.Matrix));
+        const geom::TMatrix matrix = Concat(stageToPixels, item.Matrix);
         // Within nested masks the innermost one clips.
         const uint64_t mask = isMask ? item.MaskKey : item.MaskedBy.empty() ? 0 : item.MaskedBy.back();
         const std::vector<TShape>& shapes = ShapesOf(*item.Character);

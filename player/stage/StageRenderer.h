@@ -26,7 +26,6 @@ TShape BitmapShape(std::shared_ptr<const TPixmap> bitmap);
 // A lossless bitmap as premultiplied pixels; raises RenderError for a size the pixmap refuses.
 std::shared_ptr<const TPixmap> DecodeBitmap(const swf::TDefineBitsLossless& bitmap);
 TColorTransform ConvertColorTransform(const runtime::TColorMatrix& c);
-TMatrix ConvertMatrix(const runtime::TMatrix& m);
 TStageRect StageOf(const runtime::TMovie& movie);
 
 class TStageRenderer {
@@ -42,7 +41,7 @@ public:
 
     // What a frame draws, in paint order: visible items and the masks that clip them
     // (with IsMask; they draw no pixels of their own), each shape of a character keyed apart.
-    std::vector<TDrawItem> DrawItems(const std::vector<runtime::TRenderItem>& items, const TMatrix& stageToPixels);
+    std::vector<TDrawItem> DrawItems(const std::vector<runtime::TRenderItem>& items, const geom::TMatrix& stageToPixels);
 
 private:
     std::shared_ptr<const TPixmap> BitmapOf(uint16_t id);

@@ -27,7 +27,7 @@ TScaleMode ParseScaleMode(std::string_view name) {
     return TScaleMode::ShowAll;
 }
 
-TMatrix TStageTransform::Compute(const TStageRect& stage, int32_t outputWidth, int32_t outputHeight,
+geom::TMatrix TStageTransform::Compute(const TStageRect& stage, int32_t outputWidth, int32_t outputHeight,
                                  TScaleMode mode) {
     double width = stage.XMax - stage.XMin, height = stage.YMax - stage.YMin;
     if (!(width > 0) || !(height > 0) || outputWidth < 1 || outputHeight < 1)
@@ -49,7 +49,7 @@ TMatrix TStageTransform::Compute(const TStageRect& stage, int32_t outputWidth, i
     // The stage's centre on the output's centre.
     double tx = outputWidth / 2.0 - sx * (stage.XMin + width / 2);
     double ty = outputHeight / 2.0 - sy * (stage.YMin + height / 2);
-    return TMatrix{sx, 0, 0, sy, tx, ty};
+    return geom::TMatrix{sx, 0, 0, sy, tx, ty};
 }
 
 }  // namespace quorlin::render

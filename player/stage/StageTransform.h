@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "player/render/Matrix.h"
+#include "player/geom/Matrix.h"
 
 namespace quorlin::render {
 
@@ -29,7 +29,7 @@ struct TStageRect {
 class TStageTransform {
 public:
     // Raises RenderError for an empty stage or output.
-    static TMatrix Compute(const TStageRect& stage, int32_t outputWidth, int32_t outputHeight,
+    static geom::TMatrix Compute(const TStageRect& stage, int32_t outputWidth, int32_t outputHeight,
                            TScaleMode mode);
 };
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace quorlin::geom;
 using namespace quorlin::render;
 
 namespace {

@@ -5,6 +5,7 @@
 #include "player/render/GradientPaint.h"
 #include "player/render/Renderer.h"
 
+using namespace quorlin::geom;
 using namespace quorlin::render;
 using namespace quorlin::render::testing;
 

@@ -6,6 +6,7 @@
 #include "RenderTestUtil.h"
 #include "player/render/Renderer.h"
 
+using namespace quorlin::geom;
 using namespace quorlin::render;
 using namespace quorlin::render::testing;
 

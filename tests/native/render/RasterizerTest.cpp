@@ -4,6 +4,7 @@
 #include "player/render/Renderer.h"
 #include "player/render/SolidPaint.h"
 
+using namespace quorlin::geom;
 using namespace quorlin::render;
 using namespace quorlin::render::testing;
 

@@ -13,14 +13,14 @@
 namespace quorlin::render::testing {
 
 inline constexpr float kTwips = 20.0f;
-inline const TMatrix kTwipsToPixels = TMatrix::Scale(1.0 / 20, 1.0 / 20);
+inline const geom::TMatrix kTwipsToPixels = geom::TMatrix::Scale(1.0 / 20, 1.0 / 20);
 
-inline TPointF Tw(float x, float y) { return TPointF{x * kTwips, y * kTwips}; }
+inline geom::TPointF Tw(float x, float y) { return geom::TPointF{x * kTwips, y * kTwips}; }
 
 // A closed polygon, points in pixels, clockwise on screen for fill1 to be its inside.
-inline void AddPolygon(TShape& shape, std::initializer_list<TPointF> pixels, uint16_t fill0,
+inline void AddPolygon(TShape& shape, std::initializer_list<geom::TPointF> pixels, uint16_t fill0,
                        uint16_t fill1, uint16_t line = 0) {
-    const TPointF* p = pixels.begin();
+    const geom::TPointF* p = pixels.begin();
     size_t n = pixels.size();
     for (size_t i = 0; i < n; ++i) {
         TShapeEdge e;

@@ -41,7 +41,7 @@ TEST(Matrix, DecomposingGivesBackTheParts) {
         double sx, sy, rotation, skew;
     } cases[] = {{1, 1, 0, 0}, {1.25, 0.6, 62.5, 0}, {2, 0.5, -90, 0}, {1, 1, 180, 0}, {3, 2, 45, 10}, {0.1, 4, -135, -20}};
     for (const auto& c : cases) {
-        TMatrix m;
+        geom::TMatrix m;
         Recompose(m, {c.sx, c.sy, c.rotation, c.skew});
         const TTransformParts p = Decompose(m);
         EXPECT_NEAR(p.ScaleX, c.sx, 1e-12);
@@ -50,7 +50,7 @@ TEST(Matrix, DecomposingGivesBackTheParts) {
         EXPECT_NEAR(p.Skew, c.skew, 1e-9);
     }
     // The file's convention: clockwise on screen, scale before rotation.
-    const TTransformParts p = Decompose(TMatrix::FromSwf(swf::TMatrix::Make(1.25, 0.6, 30, 0, 0)));
+    const TTransformParts p = Decompose(MatrixFromSwf(swf::TMatrix::Make(1.25, 0.6, 30, 0, 0)));
     EXPECT_NEAR(p.Rotation, 30, 1e-3);
     EXPECT_NEAR(p.ScaleY, 0.6, 1e-4);
 }

@@ -40,9 +40,9 @@ constexpr double kPivotTwipsX = 272.35 * 20, kPivotTwipsY = 200.45 * 20;
 
 inline testsupport::TClockPlace ClockPlace(const TMoviePlayback& playback, int32_t width, int32_t height,
                                            TScaleMode mode) {
-    const TMatrix m = TStageTransform::Compute(StageOf(playback.Movie()), width, height, mode);
-    const TPointF pivot = m.Apply(kPivotTwipsX, kPivotTwipsY);
-    return testsupport::TClockPlace{pivot.X, pivot.Y, m.ScaleX * 20};
+    const geom::TMatrix m = TStageTransform::Compute(StageOf(playback.Movie()), width, height, mode);
+    const geom::TPointF pivot = m.Apply(kPivotTwipsX, kPivotTwipsY);
+    return testsupport::TClockPlace{pivot.X, pivot.Y, m.A * 20};
 }
 
 inline testsupport::TPicture Picture(const TPixmap& p) {

@@ -100,11 +100,11 @@ TEST(StageRenderer, DrawsOnlyWhatCanBeSeen) {
     items[4].ColorTransform.Mult[0] = 0.5;
     items[4].MaskedBy = {9, 3};
 
-    const auto draw = stage.DrawItems(items, TMatrix::Scale(0.05, 0.05));
+    const auto draw = stage.DrawItems(items, geom::TMatrix::Scale(0.05, 0.05));
     ASSERT_EQ(draw.size(), 3u);
     EXPECT_NE(draw[0].Key, draw[2].Key);
     EXPECT_EQ(draw[0].Shape, draw[2].Shape) << "a character's shapes are made once";
-    EXPECT_DOUBLE_EQ(draw[0].Matrix.TranslateX, 2.0);
+    EXPECT_DOUBLE_EQ(draw[0].Matrix.Tx, 2.0);
     EXPECT_TRUE(draw[1].IsMask);
     EXPECT_EQ(draw[1].Mask, 3u);
     EXPECT_FLOAT_EQ(draw[2].ColorTransform.MultR, 0.5f);

@@ -3,6 +3,7 @@
 #include "player/render/Pixmap.h"
 #include "player/stage/StageTransform.h"
 
+using namespace quorlin::geom;
 using namespace quorlin::render;
 
 TEST(StageTransform, ScaleModeNamesInAnyCase) {
