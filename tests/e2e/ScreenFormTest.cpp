@@ -308,7 +308,7 @@ public:
         std::filesystem::create_directories(FFolder);
         const std::filesystem::path win = WinBuildDir();
         std::filesystem::copy_file(win / "quorlin.scr", FFolder / "quorlin.scr");
-        std::filesystem::copy_file(win / "tests/win/password/entry/PASSWORD.CPL", FFolder / "PASSWORD.CPL");
+        std::filesystem::copy_file(win / "tests/win/screen/password/entry/PASSWORD.CPL", FFolder / "PASSWORD.CPL");
         std::ofstream(FFolder / "PASSWORD.answers") << answers;
     }
     ~TModuleWithPasswordPanel() { std::filesystem::remove_all(FFolder); }

@@ -14,8 +14,8 @@
 #include "saver/forms/Application.h"
 #include "saver/screen/Scrn.h"
 #include "tests/support/ClockPixels.h"
-#include "tests/win/settings/RegistryBackup.h"
-#include "tests/win/snapshot/JpegDecode.h"
+#include "tests/win/support/RegistryBackup.h"
+#include "tests/win/support/JpegDecode.h"
 
 using namespace quorlin;
 

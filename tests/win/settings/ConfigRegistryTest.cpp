@@ -6,7 +6,7 @@
 #include "saver/base/SysUtils.h"
 #include "saver/forms/Registry.h"
 #include "saver/settings/Config.h"
-#include "tests/win/settings/RegistryBackup.h"
+#include "tests/win/support/RegistryBackup.h"
 
 using namespace quorlin;
 using namespace quorlin::testing;

@@ -6,27 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "saver/forms/Application.h"
 #include "saver/settings/ConfigForm.h"
-#include "tests/win/settings/RegistryBackup.h"
+#include "tests/win/support/FormsFixture.h"
+#include "tests/win/support/RegistryBackup.h"
 #include "tests/win/support/RealInput.h"
 
 namespace quorlin::testing {
 
 inline const char kSettingsKey[] = "Software\\Tessaly\\Quorlin";
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public TFormsTest {
 protected:
-    void SetUp() override {
-        SetProcessDPIAware();
-        Application = &FApplication;
-    }
-    void TearDown() override {
-        FApplication.ProcessMessages();
-        for (TComponent* form : std::vector<TComponent*>(FApplication.Components())) delete form;
-        Application = nullptr;
-    }
-
     // Creates and shows the dialog as the entry's smConfig branch does.
     TConfigForm* Open() {
         FApplication.SetTitle("Tessaly Screensaver");
@@ -34,11 +24,6 @@ protected:
         form->Show();
         PumpFor(300);
         return form;
-    }
-    // Whether closing the dialog has ended the application's loop.
-    bool Closed() {
-        FApplication.ProcessMessages();
-        return FApplication.Terminated();
     }
     // A control's place in its parent's client area, from its window.
     static RECT PlaceOf(TWinControl* control) {
@@ -49,7 +34,6 @@ protected:
     }
 
     TRegistryBackup FBackup;
-    TApplication FApplication;
 };
 
 // Left, top, width and height, for comparing a place with the expected one.

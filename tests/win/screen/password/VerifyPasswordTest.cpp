@@ -9,7 +9,7 @@
 #include <string>
 
 #include "saver/screen/Password.h"
-#include "tests/win/settings/RegistryBackup.h"
+#include "tests/win/support/RegistryBackup.h"
 #include "tests/win/support/ChildProcess.h"
 
 using namespace quorlin;

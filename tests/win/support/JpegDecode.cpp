@@ -1,4 +1,4 @@
-#include "tests/win/snapshot/JpegDecode.h"
+#include "tests/win/support/JpegDecode.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "tests/win/settings/RegistryBackup.h"
+#include "tests/win/support/RegistryBackup.h"
 
 #include <sddl.h>
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "saver/delivery/DesktopSnapshot.h"
-#include "tests/win/snapshot/JpegDecode.h"
+#include "tests/win/support/JpegDecode.h"
 
 using namespace quorlin;
 using namespace quorlin::testing;

@@ -11,7 +11,7 @@
 #include "saver/forms/FileStream.h"
 #include "saver/forms/JpegImage.h"
 #include "saver/forms/MemoryStream.h"
-#include "tests/win/snapshot/JpegDecode.h"
+#include "tests/win/support/JpegDecode.h"
 
 using namespace quorlin;
 using namespace quorlin::testing;

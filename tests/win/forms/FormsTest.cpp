@@ -1,4 +1,4 @@
-// The form library under the dialog: errors in event handlers, modal results, the scroll
+// The form library: errors in event handlers, modal results, the scroll
 // box following its thumb, and form descriptions that name what does not exist.
 
 #include <windows.h>
@@ -10,13 +10,16 @@
 #include "saver/base/SysUtils.h"
 #include "saver/forms/FormReader.h"
 #include "saver/forms/StdControls.h"
-#include "tests/win/settings/DialogFixture.h"
 #include "tests/win/support/DialogWatcher.h"
+#include "tests/win/support/FormsFixture.h"
+#include "tests/win/support/RealInput.h"
 
 using namespace quorlin;
 using namespace quorlin::testing;
 
 namespace {
+
+using FormsTest = TFormsTest;
 
 class TTestForm : public TForm {
 public:
@@ -39,7 +42,7 @@ std::string ReadError(const std::string& description) {
 
 }  // namespace
 
-TEST_F(DialogTest, ErrorInAHandlerIsReportedAndTheRestSkipped) {
+TEST_F(FormsTest, ErrorInAHandlerIsReportedAndTheRestSkipped) {
     auto* form = FApplication.CreateForm<TForm>();
     form->SetBounds(100, 100, 200, 120);
     auto* button = new TButton(form);
@@ -67,7 +70,7 @@ TEST_F(DialogTest, ErrorInAHandlerIsReportedAndTheRestSkipped) {
     EXPECT_FALSE(Closed());
 }
 
-TEST_F(DialogTest, ShowModalReturnsTheModalResultOfTheButton) {
+TEST_F(FormsTest, ShowModalReturnsTheModalResultOfTheButton) {
     auto* main = FApplication.CreateForm<TForm>();
     main->SetBounds(50, 50, 200, 100);
     main->Show();
@@ -89,7 +92,7 @@ TEST_F(DialogTest, ShowModalReturnsTheModalResultOfTheButton) {
     EXPECT_TRUE(IsWindowEnabled(main->Handle())) << "the other windows are enabled again";
 }
 
-TEST_F(DialogTest, ScrollBoxContentFollowsTheThumbWhileDragged) {
+TEST_F(FormsTest, ScrollBoxContentFollowsTheThumbWhileDragged) {
     auto* form = FApplication.CreateForm<TForm>();
     form->SetBounds(100, 100, 300, 200);
     auto* box = new TScrollBox(form);
@@ -133,7 +136,7 @@ TEST_F(DialogTest, ScrollBoxContentFollowsTheThumbWhileDragged) {
     EXPECT_EQ(first.top - rect.top, -box->ScrollPosition()) << "the windows moved with the content";
 }
 
-TEST_F(DialogTest, LongCaptionIsClippedAndWholeInTheTooltip) {
+TEST_F(FormsTest, LongCaptionIsClippedAndWholeInTheTooltip) {
     auto* form = FApplication.CreateForm<TForm>();
     form->SetBounds(100, 100, 300, 100);
     auto* label = new TLabel(form);
