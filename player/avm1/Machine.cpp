@@ -616,6 +616,11 @@ bool TMachine::CollectDue() const {
     return FCollectStep == 0 || FHeap.BytesSinceCollect() > std::max(FCollectStep, FHeap.BytesAtCollect() / 2);
 }
 
+void TMachine::CollectBetweenFrames() {
+    const size_t step = std::max(std::min(FCollectStep, kFrameGarbageStep), FHeap.BytesAtCollect() / 2);
+    if (FCollectStep == 0 || FHeap.BytesSinceCollect() > step) Collect();
+}
+
 void TMachine::CollectDuring(const TFrame& frame, const TValue& returned) {
     FHeap.Collect([&](TTracer& tracer) {
         MarkRoots(tracer);

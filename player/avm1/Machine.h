@@ -181,6 +181,12 @@ public:
     // Whether the account has grown enough since the last collection to collect again:
     // by the collect step, and by half of what the last collection kept.
     bool CollectDue() const;
+    // Between frames: collects once the garbage since the last collection passes
+    // kFrameGarbageStep, or half of what the last collection kept when that is more (or the
+    // collect step when that is less). A looping movie keeps a small heap, and a movie that
+    // holds many objects does not have all of them walked every frame.
+    static constexpr size_t kFrameGarbageStep = size_t(256) << 10;
+    void CollectBetweenFrames();
     // A step of 0 collects at every point it can, for tests of what a collection keeps.
     static constexpr size_t DefaultCollectStep = size_t(16) << 20;
     void SetCollectStep(size_t bytes) { FCollectStep = bytes; }

@@ -137,14 +137,14 @@ void TScripts::FrameStart() { FMachine.BeginFrame(); }
 
 void TScripts::EventDone() {
     FMachine.EndFrame();
-    FMachine.Collect();
+    FMachine.CollectBetweenFrames();
 }
 
 void TScripts::FrameDone() {
     // The timers of setInterval come due between frames; they share the frame's budget.
     FMachine.RunIntervals();
     FMachine.EndFrame();
-    FMachine.Collect();
+    FMachine.CollectBetweenFrames();
 }
 
 avm1::TClipObject* TScripts::LevelClip(int level) {

@@ -34,8 +34,8 @@ public:
     void Removed(TDisplayObject& object) override;
     void FrameStart() override;
     bool FrameLeft() const override { return FMachine.FrameLeft(); }
-    // Frees the frame's garbage (last frame's dates, arrays of split texts) at once, so
-    // that a looping movie keeps a small heap.
+    // Free the frames' garbage (dates, arrays of split texts) once enough of it has
+    // gathered, so that a looping movie keeps a small heap.
     void FrameDone() override;
     void EventDone() override;
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -153,11 +155,20 @@ TEST_F(ClockMovie, AnUnfrozenClockFollowsTheTimeAndItsSecondHandStepsOnceASecond
 
 TEST_F(ClockMovie, PlayingOnKeepsTheScriptHeapSmall) {
     TClockRun run("");
+    quorlin::avm1::TMachine& machine = run.Scripts.Machine();
     for (int i = 0; i < 10; ++i) run.Player.Tick();
-    const size_t settled = run.Scripts.Machine().Heap().Size();
-    for (int i = 0; i < 500; ++i) {
+    machine.Collect();
+    const size_t settled = machine.Heap().Size();
+    // Garbage is collected between frames once it passes the frame step; every object
+    // counts at least its own size towards the step.
+    const size_t mostGarbage = quorlin::avm1::TMachine::kFrameGarbageStep / sizeof(quorlin::avm1::TObject);
+    size_t most = 0;
+    for (int i = 0; i < 3000; ++i) {
         run.Clock.Advance(20);
         run.Player.Tick();
+        most = std::max(most, machine.Heap().Size());
     }
-    EXPECT_EQ(run.Scripts.Machine().Heap().Size(), settled);
+    EXPECT_LE(most, settled + mostGarbage);
+    machine.Collect();
+    EXPECT_EQ(machine.Heap().Size(), settled) << "a minute of playing leaves nothing alive behind";
 }
