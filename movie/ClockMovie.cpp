@@ -57,10 +57,10 @@ TTag ClockClip() {
     TDefineSprite s;
     s.Id = Id::ClockClip;
     s.FrameCount = 2;
-    s.Tags = {Placement(1, Id::HandClip, Place(PivotX, PivotY, 1.25, 0.6), "HA1"),
-              Placement(3, Id::HandClip, Place(-75.5, PivotY, 1.25, 0.8), "MA1"),
-              Placement(5, Id::HandClip, Place(PivotX, PivotY), "SA1"),
-              Placement(7, Id::GlassClip, Place(GlassX, GlassY, GlassScaleX, GlassScaleY), "glass",
+    s.Tags = {Placement(1, Id::HandClip, Place(kPivotX, kPivotY, 1.25, 0.6), "HA1"),
+              Placement(3, Id::HandClip, Place(-75.5, kPivotY, 1.25, 0.8), "MA1"),
+              Placement(5, Id::HandClip, Place(kPivotX, kPivotY), "SA1"),
+              Placement(7, Id::GlassClip, Place(kGlassX, kGlassY, kGlassScaleX, kGlassScaleY), "glass",
                         TColorTransform::Alpha(46)),
               WriteDoAction({ClockScript()}),
               WriteShowFrame(),

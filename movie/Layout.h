@@ -21,20 +21,20 @@ constexpr uint16_t HandClip = 10;
 }  // namespace Id
 
 // The hand: a bar 8 px wide from 191 px above its pivot to 37.05 px below it.
-constexpr double HandHalfWidth = 4.0;
-constexpr double HandTop = -191.0;
-constexpr double HandBottom = 37.05;
+constexpr double kHandHalfWidth = 4.0;
+constexpr double kHandTop = -191.0;
+constexpr double kHandBottom = 37.05;
 
 // Where the glass disc lies inside its clip, so that on the stage it is centred on the
 // hands' pivot and about 360 x 375 px.
-constexpr double GlassScaleX = 0.8195, GlassScaleY = 0.9532;
-constexpr double GlassX = -405.7, GlassY = -250.65;
-constexpr double PivotX = -75.4, PivotY = -0.05;
-constexpr double GlassCentreX = (PivotX - GlassX) / GlassScaleX;
-constexpr double GlassCentreY = (PivotY - GlassY) / GlassScaleY;
-constexpr double GlassRadiusX = 180.0 / GlassScaleX;
-constexpr double GlassRadiusY = 187.5 / GlassScaleY;
+constexpr double kGlassScaleX = 0.8195, kGlassScaleY = 0.9532;
+constexpr double kGlassX = -405.7, kGlassY = -250.65;
+constexpr double kPivotX = -75.4, kPivotY = -0.05;
+constexpr double kGlassCentreX = (kPivotX - kGlassX) / kGlassScaleX;
+constexpr double kGlassCentreY = (kPivotY - kGlassY) / kGlassScaleY;
+constexpr double kGlassRadiusX = 180.0 / kGlassScaleX;
+constexpr double kGlassRadiusY = 187.5 / kGlassScaleY;
 
-constexpr uint16_t BadgeWidth = 804, BadgeHeight = 112;
+constexpr uint16_t kBadgeWidth = 804, kBadgeHeight = 112;
 
 }  // namespace quorlin::movie

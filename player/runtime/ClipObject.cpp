@@ -125,10 +125,10 @@ bool TRuntimeClip::GotoLabel(const std::string& label, bool play) {
 namespace {
 
 // The deepest a script may reach; clips below it cannot be removed by one.
-constexpr int MaxScriptDepth = 1048575;
+constexpr int kMaxScriptDepth = 1048575;
 // A depth argument on the display list, kept within what its map can hold.
 int ListDepth(int depth) {
-    return int(std::clamp<long long>((long long)depth + TRuntimeClip::DepthOffset, -2000000000LL, 2000000000LL));
+    return int(std::clamp<long long>((long long)depth + TRuntimeClip::kDepthOffset, -2000000000LL, 2000000000LL));
 }
 
 }  // namespace
@@ -172,14 +172,14 @@ avm1::TClipObject* TRuntimeClip::CreateEmptyClip(const std::string& name, int de
 
 void TRuntimeClip::RemoveClip() {
     if (!FObject || FObject->Removed() || !FObject->Parent()) return;
-    const int depth = FObject->Depth() - DepthOffset;
-    if (depth < 0 || depth > MaxScriptDepth) return;  // the timeline's clips stay
+    const int depth = FObject->Depth() - kDepthOffset;
+    if (depth < 0 || depth > kMaxScriptDepth) return;  // the timeline's clips stay
     FObject->Parent()->RemoveChild(FObject->Depth());
 }
 
 std::optional<int> TRuntimeClip::Depth() {
     if (!FObject) return std::nullopt;
-    return FObject->Depth() - DepthOffset;
+    return FObject->Depth() - kDepthOffset;
 }
 
 void TRuntimeClip::SwapDepths(int depth) {
@@ -190,7 +190,7 @@ void TRuntimeClip::SwapDepths(int depth) {
 int TRuntimeClip::NextHighestDepth() {
     TSpriteInstance* sprite = Sprite();
     if (!sprite || sprite->Children().empty()) return 0;
-    return std::max(0, sprite->Children().rbegin()->first - DepthOffset + 1);
+    return std::max(0, sprite->Children().rbegin()->first - kDepthOffset + 1);
 }
 
 avm1::TClipObject* TRuntimeClip::ClipAtDepth(int depth) {

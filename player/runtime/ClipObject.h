@@ -51,7 +51,7 @@ public:
     void SetColorTransform(const swf::TColorTransform& transform) override;
 
     // A script's depth 0 is this depth of the display list; the timeline's lie below.
-    static constexpr int DepthOffset = 16384;
+    static constexpr int kDepthOffset = 16384;
 
 private:
     TSpriteInstance* Sprite() const;

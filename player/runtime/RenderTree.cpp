@@ -50,11 +50,11 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
         // Only the innermost masks are listed: thousands of open masks would otherwise be
         // copied into every item below them.
         inner.MaskedBy = context.MaskedBy;
-        size_t from = open.size() > TRenderItem::MaxMaskNesting ? open.size() - TRenderItem::MaxMaskNesting : 0;
+        size_t from = open.size() > TRenderItem::kMaxMaskNesting ? open.size() - TRenderItem::kMaxMaskNesting : 0;
         for (size_t i = from; i < open.size(); ++i) inner.MaskedBy.push_back(open[i].first);
-        if (inner.MaskedBy.size() > TRenderItem::MaxMaskNesting)
+        if (inner.MaskedBy.size() > TRenderItem::kMaxMaskNesting)
             inner.MaskedBy.erase(inner.MaskedBy.begin(),
-                                 inner.MaskedBy.end() - std::ptrdiff_t(TRenderItem::MaxMaskNesting));
+                                 inner.MaskedBy.end() - std::ptrdiff_t(TRenderItem::kMaxMaskNesting));
         if (child->ClipDepth() != 0 && !inner.MaskKey) {
             inner.MaskKey = child->Key();
             open.emplace_back(child->Key(), child->ClipDepth());

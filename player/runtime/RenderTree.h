@@ -28,7 +28,7 @@ struct TColorMatrix {
 };
 
 struct TRenderItem {
-    static constexpr size_t MaxMaskNesting = 16;
+    static constexpr size_t kMaxMaskNesting = 16;
 
     uint64_t Key = 0;  // the display object's, stable while it lives
     const TCharacter* Character = nullptr;
@@ -42,7 +42,7 @@ struct TRenderItem {
     // siblings above it up to that depth. MaskKey is the key of the mask this item
     // draws the shape of (itself, or the sprite it lies in), 0 for ordinary items;
     // MaskedBy lists the masks that clip this item, outermost first, at most the
-    // innermost MaxMaskNesting of them.
+    // innermost kMaxMaskNesting of them.
     uint64_t MaskKey = 0;
     std::vector<uint64_t> MaskedBy;
 

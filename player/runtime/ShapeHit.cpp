@@ -9,7 +9,7 @@ namespace quorlin::runtime {
 
 namespace {
 
-constexpr int ChordsPerCurve = 16;
+constexpr int kChordsPerCurve = 16;
 
 // Winding numbers per fill style, keyed by style set and index. An edge has its fill 1
 // on its right and its fill 0 on its left, so a fill's outline winds the same way
@@ -52,8 +52,8 @@ bool ShapeContains(const swf::TDefineShape& shape, double x, double y) {
             continue;
         }
         double px = e.X0, py = e.Y0;
-        for (int i = 1; i <= ChordsPerCurve; ++i) {
-            const double t = double(i) / ChordsPerCurve, u = 1 - t;
+        for (int i = 1; i <= kChordsPerCurve; ++i) {
+            const double t = double(i) / kChordsPerCurve, u = 1 - t;
             const double qx = u * u * e.X0 + 2 * u * t * e.ControlX + t * t * e.X1;
             const double qy = u * u * e.Y0 + 2 * u * t * e.ControlY + t * t * e.Y1;
             winding.Segment(px, py, qx, qy, e);

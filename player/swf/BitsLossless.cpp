@@ -10,9 +10,9 @@ namespace quorlin::swf {
 namespace {
 
 // Decoded pixels beyond this are refused rather than allocated.
-constexpr size_t MaxBitmapBytes = size_t(128) << 20;
+constexpr size_t kMaxBitmapBytes = size_t(128) << 20;
 // Wider or taller than the largest picture the renderer makes: no use decoding it.
-constexpr uint16_t MaxBitmapSide = 8192;
+constexpr uint16_t kMaxBitmapSide = 8192;
 
 size_t PaddedRow(size_t bytes) { return (bytes + 3) & ~size_t(3); }
 
@@ -53,9 +53,9 @@ TDefineBitsLossless ReadHeaderFields(const TTag& tag, TByteReader& r) {
     CheckFormat(b.Version, b.Format);
     b.Width = r.U16();
     b.Height = r.U16();
-    if (b.Width > MaxBitmapSide || b.Height > MaxBitmapSide) {
+    if (b.Width > kMaxBitmapSide || b.Height > kMaxBitmapSide) {
         throw TSwfError(TagName(tag.Code) + ": bitmap of " + std::to_string(b.Width) + " x " + std::to_string(b.Height) +
-                        " pixels is larger than " + std::to_string(MaxBitmapSide) + " on a side");
+                        " pixels is larger than " + std::to_string(kMaxBitmapSide) + " on a side");
     }
     return b;
 }
@@ -75,7 +75,7 @@ TDefineBitsLossless ReadDefineBitsLossless(const TTag& tag) {
     size_t colourBytes = b.Version == 2 ? 4 : 3;
     size_t row = PaddedRow(size_t(b.Width) * BytesPerPixel(b.Format));
     size_t expected = paletteSize * colourBytes + row * b.Height;
-    if (expected > MaxBitmapBytes) throw TSwfError(what + ": bitmap of " + std::to_string(expected) + " bytes is too large");
+    if (expected > kMaxBitmapBytes) throw TSwfError(what + ": bitmap of " + std::to_string(expected) + " bytes is too large");
 
     std::vector<uint8_t> data = Inflate(r.Rest(), expected, what + " pixel data");
     TByteReader d(data, what + " pixel data");

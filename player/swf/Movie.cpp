@@ -9,10 +9,10 @@ namespace quorlin::swf {
 
 namespace {
 
-constexpr size_t HeaderSize = 8;
+constexpr size_t kHeaderSize = 8;
 // The header's length can claim 4 GB from a few bytes of zlib stream; no movie this
 // player is meant for comes near this.
-constexpr size_t MaxBodyLength = size_t(64) << 20;
+constexpr size_t kMaxBodyLength = size_t(64) << 20;
 
 // The tags are views into the body, which they keep alive: no tag is copied.
 TMovie ReadBody(std::vector<uint8_t> bytes, TMovie movie) {
@@ -29,7 +29,7 @@ TMovie ReadBody(std::vector<uint8_t> bytes, TMovie movie) {
 
 TMovie ReadMovie(std::span<const uint8_t> file) {
     TByteReader r(file, "SWF header");
-    if (file.size() < HeaderSize) {
+    if (file.size() < kHeaderSize) {
         throw TSwfError("SWF header: file of " + std::to_string(file.size()) + " bytes is shorter than its header");
     }
     auto signature = r.Bytes(3);
@@ -40,12 +40,12 @@ TMovie ReadMovie(std::span<const uint8_t> file) {
     movie.Compressed = signature[0] == 'C';
     movie.Version = r.U8();
     uint32_t length = r.U32();
-    if (length < HeaderSize) throw TSwfError("SWF header: length field " + std::to_string(length) + " is below 8");
-    size_t bodyLength = length - HeaderSize;
+    if (length < kHeaderSize) throw TSwfError("SWF header: length field " + std::to_string(length) + " is below 8");
+    size_t bodyLength = length - kHeaderSize;
     if (movie.Compressed) {
-        if (bodyLength > MaxBodyLength) {
+        if (bodyLength > kMaxBodyLength) {
             throw TSwfError("SWF header: length field " + std::to_string(length) + " is beyond the " +
-                            std::to_string(MaxBodyLength) + " bytes a compressed movie may inflate to");
+                            std::to_string(kMaxBodyLength) + " bytes a compressed movie may inflate to");
         }
         return ReadBody(Inflate(r.Rest(), bodyLength, "compressed SWF body"), std::move(movie));
     }
@@ -69,7 +69,7 @@ std::vector<uint8_t> WriteMovie(const TMovie& movie) {
     file.U8('W');
     file.U8('S');
     file.U8(movie.Version);
-    file.U32(uint32_t(HeaderSize + body.Size()));
+    file.U32(uint32_t(kHeaderSize + body.Size()));
     file.Bytes(movie.Compressed ? Deflate(body.Data(), 9) : body.Data());
     return file.Take();
 }

@@ -12,7 +12,7 @@ namespace quorlin::swf {
 namespace {
 
 // Output grows as the stream delivers it, so a lying size field costs no memory.
-constexpr size_t Chunk = 64 * 1024;
+constexpr size_t kChunk = 64 * 1024;
 
 struct TInflateStream {
     z_stream Z{};
@@ -34,7 +34,7 @@ std::vector<uint8_t> Inflate(std::span<const uint8_t> input, size_t expected, co
     while (rc != Z_STREAM_END) {
         size_t have = out.size();
         // One byte beyond expected lets an over-long stream show itself.
-        size_t room = std::min(Chunk, expected + 1 - have);
+        size_t room = std::min(kChunk, expected + 1 - have);
         out.resize(have + room);
         s.Z.next_out = out.data() + have;
         s.Z.avail_out = uInt(room);

@@ -21,7 +21,7 @@ using namespace quorlin::swf;
 namespace {
 
 // Sprites may not hold sprites, but a damaged file may nest them without end.
-constexpr int MaxNesting = 8;
+constexpr int kMaxNesting = 8;
 
 std::string Px(int32_t twips) {
     char buf[32];
@@ -87,7 +87,7 @@ public:
 
 private:
     void Collect(const std::vector<TTag>& tags, int nesting = 0) {
-        if (nesting > MaxNesting) return;
+        if (nesting > kMaxNesting) return;
         for (const TTag& t : tags) {
             try {
                 TRecord r = DecodeTag(t);
@@ -159,7 +159,7 @@ private:
                 std::string s = Summary(r);
                 std::printf("%s%s\n", s.empty() ? "" : ": ", s.c_str());
                 if (auto* sprite = std::get_if<TDefineSprite>(&r)) {
-                    if (level > 2 * MaxNesting) {
+                    if (level > 2 * kMaxNesting) {
                         std::printf("%s(nested too deep)\n", Indent(level + 2).c_str());
                     } else {
                         ListTags(sprite->Tags, level + 2);
@@ -234,7 +234,7 @@ private:
             std::printf("%s(timeline of sprite %u shown above)\n", Indent(level).c_str(), id);
             return;
         }
-        if (nesting > MaxNesting) {
+        if (nesting > kMaxNesting) {
             std::printf("%s(nested too deep)\n", Indent(level).c_str());
             return;
         }
@@ -242,7 +242,7 @@ private:
     }
 
     void Scripts(const std::vector<TTag>& tags, const std::string& where, int nesting = 0) const {
-        if (nesting > MaxNesting) return;
+        if (nesting > kMaxNesting) return;
         int frame = 1;
         for (const TTag& t : tags) {
             if (t.Kind() == TagCode::ShowFrame) ++frame;

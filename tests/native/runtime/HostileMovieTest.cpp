@@ -177,7 +177,7 @@ TEST(HostileMovie, ThousandsOfOpenMasksAreNotCopiedIntoEveryItem) {
     ASSERT_EQ(items.size(), 20000u);
     // The innermost masks are kept, the nearest last, as rendering reads it.
     const std::vector<uint64_t>& last = items.back().MaskedBy;
-    ASSERT_EQ(last.size(), TRenderItem::MaxMaskNesting);
+    ASSERT_EQ(last.size(), TRenderItem::kMaxMaskNesting);
     EXPECT_EQ(last.back(), items[19998].Key);
-    EXPECT_EQ(last.front(), items[19999 - TRenderItem::MaxMaskNesting].Key);
+    EXPECT_EQ(last.front(), items[19999 - TRenderItem::kMaxMaskNesting].Key);
 }

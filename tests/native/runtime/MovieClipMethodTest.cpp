@@ -31,8 +31,8 @@ TEST(MovieClipMethods, AttachMovieMakesAnExportedSymbolWithItsInitObject) {
     TRun run(MakeMovie({Sprite(10, 1, {Trace("box1"), Show()}), Export(10, "box"), s.Tag(), Show()}));
     // Its first frame's actions run behind the script that attached it.
     EXPECT_EQ(run.Tick(), (TStrings{"b1", "7", "12", "/b1", "5", "undefined", "box1"}));
-    ASSERT_NE(run.At({TRuntimeClip::DepthOffset + 5}), nullptr);
-    EXPECT_EQ(run.At({TRuntimeClip::DepthOffset + 5})->Name(), "b1");
+    ASSERT_NE(run.At({TRuntimeClip::kDepthOffset + 5}), nullptr);
+    EXPECT_EQ(run.At({TRuntimeClip::kDepthOffset + 5})->Name(), "b1");
 }
 
 TEST(MovieClipMethods, DuplicateCopiesPlacementAndHandlersAndLoadsAfterTheScript) {
@@ -75,7 +75,7 @@ TEST(MovieClipMethods, ScriptMadeClipsOutliveTheTimelineGoingBack) {
     run.Tick();
     run.Tick();
     EXPECT_EQ(run.Player.Root().CurrentFrame(), 1);
-    EXPECT_NE(run.At({TRuntimeClip::DepthOffset + 1}), nullptr);
+    EXPECT_NE(run.At({TRuntimeClip::kDepthOffset + 1}), nullptr);
 }
 
 TEST(MovieClipMethods, BoundsPointsAndHitsAcrossSpaces) {
