@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "RenderTestUtil.h"
+#include "ShapeBuilders.h"
 #include "player/render/Renderer.h"
 
 using namespace quorlin::geom;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RenderTestUtil.h"
+#include "ShapeBuilders.h"
 #include "player/render/BitmapPaint.h"
 #include "player/render/GradientPaint.h"
 #include "player/render/Renderer.h"

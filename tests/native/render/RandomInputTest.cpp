@@ -3,7 +3,7 @@
 #include <limits>
 #include <random>
 
-#include "RenderTestUtil.h"
+#include "ShapeBuilders.h"
 #include "player/render/Renderer.h"
 
 using namespace quorlin::geom;

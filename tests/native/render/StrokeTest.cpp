@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RenderTestUtil.h"
+#include "ShapeBuilders.h"
 #include "player/render/Renderer.h"
 
 using namespace quorlin::geom;

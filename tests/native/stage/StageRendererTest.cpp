@@ -6,7 +6,7 @@
 #include "player/swf/BitsLossless.h"
 #include "player/swf/Movie.h"
 #include "player/swf/PlaceObject.h"
-#include "tests/native/render/RenderTestUtil.h"
+#include "tests/native/render/ShapeBuilders.h"
 
 using namespace quorlin;
 using namespace quorlin::render;
