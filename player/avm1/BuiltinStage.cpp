@@ -12,19 +12,6 @@ namespace quorlin::avm1 {
 
 namespace {
 
-// A read-only property whose value the getter computes each time.
-void DefineGetter(TMachine& m, TObject* on, const std::string& name, TNativeCall getter) {
-    on->Define(name, TValue(), pfDontEnum | pfDontDelete | pfReadOnly);
-    on->FindOwn(name)->FGetter = m.NewFunction(std::move(getter));
-}
-
-void DefineAccessor(TMachine& m, TObject* on, const std::string& name, TNativeCall getter, TNativeCall setter) {
-    on->Define(name, TValue(), pfDontEnum | pfDontDelete);
-    TProperty* p = on->FindOwn(name);
-    p->FGetter = m.NewFunction(std::move(getter));
-    p->FSetter = m.NewFunction(std::move(setter));
-}
-
 // The four scale modes by their names, matched without regard to case.
 std::string ScaleModeName(const std::string& text) {
     static const std::array<const char*, 4> modes = {"showAll", "noBorder", "exactFit", "noScale"};

@@ -22,6 +22,7 @@ void InstallBroadcaster(TMachine& m);  // AsBroadcaster
 void InstallColor(TMachine& m);
 void InstallStage(TMachine& m);
 void InstallInput(TMachine& m);  // Key and Mouse
+void InstallGeom(TMachine& m);   // flash.geom: Point, Rectangle, Matrix, ColorTransform
 
 }  // namespace quorlin::avm1
 

@@ -77,6 +77,7 @@ TMachine::TMachine(TClock& clock) : FClock(clock) {
     InstallColor(*this);
     InstallStage(*this);
     InstallInput(*this);
+    InstallGeom(*this);
 }
 
 void TMachine::Broadcast(const char* object, const std::string& event) {
