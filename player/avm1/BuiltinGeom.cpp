@@ -1,12 +1,16 @@
 // flash.geom: Point, Rectangle, Matrix and ColorTransform, the value classes of SWF 8
-// scripts. Their fields are plain properties that scripts may set to anything; methods
-// read them through the machine's conversions, and every result is a new object of the
-// class that flash.geom names at the time of the call (an object with the prototype and
-// fields alone when a script has taken the class away).
+// scripts, and Transform, a clip's matrix and colour transform as those values (also
+// MovieClip's transform property). The value classes' fields are plain properties that
+// scripts may set to anything; methods read them through the machine's conversions, and
+// every result is a new object of the class that flash.geom names at the time of the
+// call (an object with the prototype and fields alone when a script has taken the class
+// away).
 
 #include "player/avm1/BuiltinSupport.h"
 #include "player/avm1/Builtins.h"
+#include "player/avm1/ClipObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -437,6 +441,134 @@ void InstallColorTransform(TMachine& m, TObject* package) {
     });
 }
 
+// ---- Transform ----
+
+// Where a Transform keeps its clip; no identifier can spell it.
+constexpr const char* kClipKey = "\x01clip";
+
+TClipObject* ClipOf(const TValue& transform) {
+    TObject* object = transform.ObjectOrNull();
+    const TProperty* p = object ? object->FindOwn(kClipKey) : nullptr;
+    return p ? dynamic_cast<TClipObject*>(p->FValue.ObjectOrNull()) : nullptr;
+}
+
+// Script matrices translate in pixels, clips in twips.
+TValue MatrixValue(TMachine& m, const geom::TMatrix& t) {
+    return Make(m, "Matrix", {{"a", t.A}, {"b", t.B}, {"c", t.C}, {"d", t.D}, {"tx", t.Tx / 20}, {"ty", t.Ty / 20}});
+}
+
+geom::TMatrix ClipMatrix(TMachine& m, const TValue& v) {
+    const TTerms t = TermsOf(m, v);
+    return {t.A, t.B, t.C, t.D, t.Tx * 20, t.Ty * 20};
+}
+
+// The file's terms are 8.8 fixed-point multipliers and whole offsets.
+struct TColorTerms {
+    double Mult[4];
+    double Add[4];
+};
+
+TColorTerms TermsOf(const swf::TColorTransform& c) {
+    return {{c.RedMult / 256.0, c.GreenMult / 256.0, c.BlueMult / 256.0, c.AlphaMult / 256.0},
+            {double(c.RedAdd), double(c.GreenAdd), double(c.BlueAdd), double(c.AlphaAdd)}};
+}
+
+TValue ColorValue(TMachine& m, const TColorTerms& t) {
+    return Make(m, "ColorTransform",
+                {{kMultipliers[0], t.Mult[0]}, {kMultipliers[1], t.Mult[1]}, {kMultipliers[2], t.Mult[2]},
+                 {kMultipliers[3], t.Mult[3]}, {kOffsets[0], t.Add[0]}, {kOffsets[1], t.Add[1]}, {kOffsets[2], t.Add[2]},
+                 {kOffsets[3], t.Add[3]}});
+}
+
+int16_t FixedTerm(double value) {
+    if (std::isnan(value)) return 0;
+    return int16_t(std::clamp(std::trunc(value), -32768.0, 32767.0));
+}
+
+swf::TColorTransform ClipColor(TMachine& m, const TValue& v) {
+    swf::TColorTransform c;
+    int16_t* mults[] = {&c.RedMult, &c.GreenMult, &c.BlueMult, &c.AlphaMult};
+    int16_t* adds[] = {&c.RedAdd, &c.GreenAdd, &c.BlueAdd, &c.AlphaAdd};
+    for (int i = 0; i < 4; ++i) {
+        *mults[i] = FixedTerm(Field(m, v, kMultipliers[i]) * 256);
+        *adds[i] = FixedTerm(Field(m, v, kOffsets[i]));
+    }
+    return c;
+}
+
+// The clip's colour transform inside each of its parents' in turn.
+TColorTerms ConcatenatedColor(TClipObject* clip) {
+    TColorTerms total = TermsOf(clip->ColorTransform());
+    for (TClipObject* parent = clip->ParentClip(); parent; parent = parent->ParentClip()) {
+        const TColorTerms outer = TermsOf(parent->ColorTransform());
+        for (int i = 0; i < 4; ++i) {
+            total.Add[i] = outer.Mult[i] * total.Add[i] + outer.Add[i];
+            total.Mult[i] *= outer.Mult[i];
+        }
+    }
+    return total;
+}
+
+// Applies what a Transform (or any object with its fields) holds to a clip.
+void ApplyTransform(TMachine& m, TClipObject* clip, const TValue& from) {
+    if (!clip || !from.ObjectOrNull()) return;
+    const TValue matrix = m.GetMember(from, "matrix");
+    if (matrix.ObjectOrNull()) clip->SetMatrix(ClipMatrix(m, matrix));
+    const TValue color = m.GetMember(from, "colorTransform");
+    if (color.ObjectOrNull()) clip->SetColorTransform(ClipColor(m, color));
+}
+
+void InstallTransform(TMachine& m, TObject* package) {
+    TObject* proto = DefineGeomClass(m, package, "Transform", [](TMachine&, const TValue& self, TArgs args) {
+        if (TObject* transform = self.ObjectOrNull()) transform->Define(kClipKey, Arg(args, 0), pfDontEnum);
+        return TValue();
+    });
+    DefineAccessor(
+        m, proto, "matrix",
+        [](TMachine& m, const TValue& self, TArgs) {
+            TClipObject* clip = ClipOf(self);
+            return clip ? MatrixValue(m, clip->Matrix()) : TValue();
+        },
+        [](TMachine& m, const TValue& self, TArgs args) {
+            TClipObject* clip = ClipOf(self);
+            if (clip && Arg(args, 0).ObjectOrNull()) clip->SetMatrix(ClipMatrix(m, Arg(args, 0)));
+            return TValue();
+        });
+    DefineGetter(m, proto, "concatenatedMatrix", [](TMachine& m, const TValue& self, TArgs) {
+        TClipObject* clip = ClipOf(self);
+        return clip ? MatrixValue(m, clip->ConcatenatedMatrix()) : TValue();
+    });
+    DefineAccessor(
+        m, proto, "colorTransform",
+        [](TMachine& m, const TValue& self, TArgs) {
+            TClipObject* clip = ClipOf(self);
+            return clip ? ColorValue(m, TermsOf(clip->ColorTransform())) : TValue();
+        },
+        [](TMachine& m, const TValue& self, TArgs args) {
+            TClipObject* clip = ClipOf(self);
+            if (clip && Arg(args, 0).ObjectOrNull()) clip->SetColorTransform(ClipColor(m, Arg(args, 0)));
+            return TValue();
+        });
+    DefineGetter(m, proto, "concatenatedColorTransform", [](TMachine& m, const TValue& self, TArgs) {
+        TClipObject* clip = ClipOf(self);
+        return clip ? ColorValue(m, ConcatenatedColor(clip)) : TValue();
+    });
+    // A clip's transform: read, a new Transform of the clip; written, the matrix and
+    // colour transform of the Transform given are copied onto the clip.
+    DefineAccessor(
+        m, m.MovieClipPrototype(), "transform",
+        [](TMachine& m, const TValue& self, TArgs) {
+            const TValue flash = m.GetMember(TValue(m.Global()), "flash");
+            const TValue clip[] = {self};
+            TObject* made = m.Construct(m.GetMember(m.GetMember(flash, "geom"), "Transform"), clip);
+            return made ? TValue(made) : TValue();
+        },
+        [](TMachine& m, const TValue& self, TArgs args) {
+            ApplyTransform(m, dynamic_cast<TClipObject*>(self.ObjectOrNull()), Arg(args, 0));
+            return TValue();
+        });
+}
+
 }  // namespace
 
 void InstallGeom(TMachine& m) {
@@ -448,6 +580,7 @@ void InstallGeom(TMachine& m) {
     InstallRectangle(m, package);
     InstallMatrix(m, package);
     InstallColorTransform(m, package);
+    InstallTransform(m, package);
 }
 
 }  // namespace quorlin::avm1

@@ -22,7 +22,7 @@ void InstallBroadcaster(TMachine& m);  // AsBroadcaster
 void InstallColor(TMachine& m);
 void InstallStage(TMachine& m);
 void InstallInput(TMachine& m);  // Key and Mouse
-void InstallGeom(TMachine& m);   // flash.geom: Point, Rectangle, Matrix, ColorTransform
+void InstallGeom(TMachine& m);   // flash.geom, and MovieClip.prototype.transform
 
 }  // namespace quorlin::avm1
 

@@ -5,6 +5,7 @@
 // machine objects (its children, say) marks them in an override of Trace.
 
 #include "player/avm1/Object.h"
+#include "player/geom/Matrix.h"
 #include "player/swf/ActionCode.h"
 #include "player/swf/ColorTransform.h"
 
@@ -75,6 +76,12 @@ public:
     // The colour transform, which Color reads and writes.
     virtual swf::TColorTransform ColorTransform() { return {}; }
     virtual void SetColorTransform(const swf::TColorTransform& transform) {}
+    // The transform in the parent's space, translation in twips, and the one from the clip's
+    // space to the stage's. A script's matrix detaches the clip from the timeline's moves,
+    // as writing _x does.
+    virtual geom::TMatrix Matrix() { return {}; }
+    virtual void SetMatrix(const geom::TMatrix& matrix) {}
+    virtual geom::TMatrix ConcatenatedMatrix() { return {}; }
 
     // A property by index as scripts see it: _target is computed here.
     TValue ReadProperty(swf::PropertyIndex index);

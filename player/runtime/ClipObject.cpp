@@ -274,6 +274,14 @@ swf::TColorTransform TRuntimeClip::ColorTransform() {
     return FObject ? FObject->ColorTransform() : swf::TColorTransform{};
 }
 
+geom::TMatrix TRuntimeClip::Matrix() { return FObject ? FObject->Matrix() : geom::TMatrix{}; }
+
+void TRuntimeClip::SetMatrix(const geom::TMatrix& matrix) {
+    if (FObject) FObject->SetScriptMatrix(matrix);
+}
+
+geom::TMatrix TRuntimeClip::ConcatenatedMatrix() { return FObject ? FObject->GlobalMatrix() : geom::TMatrix{}; }
+
 void TRuntimeClip::SetColorTransform(const swf::TColorTransform& transform) {
     if (FObject) FObject->SetColorTransform(transform);
 }

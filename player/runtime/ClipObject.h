@@ -49,6 +49,9 @@ public:
     void GlobalToLocal(double& x, double& y) override;
     swf::TColorTransform ColorTransform() override;
     void SetColorTransform(const swf::TColorTransform& transform) override;
+    geom::TMatrix Matrix() override;
+    void SetMatrix(const geom::TMatrix& matrix) override;
+    geom::TMatrix ConcatenatedMatrix() override;
 
     // A script's depth 0 is this depth of the display list; the timeline's lie below.
     static constexpr int kDepthOffset = 16384;

@@ -89,6 +89,18 @@ const TTransformParts& TDisplayObject::Parts() const {
     return FParts;
 }
 
+void TDisplayObject::SetScriptMatrix(const geom::TMatrix& m) {
+    const bool finite = std::isfinite(m.A) && std::isfinite(m.B) && std::isfinite(m.C) && std::isfinite(m.D) &&
+                        std::isfinite(m.Tx) && std::isfinite(m.Ty);
+    if (!finite) return;
+    const geom::TMatrix before = FMatrix;
+    FMatrix = m;
+    FMatrix.Tx = std::round(m.Tx);
+    FMatrix.Ty = std::round(m.Ty);
+    FPartsValid = false;
+    ScriptChanged(!(FMatrix == before));
+}
+
 void TDisplayObject::SetParts(const TTransformParts& parts) {
     const geom::TMatrix before = FMatrix;
     FParts = parts;

@@ -51,6 +51,9 @@ public:
     void SetName(std::string name);
     const geom::TMatrix& Matrix() const { return FMatrix; }
     void SetMatrix(const geom::TMatrix& m);
+    // A script's whole matrix (transform.matrix): translation rounded to whole twips; a
+    // matrix with a term that is not finite is ignored.
+    void SetScriptMatrix(const geom::TMatrix& m);
     const swf::TColorTransform& ColorTransform() const { return FColorTransform; }
     void SetColorTransform(const swf::TColorTransform& c);
     uint16_t Ratio() const { return FRatio; }

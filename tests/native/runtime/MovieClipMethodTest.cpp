@@ -120,3 +120,36 @@ TEST(MovieClipMethods, TheSwf4ActionsDuplicateAndRemoveByPath) {
     EXPECT_EQ(run.Tick(), (TStrings{"6", "undefined"}));
     EXPECT_TRUE(run.Log.empty());
 }
+
+namespace {
+
+// var = new flash.geom.<name>(args...)
+void NewGeom(TScript& s, const std::string& var, const std::string& name, const std::vector<TPushValue>& args) {
+    s.A.Push({S(var)});
+    for (auto it = args.rbegin(); it != args.rend(); ++it) PushArg(s.A, *it);
+    s.A.Push({TPushValue::Int(int32_t(args.size())), S("flash.geom")}).Op(ActionCode::GetVariable).Push({S(name)})
+        .Op(ActionCode::NewMethod).Op(ActionCode::SetVariable);
+}
+
+}  // namespace
+
+TEST(MovieClipMethods, TransformReadsAndWritesTheMatrixAndColourOfTheClip) {
+    TScript s;
+    s.Trace("a.transform.matrix").Trace("a.b.transform.concatenatedMatrix");
+    NewGeom(s, "m", "Matrix", {N(1), N(0), N(0), N(1), N(10), N(20)});
+    s.A.Push({S("t"), S("a.transform")}).Op(ActionCode::GetVariable).Op(ActionCode::SetVariable);
+    s.Set("t", "matrix", V("m")).Trace("a._x").Trace("a._y").Trace("a._xscale");
+    NewGeom(s, "c", "ColorTransform", {N(0.5), N(1), N(1), N(1), N(10), N(0), N(0), N(0)});
+    s.Set("t", "colorTransform", V("c")).Trace("a.transform.colorTransform")
+        .Trace("a.b.transform.concatenatedColorTransform");
+    // Writing a clip's transform copies another's matrix and colour onto it.
+    s.A.Push({S("tb"), S("a.b.transform")}).Op(ActionCode::GetVariable).Op(ActionCode::SetVariable);
+    s.Set("a", "transform", V("tb")).Trace("a._x").Trace("a.transform.colorTransform.redMultiplier");
+    TRun run(MakeMovie({Sprite(11, 1, {Show()}), Sprite(10, 1, {Place(1, 11, "b", swf::TMatrix::Translation(600, 0)), Show()}),
+                        Place(1, 10, "a", swf::TMatrix::Make(2, 2, 0, 2000, 1000)), s.Tag(), Show()}));
+    const std::string tinted = "(redMultiplier=0.5, greenMultiplier=1, blueMultiplier=1, alphaMultiplier=1, "
+                               "redOffset=10, greenOffset=0, blueOffset=0, alphaOffset=0)";
+    EXPECT_EQ(run.Tick(), (TStrings{"(a=2, b=0, c=0, d=2, tx=100, ty=50)", "(a=2, b=0, c=0, d=2, tx=160, ty=50)", "10",
+                                    "20", "100", tinted, tinted, "30", "1"}));
+    EXPECT_TRUE(run.Log.empty());
+}
