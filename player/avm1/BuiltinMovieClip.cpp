@@ -72,9 +72,13 @@ void InstallDisplayList(TMachine& m, TObject* proto) {
         std::optional<int> depth = DepthArg(m, Arg(args, 2));
         if (!clip || args.size() < 3 || !depth)
             return TValue();
-        TClipObject* made = clip->AttachClip(m.ToString(args[0]), m.ToString(args[1]), *depth);
-        if (made)
+        const std::string symbol = m.ToString(args[0]);
+        TClipObject* made = clip->AttachClip(symbol, m.ToString(args[1]), *depth);
+        if (made) {
+            // The init object's properties are there before the symbol's class constructor runs.
             CopyInit(m, made, Arg(args, 3));
+            m.ConstructRegistered(made, symbol);
+        }
         return ClipOrUndefined(made);
     });
     m.DefineMethod(proto, "duplicateMovieClip", [](TMachine& m, const TValue& self, TArgs args) {

@@ -37,7 +37,7 @@ std::vector<std::string> FlagNames(TMachine& m, TObject* object, const TValue& n
 
 void InstallObject(TMachine& m) {
     TObject* proto = m.ObjectPrototype();
-    m.DefineClass(
+    TObject* object = m.DefineClass(
         "Object", proto,
         [](TMachine& m, const TValue&, TArgs args) -> TValue {
             TObject* boxed = m.ToObject(Arg(args, 0));
@@ -48,6 +48,13 @@ void InstallObject(TMachine& m) {
                 return boxed;
             return m.Heap().Make<TObject>(prototype);
         });
+    // Object.registerClass(symbol, class): false without both arguments.
+    m.DefineMethod(object, "registerClass", [](TMachine& m, const TValue&, TArgs args) {
+        if (args.size() < 2)
+            return TValue(false);
+        m.RegisterClass(m.ToString(args[0]), args[1]);
+        return TValue(true);
+    });
     m.DefineMethod(proto, "toString", [](TMachine&, const TValue&, TArgs) { return TValue("[object Object]"); });
     m.DefineMethod(proto, "valueOf", [](TMachine&, const TValue& self, TArgs) { return self; });
     m.DefineMethod(proto, "hasOwnProperty", [](TMachine& m, const TValue& self, TArgs args) {

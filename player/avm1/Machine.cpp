@@ -342,6 +342,27 @@ TObject* TMachine::Construct(const TValue& constructor, TArgs args) {
     return made;
 }
 
+void TMachine::RegisterClass(const std::string& symbol, const TValue& constructor) {
+    TObject* f = constructor.ObjectOrNull();
+    if (f && f->IsFunction())
+        FRegisteredClasses[symbol] = constructor;
+    else
+        FRegisteredClasses.erase(symbol);
+}
+
+bool TMachine::ConstructRegistered(TObject* clip, const std::string& symbol) {
+    auto it = FRegisteredClasses.find(symbol);
+    if (!clip || it == FRegisteredClasses.end())
+        return false;
+    const TValue constructor = it->second;
+    TObject* prototype = GetMember(constructor, "prototype").ObjectOrNull();
+    if (prototype)
+        clip->SetProto(prototype);
+    clip->Define("__constructor__", constructor, pfDontEnum);
+    CallWithBase(constructor, TValue(clip), {}, prototype);
+    return true;
+}
+
 // ---- conversions ----
 
 TValue TMachine::ToPrimitive(const TValue& v, THint hint) {
@@ -598,6 +619,8 @@ void TMachine::MarkRoots(TTracer& tracer) {
         tracer.Mark(root);
     for (const TValue& v : FStack)
         tracer.Mark(v);
+    for (auto& [symbol, constructor] : FRegisteredClasses)
+        tracer.Mark(constructor);
     for (auto& [id, interval] : FIntervals) {
         tracer.Mark(interval.FTarget);
         for (const TValue& v : interval.FArgs)

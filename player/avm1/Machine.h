@@ -131,6 +131,15 @@ public:
     // new: nullptr when constructor is not a function.
     TObject* Construct(const TValue& constructor, TArgs args);
 
+    // Object.registerClass: the class that clips made from an exported symbol belong to;
+    // anything but a function takes the symbol's class away.
+    void RegisterClass(const std::string& symbol, const TValue& constructor);
+    // Makes a new clip of a symbol an instance of the symbol's class: the class's
+    // prototype becomes the clip's, then the constructor runs on it. False, and nothing
+    // done, when the symbol has no class.
+    bool ConstructRegistered(TObject* clip, const std::string& symbol);
+    bool HasRegisteredClass(const std::string& symbol) const { return FRegisteredClasses.count(symbol) > 0; }
+
     enum class THint { Default, Number, String };
     TValue ToPrimitive(const TValue& v, THint hint = THint::Default);
     double ToNumber(const TValue& v);
@@ -267,6 +276,7 @@ private:
     int64_t FTimeLimitMs = DefaultTimeLimitMs;
     size_t FMemoryLimit = DefaultMemoryLimit;
     size_t FCollectStep = DefaultCollectStep;
+    std::map<std::string, TValue> FRegisteredClasses;
     int64_t FDeadlineMs = 0;  // on the steady clock
     uint32_t FTicksSinceClock = 0;
     bool FPerFrame = false;

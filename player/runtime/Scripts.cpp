@@ -2,6 +2,7 @@
 
 #include "player/avm1/Error.h"
 #include "player/runtime/ClipObject.h"
+#include "player/runtime/Player.h"
 #include "player/runtime/SpriteInstance.h"
 
 namespace quorlin::runtime {
@@ -90,7 +91,14 @@ avm1::TValue TScripts::EventMethod(TSpriteInstance& clip, uint32_t event) {
     return {};
 }
 
+std::string TScripts::RegisteredSymbol(TSpriteInstance& clip) {
+    for (const auto& [symbol, id] : clip.Player().Movie().Exports())
+        if (id == clip.CharacterId() && FMachine.HasRegisteredClass(symbol)) return symbol;
+    return {};
+}
+
 bool TScripts::HasHandler(TSpriteInstance& clip, uint32_t event) {
+    if (event == swf::ClipEvent::Construct && !RegisteredSymbol(clip).empty()) return true;
     return clip.HasClipEvent(event) || !EventMethod(clip, event).IsUndefined();
 }
 
@@ -105,6 +113,8 @@ void TScripts::ClipEvent(TSpriteInstance& clip, uint32_t event) {
             const avm1::TValue handler = FMachine.GetMember(self, name);
             if (handler.IsObject() && handler.AsObject()->IsFunction()) FMachine.Call(handler, self, {});
         }
+        // A clip of a symbol with a class becomes an instance of it after its construct blocks.
+        if (event == swf::ClipEvent::Construct) FMachine.ConstructRegistered(self.AsObject(), RegisteredSymbol(clip));
     } catch (const avm1::TScriptThrow& thrown) {
         throw avm1::TScriptError("uncaught " + FMachine.ToString(thrown.Value()));
     }

@@ -56,6 +56,8 @@ private:
     // The clip's method for an event, or undefined; reads no getter.
     avm1::TValue EventMethod(TSpriteInstance& clip, uint32_t event);
     void Forget(TDisplayObject& object);
+    // The exported name of the clip's symbol that a script has given a class, or "".
+    std::string RegisteredSymbol(TSpriteInstance& clip);
 
     avm1::TMachine FMachine;
     std::unordered_map<const TDisplayObject*, TEntry> FClips;

@@ -146,9 +146,10 @@ void TSpriteInstance::Place(const TPlaceCommand& command) {
     FChildren[depth] = object;
     Changed();
     if (auto sprite = std::dynamic_pointer_cast<TSpriteInstance>(object)) {
-        // Its construct and initialize handlers come before its first frame's actions.
+        // Its construct and initialize handlers (and its symbol's class constructor, with the
+        // construct event) come before its first frame's actions.
         for (uint32_t event : {swf::ClipEvent::Construct, swf::ClipEvent::Initialize})
-            if (sprite->HasClipEvent(event)) Player().QueueEvent(sprite, event);
+            if (Player().Scripts().HasHandler(*sprite, event)) Player().QueueEvent(sprite, event);
         sprite->EnterFirstFrame();
         // Its load event follows its first frame, and so the first frames (and load events)
         // of the clips that frame placed. Only a handler it has when placed counts.

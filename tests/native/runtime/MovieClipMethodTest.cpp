@@ -153,3 +153,29 @@ TEST(MovieClipMethods, TransformReadsAndWritesTheMatrixAndColourOfTheClip) {
                                     "20", "100", tinted, tinted, "30", "1"}));
     EXPECT_TRUE(run.Log.empty());
 }
+
+TEST(MovieClipMethods, RegisteredClassesConstructAttachedAndPlacedClipsOfTheirSymbol) {
+    TActionAssembler ctor;  // function Ball() { trace("ctor " + this.v + " " + this._name); }
+    ctor.Push({S("ctor "), S("this")}).Op(ActionCode::GetVariable).Push({S("v")}).Op(ActionCode::GetMember)
+        .Op(ActionCode::Add2).Push({S(" ")}).Op(ActionCode::Add2).Push({S("this")}).Op(ActionCode::GetVariable)
+        .Push({S("_name")}).Op(ActionCode::GetMember).Op(ActionCode::Add2).Op(ActionCode::Trace).End();
+    TActionAssembler hello;  // Ball.prototype.hello = function () { trace("hello " + this._name); }
+    hello.Push({S("hello "), S("this")}).Op(ActionCode::GetVariable).Push({S("_name")}).Op(ActionCode::GetMember)
+        .Op(ActionCode::Add2).Op(ActionCode::Trace).End();
+    TScript s;
+    s.A.DefineFunction("Ball", {}, ctor);
+    s.A.Push({S("Ball")}).Op(ActionCode::GetVariable).Push({S("prototype")}).Op(ActionCode::GetMember)
+        .Push({S("hello")}).DefineFunction("", {}, hello).Op(ActionCode::SetMember);
+    s.Call("r", "Object", "registerClass", {S("box"), V("Ball")}).Trace("r")
+        .Call("r", "Object", "registerClass", {S("box")}).Trace("r")
+        .Object("init", {{"v", 7}})
+        .Call("c", "this", "attachMovie", {S("box"), S("b1"), N(5), V("init")}).Call("", "c", "hello", {});
+    s.A.Push({S("c")}).Op(ActionCode::GetVariable).Push({S("Ball")}).Op(ActionCode::GetVariable)
+        .Op(ActionCode::InstanceOf).Op(ActionCode::Trace);
+    TRun run(MakeMovie({Sprite(10, 1, {Trace("box1"), Show()}), Export(10, "box"), s.Tag(), Show(), Place(1, 10, "t"),
+                        Show()}));
+    EXPECT_EQ(run.Tick(), (TStrings{"true", "false", "ctor 7 b1", "hello b1", "true", "box1"}));
+    // Placed by the timeline, the clip is constructed before its first frame's actions.
+    EXPECT_EQ(run.Tick(), (TStrings{"ctor undefined t", "box1"}));
+    EXPECT_TRUE(run.Log.empty());
+}
