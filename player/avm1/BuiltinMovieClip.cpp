@@ -103,6 +103,12 @@ void InstallDisplayList(TMachine& m, TObject* proto) {
             clip->RemoveClip();
         return TValue();
     });
+    for (const char* name : {"getBytesLoaded", "getBytesTotal"}) {
+        m.DefineMethod(proto, name, [](TMachine&, const TValue& self, TArgs) {
+            TClipObject* clip = ThisClip(self);
+            return clip ? TValue(clip->BytesTotal()) : TValue();
+        });
+    }
     m.DefineMethod(proto, "getDepth", [](TMachine&, const TValue& self, TArgs) {
         TClipObject* clip = ThisClip(self);
         std::optional<int> depth = clip ? clip->Depth() : std::nullopt;

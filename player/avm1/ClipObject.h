@@ -82,6 +82,9 @@ public:
     virtual geom::TMatrix Matrix() { return {}; }
     virtual void SetMatrix(const geom::TMatrix& matrix) {}
     virtual geom::TMatrix ConcatenatedMatrix() { return {}; }
+    // The length of the movie the clip plays in; the movie arrives whole, so it is also
+    // what getBytesLoaded gives.
+    virtual double BytesTotal() { return 0; }
 
     // A property by index as scripts see it: _target is computed here.
     TValue ReadProperty(swf::PropertyIndex index);

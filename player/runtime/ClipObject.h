@@ -52,6 +52,7 @@ public:
     geom::TMatrix Matrix() override;
     void SetMatrix(const geom::TMatrix& matrix) override;
     geom::TMatrix ConcatenatedMatrix() override;
+    double BytesTotal() override;
 
     // A script's depth 0 is this depth of the display list; the timeline's lie below.
     static constexpr int kDepthOffset = 16384;

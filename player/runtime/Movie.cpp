@@ -33,7 +33,11 @@ bool IsOtherDefinition(uint16_t code) {
 }  // namespace
 
 std::shared_ptr<const TMovie> TMovie::Load(std::span<const uint8_t> file, TMovieLimits limits) {
-    return FromSwf(swf::ReadMovie(file), limits);
+    std::shared_ptr<const TMovie> movie = FromSwf(swf::ReadMovie(file), limits);
+    // The reader has checked the header, length field included.
+    std::const_pointer_cast<TMovie>(movie)->FBytesTotal =
+        uint32_t(file[4]) | uint32_t(file[5]) << 8 | uint32_t(file[6]) << 16 | uint32_t(file[7]) << 24;
+    return movie;
 }
 
 std::shared_ptr<const TMovie> TMovie::FromSwf(const swf::TMovie& swfMovie, TMovieLimits limits) {

@@ -76,11 +76,15 @@ public:
     // The character exported under a name, or 0.
     uint16_t Exported(const std::string& name) const;
     const std::map<std::string, uint16_t>& Exports() const { return FExports; }
+    // The file's length as its header gives it (a compressed file's once inflated); 0 for
+    // a movie made from records rather than read from a file.
+    uint32_t BytesTotal() const { return FBytesTotal; }
 
 private:
     void AddDefinition(const swf::TTag& tag);
 
     uint8_t FVersion = 0;
+    uint32_t FBytesTotal = 0;
     swf::TRect FStage;
     double FFramesPerSecond = 0;
     swf::TRgba FBackground{255, 255, 255, 255};

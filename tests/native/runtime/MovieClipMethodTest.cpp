@@ -179,3 +179,18 @@ TEST(MovieClipMethods, RegisteredClassesConstructAttachedAndPlacedClipsOfTheirSy
     EXPECT_EQ(run.Tick(), (TStrings{"ctor undefined t", "box1"}));
     EXPECT_TRUE(run.Log.empty());
 }
+
+TEST(MovieClipMethods, BytesLoadedAndTotalAreTheWholeFileOnceLoaded) {
+    TScript s;
+    s.Call("n", "this", "getBytesTotal", {}).Trace("n").Call("n", "this", "getBytesLoaded", {}).Trace("n")
+        .Call("n", "a", "getBytesTotal", {}).Trace("n");
+    swf::TMovie file;
+    file.Version = 7;
+    file.FrameCount = 1;
+    file.Tags = {Sprite(10, 1, {Show()}), Place(1, 10, "a"), s.Tag(), Show()};
+    const std::vector<uint8_t> bytes = swf::WriteMovie(file);  // compressed: the header counts it inflated
+    TRun run(TMovie::Load(bytes));
+    const std::string inflated = std::to_string(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | bytes[7] << 24);
+    EXPECT_EQ(run.Tick(), (TStrings{inflated, inflated, inflated}));
+    EXPECT_GT(std::stoul(inflated), bytes.size());
+}
