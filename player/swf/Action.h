@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -112,6 +113,20 @@ using TActionData = std::variant<std::monostate, TActionPush, TActionConstantPoo
                                  TActionName, TActionBranch, TActionGetUrl2, TActionGotoFrame2,
                                  TActionDefineFunction, TActionDefineFunction2, TActionTry, TActionWith,
                                  TActionRaw>;
+
+// One action as its header gives it: where it lies and its payload, still as bytes (a
+// view into the block). The virtual machine reads its code this way, one record at a
+// time, and decodes a payload only when it runs the action.
+struct TActionRecord {
+    uint32_t Offset = 0;  // within the action block
+    uint8_t Code = 0;
+    uint32_t Size = 0;  // header and payload, without any trailing body
+    std::span<const uint8_t> Payload;
+
+    ActionCode Op() const { return ActionCode(Code); }
+    // Where the next action starts (or the body of a function, With or Try).
+    uint32_t Next() const { return Offset + Size; }
+};
 
 struct TAction {
     uint32_t Offset = 0;  // within the action block
