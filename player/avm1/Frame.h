@@ -1,7 +1,7 @@
 #pragma once
 // The state of one running block of actions: a frame script or a function call.
 
-#include "player/avm1/ActionStream.h"
+#include "player/avm1/Code.h"
 #include "player/avm1/Value.h"
 
 #include <cstdint>

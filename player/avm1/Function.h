@@ -2,7 +2,7 @@
 // Functions: native ones written in C++ for the built-ins, and script functions
 // made by DefineFunction and DefineFunction2, which close over their scope chain.
 
-#include "player/avm1/ActionStream.h"
+#include "player/avm1/Code.h"
 #include "player/avm1/Object.h"
 
 #include <functional>

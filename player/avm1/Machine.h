@@ -16,7 +16,7 @@
 // limit the running script stops. Garbage goes between runs and, once the account has
 // grown, between two actions of an outermost run.
 
-#include "player/avm1/ActionStream.h"
+#include "player/avm1/Code.h"
 #include "player/avm1/Clock.h"
 #include "player/avm1/Function.h"
 #include "player/avm1/Heap.h"
