@@ -15,14 +15,14 @@ namespace {
 // A read-only property whose value the getter computes each time.
 void DefineGetter(TMachine& m, TObject* on, const std::string& name, TNativeCall getter) {
     on->Define(name, TValue(), pfDontEnum | pfDontDelete | pfReadOnly);
-    on->FindOwn(name)->FGetter = m.NewFunction(std::move(getter));
+    on->FindOwn(name)->Getter = m.NewFunction(std::move(getter));
 }
 
 void DefineAccessor(TMachine& m, TObject* on, const std::string& name, TNativeCall getter, TNativeCall setter) {
     on->Define(name, TValue(), pfDontEnum | pfDontDelete);
     TProperty* p = on->FindOwn(name);
-    p->FGetter = m.NewFunction(std::move(getter));
-    p->FSetter = m.NewFunction(std::move(setter));
+    p->Getter = m.NewFunction(std::move(getter));
+    p->Setter = m.NewFunction(std::move(setter));
 }
 
 // The four scale modes by their names, matched without regard to case.

@@ -12,15 +12,15 @@
 namespace quorlin::avm1 {
 
 struct TCode {
-    std::shared_ptr<const std::vector<uint8_t>> FBytes;
-    size_t FBegin = 0;
-    size_t FEnd = 0;
+    std::shared_ptr<const std::vector<uint8_t>> Bytes;
+    size_t Begin = 0;
+    size_t End = 0;
 
     static TCode Copy(std::span<const uint8_t> bytes);
-    TCode Sub(size_t begin, size_t end) const { return TCode{FBytes, begin, end}; }
+    TCode Sub(size_t begin, size_t end) const { return TCode{Bytes, begin, end}; }
     // The buffer up to the end of this code: actions are read from it by their absolute
     // offsets, and none may run past the end.
-    std::span<const uint8_t> Block() const { return {FBytes->data(), FEnd}; }
+    std::span<const uint8_t> Block() const { return {Bytes->data(), End}; }
 };
 
 }  // namespace quorlin::avm1

@@ -21,7 +21,7 @@ void TInterpreter::DoIf(const TAction& action) {
 
 void TInterpreter::Branch(const TAction& action, int16_t offset) {
     long long target = static_cast<long long>(action.Next()) + offset;
-    if (target < static_cast<long long>(FFrame.FCode.FBegin) || target > static_cast<long long>(FFrame.FCode.FEnd))
+    if (target < static_cast<long long>(FFrame.Code.Begin) || target > static_cast<long long>(FFrame.Code.End))
         throw TScriptError("branch at offset " + std::to_string(action.Offset) + " leads out of its code");
     FPc = static_cast<size_t>(target);
 }
@@ -35,14 +35,14 @@ void TInterpreter::DoWith(const TAction& action) {
     size_t size = Payload<swf::TActionWith>(action).Size;
     TObject* object = FMachine.ToObject(Pop());
     size_t begin = action.Next();
-    if (size > FFrame.FCode.FEnd - begin)
+    if (size > FFrame.Code.End - begin)
         throw TScriptError("with block at offset " + std::to_string(action.Offset) + " runs past its code");
     if (!object)
         return;
     // Every with block lengthens the scope chain that each name lookup walks.
-    if (FMachine.Depth() >= TMachine::MaxCallDepth)
-        throw TScriptError("script stopped: with blocks nested deeper than " + std::to_string(TMachine::MaxCallDepth));
-    FFrame.FWiths.push_back(TWithScope{object, begin, begin + size});
+    if (FMachine.Depth() >= TMachine::kMaxCallDepth)
+        throw TScriptError("script stopped: with blocks nested deeper than " + std::to_string(TMachine::kMaxCallDepth));
+    FFrame.Withs.push_back(TWithScope{object, begin, begin + size});
     CountWiths();
 }
 
@@ -55,18 +55,18 @@ TInterpreter::TOutcome TInterpreter::RunTry(const TAction& action, const swf::TA
     size_t catchBegin = tryBegin + blocks.TrySize;
     size_t finallyBegin = catchBegin + blocks.CatchSize;
     size_t finallyEnd = finallyBegin + blocks.FinallySize;
-    if (finallyEnd > FFrame.FCode.FEnd)
+    if (finallyEnd > FFrame.Code.End)
         throw TScriptError("try block at offset " + std::to_string(action.Offset) + " runs past its code");
     // The blocks run nested on the C++ stack, so they count as calls do.
     TMachine::TNesting nesting(FMachine, "try blocks");
 
-    size_t withDepth = FFrame.FWiths.size();
+    size_t withDepth = FFrame.Withs.size();
     size_t stackDepth = FMachine.Stack().size();
     std::optional<TValue> pending;
     TOutcome outcome = TOutcome::Left;
     size_t exit = finallyEnd;
     auto unwind = [&] {
-        FFrame.FWiths.resize(std::min(withDepth, FFrame.FWiths.size()));
+        FFrame.Withs.resize(std::min(withDepth, FFrame.Withs.size()));
         CountWiths();
         if (FMachine.Stack().size() > stackDepth)
             FMachine.Stack().resize(stackDepth);
@@ -78,8 +78,8 @@ TInterpreter::TOutcome TInterpreter::RunTry(const TAction& action, const swf::TA
         unwind();
         if (blocks.HasCatch) {
             if (blocks.CatchInRegister) {
-                if (blocks.CatchRegister < FFrame.FRegisters.size())
-                    FFrame.FRegisters[blocks.CatchRegister] = thrown.Value();
+                if (blocks.CatchRegister < FFrame.Registers.size())
+                    FFrame.Registers[blocks.CatchRegister] = thrown.Value();
             } else {
                 DefineLocal(blocks.CatchName, thrown.Value());
             }

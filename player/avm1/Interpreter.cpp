@@ -11,23 +11,23 @@ using swf::ActionCode;
 TInterpreter::~TInterpreter() { FMachine.FDepth -= FWithsCounted; }
 
 void TInterpreter::CountWiths() {
-    int now = static_cast<int>(FFrame.FWiths.size());
+    int now = static_cast<int>(FFrame.Withs.size());
     FMachine.FDepth += now - FWithsCounted;
     FWithsCounted = now;
 }
 
 TValue TInterpreter::Execute() {
-    RunRange(FFrame.FCode.FBegin, FFrame.FCode.FEnd);
+    RunRange(FFrame.Code.Begin, FFrame.Code.End);
     return FReturn;
 }
 
 TInterpreter::TOutcome TInterpreter::RunRange(size_t begin, size_t end) {
-    const std::span<const uint8_t> block = FFrame.FCode.Block();
+    const std::span<const uint8_t> block = FFrame.Code.Block();
     FPc = begin;
     while (FPc >= begin && FPc < end) {
-        auto& withs = FFrame.FWiths;
-        if (!withs.empty() && (FPc < withs.back().FBegin || FPc >= withs.back().FEnd)) {
-            while (!withs.empty() && (FPc < withs.back().FBegin || FPc >= withs.back().FEnd))
+        auto& withs = FFrame.Withs;
+        if (!withs.empty() && (FPc < withs.back().Begin || FPc >= withs.back().End)) {
+            while (!withs.empty() && (FPc < withs.back().Begin || FPc >= withs.back().End))
                 withs.pop_back();
             CountWiths();
         }
@@ -62,7 +62,7 @@ template swf::TActionWith TInterpreter::Payload(const TAction&);
 
 std::vector<TValue> TInterpreter::PopArgs() {
     double n = PopNumber();
-    size_t available = FMachine.Stack().size() - FFrame.FStackBase;
+    size_t available = FMachine.Stack().size() - FFrame.StackBase;
     size_t count = n > 0 ? std::min(available, static_cast<size_t>(std::min(n, 1e9))) : 0;
     std::vector<TValue> args;
     args.reserve(count);

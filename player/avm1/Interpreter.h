@@ -31,7 +31,7 @@ public:
 private:
     using TAction = swf::TActionRecord;
     // Scripts can push without end in a loop; past this many values the script stops.
-    static constexpr size_t MaxStack = size_t{1} << 18;
+    static constexpr size_t kMaxStack = size_t{1} << 18;
     enum class TOutcome { Left, Returned };
     // Runs while the position stays inside [begin, end); FPc tells where it left.
     TOutcome RunRange(size_t begin, size_t end);
@@ -214,14 +214,14 @@ inline bool IsEmptyName(const TValue& v) { return v.IsUndefined() || (v.IsString
 
 inline void TInterpreter::Push(TValue v) {
     auto& stack = FMachine.Stack();
-    if (stack.size() >= MaxStack)
-        throw TScriptError("script stopped: its stack grew past " + std::to_string(MaxStack) + " values");
+    if (stack.size() >= kMaxStack)
+        throw TScriptError("script stopped: its stack grew past " + std::to_string(kMaxStack) + " values");
     stack.push_back(std::move(v));
 }
 
 inline TValue TInterpreter::Pop() {
     auto& stack = FMachine.Stack();
-    if (stack.size() <= FFrame.FStackBase)
+    if (stack.size() <= FFrame.StackBase)
         return TValue();  // an empty stack pops undefined, as in Flash
     TValue v = std::move(stack.back());
     stack.pop_back();

@@ -26,9 +26,9 @@ std::optional<int> LevelNumber(const std::string& name) {
 }  // namespace
 
 std::vector<TObject*> TInterpreter::ScopeChain() const {
-    std::vector<TObject*> chain = FFrame.FScope;
-    for (const TWithScope& with : FFrame.FWiths)
-        chain.push_back(with.FObject);
+    std::vector<TObject*> chain = FFrame.Scope;
+    for (const TWithScope& with : FFrame.Withs)
+        chain.push_back(with.Object);
     FMachine.ChargeElements(chain.size());
     return chain;
 }
@@ -40,36 +40,36 @@ bool TInterpreter::WalkScope(F visit) {
     size_t walked = 0;
     bool found = false;
     TObject* timeline = VariableTimeline();
-    for (auto it = FFrame.FWiths.rbegin(); !found && it != FFrame.FWiths.rend(); ++it, ++walked)
-        found = visit(it->FObject);
-    for (auto it = FFrame.FScope.rbegin(); !found && it != FFrame.FScope.rend(); ++it, ++walked)
-        found = visit(*it == FFrame.FTimeline ? timeline : *it);
+    for (auto it = FFrame.Withs.rbegin(); !found && it != FFrame.Withs.rend(); ++it, ++walked)
+        found = visit(it->Object);
+    for (auto it = FFrame.Scope.rbegin(); !found && it != FFrame.Scope.rend(); ++it, ++walked)
+        found = visit(*it == FFrame.Timeline ? timeline : *it);
     FMachine.ChargeElements(walked);
     return found;
 }
 
-TClipObject* TInterpreter::TargetClip() { return dynamic_cast<TClipObject*>(FFrame.FTarget); }
+TClipObject* TInterpreter::TargetClip() { return dynamic_cast<TClipObject*>(FFrame.Target); }
 
 TClipObject* TInterpreter::TargetClipOf(const TValue& target) {
-    return dynamic_cast<TClipObject*>(IsEmptyName(target) ? FFrame.FTarget : ResolveTarget(target));
+    return dynamic_cast<TClipObject*>(IsEmptyName(target) ? FFrame.Target : ResolveTarget(target));
 }
 
 TObject* TInterpreter::VariableTimeline() const {
     // A target that was not found leaves the variables where they were.
-    return FFrame.FTarget ? FFrame.FTarget : FFrame.FTimeline;
+    return FFrame.Target ? FFrame.Target : FFrame.Timeline;
 }
 
 bool TInterpreter::SpecialName(const std::string& name, TValue& out) {
     if (name.empty() || (name[0] != '_' && name != "this" && name != "super"))
         return false;
     if (name == "this") {
-        out = FFrame.FThis;
+        out = FFrame.This;
         return true;
     }
     if (name == "super") {
-        if (!FFrame.FSuper)
+        if (!FFrame.Super)
             return false;
-        out = FFrame.FSuper;
+        out = FFrame.Super;
         return true;
     }
     if (name == "_global") {
@@ -78,7 +78,7 @@ bool TInterpreter::SpecialName(const std::string& name, TValue& out) {
     }
     TClipObject* clip = TargetClip();
     if (!clip)
-        clip = dynamic_cast<TClipObject*>(FFrame.FTimeline);
+        clip = dynamic_cast<TClipObject*>(FFrame.Timeline);
     if (name == "_root") {
         out = clip ? TValue(clip->RootClip()) : TValue();
         return true;
@@ -102,7 +102,7 @@ TObject* TInterpreter::ResolvePath(const std::string& path, TObject* start) {
     TObject* current = start;
     size_t i = 0;
     if (path[0] == '/') {
-        auto* clip = dynamic_cast<TClipObject*>(start ? start : FFrame.FTimeline);
+        auto* clip = dynamic_cast<TClipObject*>(start ? start : FFrame.Timeline);
         if (!clip)
             return nullptr;
         current = clip->RootClip();
@@ -152,7 +152,7 @@ TObject* TInterpreter::ResolvePath(const std::string& path, TObject* start) {
 TObject* TInterpreter::ResolveTarget(const TValue& target) {
     if (target.IsObject())
         return target.AsObject();
-    return ResolvePath(FMachine.ToString(target), FFrame.FTarget ? FFrame.FTarget : FFrame.FTimeline);
+    return ResolvePath(FMachine.ToString(target), FFrame.Target ? FFrame.Target : FFrame.Timeline);
 }
 
 TValue TInterpreter::GetVariable(const std::string& name) {
@@ -161,16 +161,16 @@ TValue TInterpreter::GetVariable(const std::string& name) {
         return out;
     size_t colon = name.rfind(':');
     if (colon != std::string::npos) {
-        TObject* holder = ResolvePath(name.substr(0, colon), FFrame.FTarget);
+        TObject* holder = ResolvePath(name.substr(0, colon), FFrame.Target);
         return holder ? FMachine.GetMember(TValue(holder), name.substr(colon + 1)) : TValue();
     }
     if (name.find('/') != std::string::npos || name == "..") {
-        TObject* clip = ResolvePath(name, FFrame.FTarget);
+        TObject* clip = ResolvePath(name, FFrame.Target);
         return clip ? TValue(clip) : TValue();
     }
     size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0 && dot + 1 < name.size()) {
-        TObject* holder = ResolvePath(name.substr(0, dot), FFrame.FTarget);
+        TObject* holder = ResolvePath(name.substr(0, dot), FFrame.Target);
         return holder ? FMachine.GetMember(TValue(holder), name.substr(dot + 1)) : TValue();
     }
     // A getter runs in a frame of its own, so the chain stays as it is while it is walked.
@@ -183,7 +183,7 @@ void TInterpreter::SetVariable(const std::string& name, const TValue& value) {
     size_t dot = name.rfind('.');
     if (colon != std::string::npos || (dot != std::string::npos && dot > 0 && dot + 1 < name.size())) {
         size_t split = colon != std::string::npos ? colon : dot;
-        TObject* holder = ResolvePath(name.substr(0, split), FFrame.FTarget);
+        TObject* holder = ResolvePath(name.substr(0, split), FFrame.Target);
         if (holder)
             FMachine.SetMember(TValue(holder), name.substr(split + 1), value);
         return;
@@ -199,7 +199,7 @@ void TInterpreter::SetVariable(const std::string& name, const TValue& value) {
 }
 
 void TInterpreter::DefineLocal(const std::string& name, const TValue& value) {
-    TObject* locals = FFrame.FLocals && FFrame.FLocals != FFrame.FTimeline ? FFrame.FLocals : VariableTimeline();
+    TObject* locals = FFrame.Locals && FFrame.Locals != FFrame.Timeline ? FFrame.Locals : VariableTimeline();
     if (locals)
         locals->SetOwn(FMachine, name, value);
 }

@@ -15,7 +15,7 @@ void TInterpreter::DoInitArray() {
 void TInterpreter::DoInitObject() {
     double n = PopNumber();
     TObject* object = FMachine.NewObject();
-    for (double i = 0; i < n && FMachine.Stack().size() > FFrame.FStackBase; ++i) {
+    for (double i = 0; i < n && FMachine.Stack().size() > FFrame.StackBase; ++i) {
         TValue value = Pop();
         object->SetOwn(FMachine, PopString(), value);
     }
@@ -33,7 +33,7 @@ void TInterpreter::DoCallFunction() {
     // A plain call runs with the timeline that defined the function as this.
     TValue self;
     if (auto* script = dynamic_cast<TScriptFunction*>(function.ObjectOrNull()))
-        self = script->FTarget;
+        self = script->Target;
     if (!function.IsObject() || !function.AsObject()->IsFunction())
         FMachine.LogOnce("call " + name, "call of '" + name + "', which is not a function");
     Push(FMachine.Call(function, self, args));
@@ -92,11 +92,11 @@ void TInterpreter::DoNewMethod() {
 void TInterpreter::DoDefineFunction(const TAction& action) {
     auto payload = Payload<swf::TActionDefineFunction>(action);
     auto* function = FMachine.Heap().Make<TScriptFunction>(FMachine.FunctionPrototype());
-    function->FName = std::move(payload.Name);
+    function->Name = std::move(payload.Name);
     for (std::string& name : payload.Params) {
         TParameter p;
-        p.FName = std::move(name);
-        function->FParameters.push_back(std::move(p));
+        p.Name = std::move(name);
+        function->Parameters.push_back(std::move(p));
     }
     DefineFunction(action, function, payload.CodeSize);
 }
@@ -104,15 +104,15 @@ void TInterpreter::DoDefineFunction(const TAction& action) {
 void TInterpreter::DoDefineFunction2(const TAction& action) {
     auto payload = Payload<swf::TActionDefineFunction2>(action);
     auto* function = FMachine.Heap().Make<TScriptFunction>(FMachine.FunctionPrototype());
-    function->FName = std::move(payload.Name);
-    function->FVersion2 = true;
-    function->FRegisterCount = payload.RegisterCount;
-    function->FFlags = payload.Flags;
+    function->Name = std::move(payload.Name);
+    function->Version2 = true;
+    function->RegisterCount = payload.RegisterCount;
+    function->Flags = payload.Flags;
     for (swf::TFunction2Param& param : payload.Params) {
         TParameter p;
-        p.FRegister = param.Register;
-        p.FName = std::move(param.Name);
-        function->FParameters.push_back(std::move(p));
+        p.Register = param.Register;
+        p.Name = std::move(param.Name);
+        function->Parameters.push_back(std::move(p));
     }
     DefineFunction(action, function, payload.CodeSize);
 }
@@ -122,20 +122,20 @@ void TInterpreter::DoDefineFunction2(const TAction& action) {
 void TInterpreter::DefineFunction(const TAction& action, TScriptFunction* function, size_t bodySize) {
     TMachine& m = FMachine;
     size_t bodyBegin = action.Next();
-    if (bodySize > FFrame.FCode.FEnd - bodyBegin)
+    if (bodySize > FFrame.Code.End - bodyBegin)
         throw TScriptError("function body at offset " + std::to_string(action.Offset) + " runs past its code");
-    function->FBody = FFrame.FCode.Sub(bodyBegin, bodyBegin + bodySize);
-    function->FConstants = FFrame.FConstants;
-    function->FScope = ScopeChain();
-    function->FTarget = FFrame.FTimeline;
+    function->Body = FFrame.Code.Sub(bodyBegin, bodyBegin + bodySize);
+    function->Constants = FFrame.Constants;
+    function->Scope = ScopeChain();
+    function->Target = FFrame.Timeline;
     TObject* prototype = m.NewObject();
     prototype->Define("constructor", TValue(function), pfDontEnum);
     function->Define("prototype", TValue(prototype), pfDontEnum);
     FPc = bodyBegin + bodySize;
-    if (function->FName.empty())
+    if (function->Name.empty())
         Push(function);
     else
-        DefineLocal(function->FName, function);
+        DefineLocal(function->Name, function);
 }
 
 void TInterpreter::DoExtends() {
@@ -162,7 +162,7 @@ void TInterpreter::DoImplementsOp() {
     std::vector<TValue> interfaces = PopArgs();
     TObject* prototype = m.GetMember(constructor, "prototype").ObjectOrNull();
     if (prototype)
-        prototype->Define(InterfacesKey, TValue(m.NewArray(std::move(interfaces))), pfDontEnum);
+        prototype->Define(kInterfacesKey, TValue(m.NewArray(std::move(interfaces))), pfDontEnum);
 }
 
 void TInterpreter::DoInstanceOf() {

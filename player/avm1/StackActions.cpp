@@ -19,13 +19,13 @@ void TInterpreter::DoPush(const TAction& action) {
             case swf::PushType::Null: Push(TValue::Null()); break;
             case swf::PushType::Undefined: Push(TValue()); break;
             case swf::PushType::Register:
-                Push(v.Index < FFrame.FRegisters.size() ? FFrame.FRegisters[v.Index] : TValue());
+                Push(v.Index < FFrame.Registers.size() ? FFrame.Registers[v.Index] : TValue());
                 break;
             case swf::PushType::Boolean: Push(v.Boolean); break;
             case swf::PushType::Integer: Push(static_cast<double>(v.Integer)); break;
             case swf::PushType::Constant8:
             case swf::PushType::Constant16: {
-                const auto* pool = FFrame.FConstants.get();
+                const auto* pool = FFrame.Constants.get();
                 if (pool && v.Index < pool->size())
                     Push((*pool)[v.Index]);
                 else
@@ -54,15 +54,15 @@ void TInterpreter::DoStackSwap() {
 void TInterpreter::DoStoreRegister(const TAction& action) {
     uint8_t index = Decode([&] { return swf::TActionPayloadReader(action).U8(); });
     auto& stack = FMachine.Stack();
-    TValue top = stack.size() > FFrame.FStackBase ? stack.back() : TValue();
-    if (index < FFrame.FRegisters.size())
-        FFrame.FRegisters[index] = std::move(top);
+    TValue top = stack.size() > FFrame.StackBase ? stack.back() : TValue();
+    if (index < FFrame.Registers.size())
+        FFrame.Registers[index] = std::move(top);
 }
 
 void TInterpreter::DoConstantPool(const TAction& action) {
     // A pool declared inside a loop is read once: the strings are the same each time,
     // and the functions that captured the pool share it.
-    if (FFrame.FConstants && FFrame.FConstantsOffset == action.Offset)
+    if (FFrame.Constants && FFrame.ConstantsOffset == action.Offset)
         return;
     auto pool = std::make_shared<std::vector<TValue>>();
     Decode([&] {
@@ -74,8 +74,8 @@ void TInterpreter::DoConstantPool(const TAction& action) {
         for (size_t i = 0; i < count; ++i)
             pool->push_back(std::string(r.String()));
     });
-    FFrame.FConstants = std::move(pool);
-    FFrame.FConstantsOffset = action.Offset;
+    FFrame.Constants = std::move(pool);
+    FFrame.ConstantsOffset = action.Offset;
 }
 
 }  // namespace quorlin::avm1

@@ -54,7 +54,7 @@ void TInterpreter::DoGotoFrame2(const TAction& action) {
         std::string text = frame.AsString();
         size_t colon = text.rfind(':');
         if (colon != std::string::npos) {
-            clip = dynamic_cast<TClipObject*>(ResolvePath(text.substr(0, colon), FFrame.FTarget));
+            clip = dynamic_cast<TClipObject*>(ResolvePath(text.substr(0, colon), FFrame.Target));
             text = text.substr(colon + 1);
         }
         if (!clip)
@@ -73,12 +73,12 @@ void TInterpreter::DoGotoFrame2(const TAction& action) {
 
 void TInterpreter::DoSetTarget(const TAction& action) {
     std::string name(Decode([&] { return swf::TActionPayloadReader(action).String(); }));
-    FFrame.FTarget = name.empty() ? FFrame.FTimeline : ResolvePath(name, FFrame.FTimeline);
+    FFrame.Target = name.empty() ? FFrame.Timeline : ResolvePath(name, FFrame.Timeline);
 }
 
 void TInterpreter::DoSetTarget2() {
     TValue target = Pop();
-    FFrame.FTarget = IsEmptyName(target) ? FFrame.FTimeline : ResolveTarget(target);
+    FFrame.Target = IsEmptyName(target) ? FFrame.Timeline : ResolveTarget(target);
 }
 
 // Movies arrive whole before they play: every frame is loaded, and nothing is skipped.

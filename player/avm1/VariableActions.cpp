@@ -21,7 +21,7 @@ void TInterpreter::DoDefineLocal() {
 
 void TInterpreter::DoDefineLocal2() {
     std::string name = PopString();
-    if (FFrame.FLocals && !FFrame.FLocals->HasOwn(name))
+    if (FFrame.Locals && !FFrame.Locals->HasOwn(name))
         DefineLocal(name, TValue());
 }
 
@@ -84,7 +84,7 @@ void TInterpreter::Enumerate(TObject* object) {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     TObject* o = object;
-    for (int depth = 0; o && depth < TMachine::MaxCallDepth; ++depth, o = o->Proto()) {
+    for (int depth = 0; o && depth < TMachine::kMaxCallDepth; ++depth, o = o->Proto()) {
         std::vector<std::string> own;
         o->OwnKeys(own);
         for (std::string& name : own)

@@ -65,15 +65,15 @@ struct TActionDefineFunction {
 
 // The flag word of DefineFunction2, as a little-endian 16-bit value.
 namespace Function2Flag {
-constexpr uint16_t PreloadThis = 0x0001;
-constexpr uint16_t SuppressThis = 0x0002;
-constexpr uint16_t PreloadArguments = 0x0004;
-constexpr uint16_t SuppressArguments = 0x0008;
-constexpr uint16_t PreloadSuper = 0x0010;
-constexpr uint16_t SuppressSuper = 0x0020;
-constexpr uint16_t PreloadRoot = 0x0040;
-constexpr uint16_t PreloadParent = 0x0080;
-constexpr uint16_t PreloadGlobal = 0x0100;
+constexpr uint16_t kPreloadThis = 0x0001;
+constexpr uint16_t kSuppressThis = 0x0002;
+constexpr uint16_t kPreloadArguments = 0x0004;
+constexpr uint16_t kSuppressArguments = 0x0008;
+constexpr uint16_t kPreloadSuper = 0x0010;
+constexpr uint16_t kSuppressSuper = 0x0020;
+constexpr uint16_t kPreloadRoot = 0x0040;
+constexpr uint16_t kPreloadParent = 0x0080;
+constexpr uint16_t kPreloadGlobal = 0x0100;
 }  // namespace Function2Flag
 
 struct TFunction2Param {

@@ -134,7 +134,7 @@ TEST(ActionAssembler, BodiesFollowTheirActions) {
 
 TEST(ActionAssembler, Function2AllocatesPreloadsThenParamsThenLocals) {
     using namespace Function2Flag;
-    TFunction2 fn("getSecondRotation", PreloadThis | PreloadRoot | SuppressArguments | PreloadGlobal);
+    TFunction2 fn("getSecondRotation", kPreloadThis | kPreloadRoot | kSuppressArguments | kPreloadGlobal);
     EXPECT_EQ(fn.Param("speedK"), 4);
     fn.VariableParam("loose");
     EXPECT_EQ(fn.Local("sx"), 5);
@@ -149,11 +149,11 @@ TEST(ActionAssembler, Function2AllocatesPreloadsThenParamsThenLocals) {
     a.DefineFunction2(fn);
     auto f = std::get<TActionDefineFunction2>(ReadAction(a.Assemble(), 0).Data);
     EXPECT_EQ(f.RegisterCount, 6);
-    EXPECT_EQ(f.Flags, PreloadThis | PreloadRoot | SuppressArguments | PreloadGlobal);
+    EXPECT_EQ(f.Flags, kPreloadThis | kPreloadRoot | kSuppressArguments | kPreloadGlobal);
     EXPECT_EQ(f.Params, (std::vector<TFunction2Param>{{4, "speedK"}, {0, "loose"}}));
     EXPECT_EQ(f.CodeSize, 6);
 
-    EXPECT_THROW(TFunction2("bad", PreloadThis | SuppressThis), TSwfError);
+    EXPECT_THROW(TFunction2("bad", kPreloadThis | kSuppressThis), TSwfError);
 }
 
 TEST(ActionAssembler, ProgramErrorsAreReported) {
@@ -207,7 +207,7 @@ TEST(ActionReader, MalformedBlocksAreRejected) {
 TEST(ActionDisassembler, ListsActionsWithTargetsBodiesAndConstants) {
     TActionAssembler body;
     body.Push({TPushValue::Reg(1)}).Op(ActionCode::Return);
-    TFunction2 fn("f", Function2Flag::SuppressThis);
+    TFunction2 fn("f", Function2Flag::kSuppressThis);
     fn.Param("k");
     fn.Body = body;
     TActionAssembler a;
