@@ -204,6 +204,29 @@ TEST(ActionReader, MalformedBlocksAreRejected) {
     }
 }
 
+TEST(ActionReader, RecordsAreReadOneAtATimeWithStringsInTheBlock) {
+    TActionAssembler a;
+    a.Push({TPushValue::Str("abc"), TPushValue::Int(-7)}).Jump("end").Label("end");
+    TBytes block = a.Assemble();
+    block.insert(block.end(), {0x96, 0xFF, 0xFF});  // garbage after the jump: a length past the end
+    TActionRecord push = ReadActionRecord(block, 0);
+    ASSERT_EQ(push.Op(), ActionCode::Push);
+    TActionPayloadReader r(push);
+    TPushValueView text = r.PushValue();
+    EXPECT_EQ(text.Type, PushType::String);
+    EXPECT_EQ(text.String, "abc");
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(text.String.data()), block.data() + 4);  // a view, not a copy
+    TPushValueView number = r.PushValue();
+    EXPECT_EQ(number.Type, PushType::Integer);
+    EXPECT_EQ(number.Integer, -7);
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_THROW(r.U8(), TSwfError);
+    TActionRecord jump = ReadActionRecord(block, push.Next());
+    EXPECT_EQ(jump.Op(), ActionCode::Jump);
+    EXPECT_EQ(std::get<TActionBranch>(ReadPayload(jump)).Offset, 0);
+    EXPECT_THROW(ReadActionRecord(block, jump.Next()), TSwfError);
+}
+
 TEST(ActionDisassembler, ListsActionsWithTargetsBodiesAndConstants) {
     TActionAssembler body;
     body.Push({TPushValue::Reg(1)}).Op(ActionCode::Return);
