@@ -25,7 +25,7 @@ TPushValue Int(int32_t i) { return TPushValue::Int(i); }
 // pool is in force when it is called.
 TFunction2 SecondRotation() {
     using namespace swf::Function2Flag;
-    TFunction2 f("getSecondRotation", SuppressThis | SuppressArguments | SuppressSuper);
+    TFunction2 f("getSecondRotation", kSuppressThis | kSuppressArguments | kSuppressSuper);
     TPushValue speedK = TPushValue::Reg(f.Param("speedK"));
     TPushValue smoothK = TPushValue::Reg(f.Param("smoothK"));
     uint8_t sx = f.Local("sx"), r = f.Local("R");

@@ -23,7 +23,7 @@ std::optional<size_t> TArrayObject::IndexOf(const std::string& name) {
 void TArrayObject::Resize(double length) {
     if (!(length >= 0) || length != std::floor(length))
         return;  // a length that is not a whole number leaves the array as it is
-    if (length > static_cast<double>(MaxLength))
+    if (length > static_cast<double>(kMaxLength))
         throw TScriptError("array length " + std::to_string(static_cast<long long>(length)) + " is too large");
     FItems.resize(static_cast<size_t>(length));
 }
@@ -46,7 +46,7 @@ bool TArrayObject::GetOwn(TMachine& m, const std::string& name, const TValue& se
 void TArrayObject::SetOwn(TMachine& m, const std::string& name, const TValue& value) {
     if (name == "length") {
         double length = m.ToNumber(value);
-        if (length > static_cast<double>(FItems.size()) && length <= static_cast<double>(MaxLength))
+        if (length > static_cast<double>(FItems.size()) && length <= static_cast<double>(kMaxLength))
         {
             m.ChargeElements(static_cast<size_t>(length) - FItems.size());
             m.Account((static_cast<size_t>(length) - FItems.size()) * sizeof(TValue));
@@ -56,7 +56,7 @@ void TArrayObject::SetOwn(TMachine& m, const std::string& name, const TValue& va
     }
     if (auto index = IndexOf(name)) {
         if (*index >= FItems.size()) {
-            if (*index < MaxLength) {
+            if (*index < kMaxLength) {
                 m.ChargeElements(*index + 1 - FItems.size());
                 m.Account((*index + 1 - FItems.size()) * sizeof(TValue));
             }

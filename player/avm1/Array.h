@@ -29,7 +29,7 @@ public:
     // The element index a name spells in canonical form ("3", not "03").
     static std::optional<size_t> IndexOf(const std::string& name);
 
-    static constexpr size_t MaxLength = size_t{1} << 20;
+    static constexpr size_t kMaxLength = size_t{1} << 20;
 
 private:
     std::vector<TValue> FItems;

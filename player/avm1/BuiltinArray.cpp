@@ -118,7 +118,7 @@ void InstallMethods(TMachine& m, TObject* proto) {
         TArrayObject* a = ThisArray(self);
         if (!a)
             return TValue();
-        if (a->Items().size() + args.size() > TArrayObject::MaxLength)
+        if (a->Items().size() + args.size() > TArrayObject::kMaxLength)
             throw TScriptError("array grew too large");
         m.Account(args.size() * sizeof(TValue));
         a->Items().insert(a->Items().end(), args.begin(), args.end());
@@ -145,7 +145,7 @@ void InstallMethods(TMachine& m, TObject* proto) {
         TArrayObject* a = ThisArray(self);
         if (!a)
             return TValue();
-        if (a->Items().size() + args.size() > TArrayObject::MaxLength)
+        if (a->Items().size() + args.size() > TArrayObject::kMaxLength)
             throw TScriptError("array grew too large");
         m.ChargeElements(a->Items().size() + args.size());
         a->Items().insert(a->Items().begin(), args.begin(), args.end());
@@ -183,7 +183,7 @@ void InstallMethods(TMachine& m, TObject* proto) {
         std::vector<TValue> removed(first, first + static_cast<std::ptrdiff_t>(remove));
         items.erase(first, first + static_cast<std::ptrdiff_t>(remove));
         if (args.size() > 2) {
-            if (items.size() + args.size() > TArrayObject::MaxLength)
+            if (items.size() + args.size() > TArrayObject::kMaxLength)
                 throw TScriptError("array grew too large");
             items.insert(items.begin() + static_cast<std::ptrdiff_t>(start), args.begin() + 2, args.end());
         }
@@ -217,7 +217,7 @@ void InstallMethods(TMachine& m, TObject* proto) {
                 items.insert(items.end(), other->Items().begin(), other->Items().end());
             else
                 items.push_back(v);
-            if (items.size() > TArrayObject::MaxLength)
+            if (items.size() > TArrayObject::kMaxLength)
                 throw TScriptError("array grew too large");
         }
         m.ChargeElements(items.size());
@@ -260,7 +260,7 @@ TObject* InstallArray(TMachine& m) {
     auto make = [](TMachine& m, TObject* prototype, TArgs args) -> TObject* {
         auto* array = m.Heap().Make<TArrayObject>(prototype);
         if (args.size() == 1 && args[0].IsNumber()) {
-            if (args[0].AsNumber() > 0 && args[0].AsNumber() <= static_cast<double>(TArrayObject::MaxLength)) {
+            if (args[0].AsNumber() > 0 && args[0].AsNumber() <= static_cast<double>(TArrayObject::kMaxLength)) {
                 m.ChargeElements(static_cast<size_t>(args[0].AsNumber()));
                 m.Account(static_cast<size_t>(args[0].AsNumber()) * sizeof(TValue));
             }

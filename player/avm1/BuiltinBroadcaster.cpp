@@ -43,7 +43,7 @@ void InstallBroadcaster(TMachine& m) {
             return TValue(true);
         TValue listener = Arg(args, 0);
         RemoveFirst(m, list, listener);
-        if (list->Items().size() >= TArrayObject::MaxLength)
+        if (list->Items().size() >= TArrayObject::kMaxLength)
             return TValue(false);
         list->Items().push_back(listener);
         m.Account(sizeof(TValue));

@@ -13,7 +13,7 @@ namespace quorlin::avm1 {
 namespace {
 
 // Where a Color keeps its target; no identifier can spell it.
-constexpr const char* TargetKey = "\x01target";
+constexpr const char* kTargetKey = "\x01target";
 
 // A target path from the root of level 0, in slash or dot syntax.
 TClipObject* ClipByPath(TMachine& m, const std::string& path) {
@@ -35,12 +35,12 @@ TClipObject* ClipByPath(TMachine& m, const std::string& path) {
 
 TClipObject* Target(TMachine& m, const TValue& self) {
     TObject* color = self.ObjectOrNull();
-    const TProperty* p = color ? color->FindOwn(TargetKey) : nullptr;
+    const TProperty* p = color ? color->FindOwn(kTargetKey) : nullptr;
     if (!p)
         return nullptr;
-    if (auto* clip = dynamic_cast<TClipObject*>(p->FValue.ObjectOrNull()))
+    if (auto* clip = dynamic_cast<TClipObject*>(p->Value.ObjectOrNull()))
         return clip;
-    return p->FValue.IsString() ? ClipByPath(m, p->FValue.AsString()) : nullptr;
+    return p->Value.IsString() ? ClipByPath(m, p->Value.AsString()) : nullptr;
 }
 
 int16_t Term(double value) { return static_cast<int16_t>(std::clamp(std::trunc(value), -32768.0, 32767.0)); }
@@ -51,7 +51,7 @@ void InstallColor(TMachine& m) {
     TObject* proto = m.NewObject();
     m.DefineClass("Color", proto, [](TMachine&, const TValue& self, TArgs args) {
         if (TObject* color = self.ObjectOrNull())
-            color->Define(TargetKey, Arg(args, 0), pfDontEnum);
+            color->Define(kTargetKey, Arg(args, 0), pfDontEnum);
         return TValue();
     });
     m.DefineMethod(proto, "setRGB", [](TMachine& m, const TValue& self, TArgs args) {

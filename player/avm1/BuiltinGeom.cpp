@@ -80,7 +80,7 @@ void InstallPoint(TMachine& m, TObject* package) {
         InitFields(m, self, args, {{"x", 0}, {"y", 0}});
         return TValue();
     });
-    TObject* point = package->FindOwn("Point")->FValue.ObjectOrNull();
+    TObject* point = package->FindOwn("Point")->Value.ObjectOrNull();
     DefineGetter(m, proto, "length", [](TMachine& m, const TValue& self, TArgs) {
         return TValue(std::hypot(Field(m, self, "x"), Field(m, self, "y")));
     });
@@ -449,7 +449,7 @@ constexpr const char* kClipKey = "\x01clip";
 TClipObject* ClipOf(const TValue& transform) {
     TObject* object = transform.ObjectOrNull();
     const TProperty* p = object ? object->FindOwn(kClipKey) : nullptr;
-    return p ? dynamic_cast<TClipObject*>(p->FValue.ObjectOrNull()) : nullptr;
+    return p ? dynamic_cast<TClipObject*>(p->Value.ObjectOrNull()) : nullptr;
 }
 
 // Script matrices translate in pixels, clips in twips.

@@ -43,7 +43,7 @@ std::optional<int> DepthArg(TMachine& m, const TValue& v) {
 void CopyInit(TMachine& m, TClipObject* clip, const TValue& init) {
     TObject* from = init.ObjectOrNull();
     std::vector<std::string> names;
-    for (int depth = 0; from && depth < TMachine::MaxCallDepth; ++depth, from = from->Proto())
+    for (int depth = 0; from && depth < TMachine::kMaxCallDepth; ++depth, from = from->Proto())
         from->OwnKeys(names);
     m.ChargeElements(names.size());
     for (const std::string& name : names)
@@ -64,7 +64,7 @@ void ConvertPoint(TMachine& m, const TValue& point, TClipObject* clip,
 }
 
 // What getBounds answers for a clip that shows nothing: the largest coordinate there is.
-constexpr double NoBounds = 6710886.35;
+constexpr double kNoBounds = 6710886.35;
 
 void InstallDisplayList(TMachine& m, TObject* proto) {
     m.DefineMethod(proto, "attachMovie", [](TMachine& m, const TValue& self, TArgs args) {
@@ -151,10 +151,10 @@ void InstallDisplayList(TMachine& m, TObject* proto) {
         }
         std::optional<TClipObject::TRect> r = clip->Bounds(space == clip ? nullptr : space);
         TObject* out = m.NewObject();
-        out->Define("xMin", r ? r->XMin : NoBounds);
-        out->Define("xMax", r ? r->XMax : NoBounds);
-        out->Define("yMin", r ? r->YMin : NoBounds);
-        out->Define("yMax", r ? r->YMax : NoBounds);
+        out->Define("xMin", r ? r->XMin : kNoBounds);
+        out->Define("xMax", r ? r->XMax : kNoBounds);
+        out->Define("yMin", r ? r->YMin : kNoBounds);
+        out->Define("yMax", r ? r->YMax : kNoBounds);
         return TValue(out);
     });
     m.DefineMethod(proto, "hitTest", [](TMachine& m, const TValue& self, TArgs args) {

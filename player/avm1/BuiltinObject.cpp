@@ -72,7 +72,7 @@ void InstallObject(TMachine& m) {
     });
     m.DefineMethod(proto, "isPrototypeOf", [](TMachine&, const TValue& self, TArgs args) {
         TObject* o = Arg(args, 0).ObjectOrNull();
-        for (int depth = 0; o && depth < TMachine::MaxCallDepth; ++depth) {
+        for (int depth = 0; o && depth < TMachine::kMaxCallDepth; ++depth) {
             o = o->Proto();
             if (o && o == self.ObjectOrNull())
                 return TValue(true);
@@ -89,10 +89,10 @@ void InstallObject(TMachine& m) {
             return TValue(false);
         o->Define(name, TValue());
         TProperty* p = o->FindOwn(name);
-        p->FGetter = getter;
-        p->FSetter = setter;
+        p->Getter = getter;
+        p->Setter = setter;
         if (!setter)
-            p->FFlags |= pfReadOnly;
+            p->Flags |= pfReadOnly;
         return TValue(true);
     });
     // watch(name, callback[, userData]): callback(name, old, new, userData) decides what
@@ -118,7 +118,7 @@ void InstallObject(TMachine& m) {
         uint8_t clear = static_cast<uint8_t>(ToUint32(NumberArg(m, args, 3, 0)) & 7);
         for (const std::string& name : FlagNames(m, o, Arg(args, 1)))
             if (TProperty* p = o->FindOwn(name))
-                p->FFlags = static_cast<uint8_t>((p->FFlags & ~clear) | set);
+                p->Flags = static_cast<uint8_t>((p->Flags & ~clear) | set);
         return TValue();
     });
     m.Global()->Define("ASSetPropFlags", TValue(setFlags), pfDontEnum);

@@ -25,18 +25,18 @@ std::string ThisString(TMachine& m, const TValue& self) {
 
 // A string with the character offsets that its methods count in.
 struct TText {
-    std::string FBytes;
-    std::vector<size_t> FOffsets;
-    explicit TText(std::string s) : FBytes(std::move(s)), FOffsets(Utf8Offsets(FBytes)) {}
-    size_t Length() const { return FOffsets.size() - 1; }
+    std::string Bytes;
+    std::vector<size_t> Offsets;
+    explicit TText(std::string s) : Bytes(std::move(s)), Offsets(Utf8Offsets(Bytes)) {}
+    size_t Length() const { return Offsets.size() - 1; }
     std::string Sub(size_t start, size_t end) const {
         start = std::min(start, Length());
         end = std::clamp(end, start, Length());
-        return FBytes.substr(FOffsets[start], FOffsets[end] - FOffsets[start]);
+        return Bytes.substr(Offsets[start], Offsets[end] - Offsets[start]);
     }
     // Character index of a byte offset that starts a character.
     size_t CharAt(size_t byte) const {
-        return static_cast<size_t>(std::lower_bound(FOffsets.begin(), FOffsets.end(), byte) - FOffsets.begin());
+        return static_cast<size_t>(std::lower_bound(Offsets.begin(), Offsets.end(), byte) - Offsets.begin());
     }
 };
 
@@ -55,7 +55,7 @@ TValue Split(TMachine& m, const std::string& s, TArgs args) {
     double limit = NumberArg(m, args, 1, INFINITY);
     if (!(limit >= 0))
         limit = INFINITY;
-    auto full = [&] { return static_cast<double>(parts.size()) >= limit || parts.size() >= TArrayObject::MaxLength; };
+    auto full = [&] { return static_cast<double>(parts.size()) >= limit || parts.size() >= TArrayObject::kMaxLength; };
     auto add = [&](std::string part) {
         if (!full())
             parts.push_back(std::move(part));
@@ -117,7 +117,7 @@ void InstallMethods(TMachine& m, TObject* proto) {
         TText t(ThisString(m, self));
         std::string needle = m.ToString(Arg(args, 0));
         double from = std::clamp(IntegerArg(m, args, 1, 0), 0.0, static_cast<double>(t.Length()));
-        size_t found = t.FBytes.find(needle, t.FOffsets[static_cast<size_t>(from)]);
+        size_t found = t.Bytes.find(needle, t.Offsets[static_cast<size_t>(from)]);
         return found == std::string::npos ? -1.0 : static_cast<double>(t.CharAt(found));
     });
     m.DefineMethod(proto, "lastIndexOf", [](TMachine& m, const TValue& self, TArgs args) -> TValue {
@@ -125,7 +125,7 @@ void InstallMethods(TMachine& m, TObject* proto) {
         std::string needle = m.ToString(Arg(args, 0));
         double from = std::clamp(IntegerArg(m, args, 1, static_cast<double>(t.Length())), 0.0,
                                  static_cast<double>(t.Length()));
-        size_t found = t.FBytes.rfind(needle, t.FOffsets[static_cast<size_t>(from)]);
+        size_t found = t.Bytes.rfind(needle, t.Offsets[static_cast<size_t>(from)]);
         return found == std::string::npos ? -1.0 : static_cast<double>(t.CharAt(found));
     });
     m.DefineMethod(proto, "slice", [](TMachine& m, const TValue& self, TArgs args) -> TValue {

@@ -34,15 +34,15 @@ inline size_t RelativeIndex(double value, size_t length) {
 // A read-only property whose value the getter computes each time.
 inline void DefineGetter(TMachine& m, TObject* on, const std::string& name, TNativeCall getter) {
     on->Define(name, TValue(), pfDontEnum | pfDontDelete | pfReadOnly);
-    on->FindOwn(name)->FGetter = m.NewFunction(std::move(getter));
+    on->FindOwn(name)->Getter = m.NewFunction(std::move(getter));
 }
 
 // A property read and written through a getter and a setter, as addProperty makes them.
 inline void DefineAccessor(TMachine& m, TObject* on, const std::string& name, TNativeCall getter, TNativeCall setter) {
     on->Define(name, TValue(), pfDontEnum | pfDontDelete);
     TProperty* p = on->FindOwn(name);
-    p->FGetter = m.NewFunction(std::move(getter));
-    p->FSetter = m.NewFunction(std::move(setter));
+    p->Getter = m.NewFunction(std::move(getter));
+    p->Setter = m.NewFunction(std::move(setter));
 }
 
 }  // namespace quorlin::avm1

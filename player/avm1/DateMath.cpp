@@ -26,7 +26,7 @@ double DayFromYear(double y) {
            std::floor((y - 1601) / 400);
 }
 
-double TimeFromYear(double y) { return MsPerDay * DayFromYear(y); }
+double TimeFromYear(double y) { return kMsPerDay * DayFromYear(y); }
 
 bool InLeapYear(double t) { return DaysInYear(YearFromTime(t)) == 366; }
 
@@ -39,13 +39,13 @@ double MonthStartDay(int month, bool leap) { return MonthStart[month] + (leap &&
 
 }  // namespace
 
-double Day(double t) { return std::floor(t / MsPerDay); }
-double TimeWithinDay(double t) { return PositiveMod(t, MsPerDay); }
+double Day(double t) { return std::floor(t / kMsPerDay); }
+double TimeWithinDay(double t) { return PositiveMod(t, kMsPerDay); }
 
 double YearFromTime(double t) {
     if (!std::isfinite(t))
         return NAN;
-    double y = std::floor(t / (MsPerDay * 365.2425)) + 1970;
+    double y = std::floor(t / (kMsPerDay * 365.2425)) + 1970;
     while (TimeFromYear(y) > t)
         --y;
     while (TimeFromYear(y + 1) <= t)
@@ -100,7 +100,7 @@ double MakeDay(double year, double month, double date) {
 double MakeDate(double day, double time) {
     if (!std::isfinite(day) || !std::isfinite(time))
         return NAN;
-    return day * MsPerDay + time;
+    return day * kMsPerDay + time;
 }
 
 double TimeClip(double t) {

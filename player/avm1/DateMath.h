@@ -4,7 +4,7 @@
 
 namespace quorlin::avm1 {
 
-constexpr double MsPerDay = 86400000.0;
+constexpr double kMsPerDay = 86400000.0;
 
 double Day(double t);
 double TimeWithinDay(double t);

@@ -11,8 +11,8 @@ namespace {
 std::string Describe(const TValue& v) {
     if (TObject* o = v.ObjectOrNull()) {
         const TProperty* message = o->FindOwn("message");
-        if (message && message->FValue.IsString())
-            return message->FValue.AsString();
+        if (message && message->Value.IsString())
+            return message->Value.AsString();
         return std::string("an ") + o->TypeOf();
     }
     return PrimitiveToString(v);

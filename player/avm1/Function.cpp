@@ -6,9 +6,9 @@ namespace quorlin::avm1 {
 
 void TScriptFunction::Trace(TTracer& tracer) {
     TObject::Trace(tracer);
-    for (TObject* scope : FScope)
+    for (TObject* scope : Scope)
         tracer.Mark(scope);
-    tracer.Mark(FTarget);
+    tracer.Mark(Target);
 }
 
 }  // namespace quorlin::avm1

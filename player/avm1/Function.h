@@ -2,7 +2,7 @@
 // Functions: native ones written in C++ for the built-ins, and script functions
 // made by DefineFunction and DefineFunction2, which close over their scope chain.
 
-#include "player/avm1/ActionStream.h"
+#include "player/avm1/Code.h"
 #include "player/avm1/Object.h"
 
 #include <functional>
@@ -51,23 +51,23 @@ enum TFunctionFlags : uint16_t {
 };
 
 struct TParameter {
-    std::string FName;
-    uint8_t FRegister = 0;  // 0: a local variable, not a register
+    std::string Name;
+    uint8_t Register = 0;  // 0: a local variable, not a register
 };
 
 class TScriptFunction : public TFunction {
 public:
     explicit TScriptFunction(TObject* proto) : TFunction(proto) {}
 
-    std::string FName;
-    std::vector<TParameter> FParameters;
-    bool FVersion2 = false;
-    uint16_t FFlags = 0;
-    uint8_t FRegisterCount = 0;
-    TCode FBody;
-    std::shared_ptr<const std::vector<TValue>> FConstants;
-    std::vector<TObject*> FScope;  // the chain at definition, outermost first
-    TObject* FTarget = nullptr;    // the timeline the function was defined on
+    std::string Name;
+    std::vector<TParameter> Parameters;
+    bool Version2 = false;
+    uint16_t Flags = 0;
+    uint8_t RegisterCount = 0;
+    TCode Body;
+    std::shared_ptr<const std::vector<TValue>> Constants;
+    std::vector<TObject*> Scope;  // the chain at definition, outermost first
+    TObject* Target = nullptr;    // the timeline the function was defined on
 
     void Trace(TTracer& tracer) override;
 };

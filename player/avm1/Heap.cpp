@@ -3,8 +3,8 @@
 namespace quorlin::avm1 {
 
 void TTracer::Mark(TObject* object) {
-    if (object && !object->FMarked) {
-        object->FMarked = true;
+    if (object && !object->Marked) {
+        object->Marked = true;
         FPending.push_back(object);
     }
 }
@@ -35,8 +35,8 @@ void THeap::Collect(const std::function<void(TTracer&)>& markRoots) {
     size_t kept = 0;
     FBytesAtCollect = 0;
     for (auto& object : FObjects) {
-        if (object->FMarked) {
-            object->FMarked = false;
+        if (object->Marked) {
+            object->Marked = false;
             FBytesAtCollect += object->Footprint();
             FObjects[kept++] = std::move(object);
         }

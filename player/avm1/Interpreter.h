@@ -1,16 +1,22 @@
 #pragma once
-// Executes the actions of one frame, decoding each record as it reaches it.
+// Executes the actions of one frame. The format library reads each action's header as
+// the position reaches it, and the action's own method decodes its payload: code after a
+// jump may be garbage, so nothing is decoded ahead. Step dispatches each action code to
+// one method; the methods live by family in *Actions.cpp, name lookup and the scope
+// chain in NameLookup.cpp.
 
-#include "player/avm1/ActionStream.h"
+#include "player/avm1/Error.h"
 #include "player/avm1/Frame.h"
 #include "player/avm1/Function.h"
+#include "player/avm1/Machine.h"
+#include "player/swf/Action.h"
+#include "player/swf/SwfError.h"
 
 #include <string>
 #include <vector>
 
 namespace quorlin::avm1 {
 
-class TMachine;
 class TClipObject;
 
 class TInterpreter {
@@ -23,11 +29,28 @@ public:
     TValue Execute();
 
 private:
+    using TAction = swf::TActionRecord;
+    // Scripts can push without end in a loop; past this many values the script stops.
+    static constexpr size_t kMaxStack = size_t{1} << 18;
     enum class TOutcome { Left, Returned };
     // Runs while the position stays inside [begin, end); FPc tells where it left.
     TOutcome RunRange(size_t begin, size_t end);
     // One action; false when it returns from the frame.
     bool Step(const TAction& action);
+
+    // Runs read, which decodes action bytes: malformed bytes stop the script as every
+    // other script error does.
+    template <class F>
+    static decltype(auto) Decode(F read) {
+        try {
+            return read();
+        } catch (const swf::TSwfError& e) {
+            throw TScriptError(e.what());
+        }
+    }
+    // The decoded payload of an action whose code says it is a T.
+    template <class T>
+    static T Payload(const TAction& action);
 
     // Stack.
     void Push(TValue v);
@@ -37,23 +60,133 @@ private:
     std::string PopString();
     std::vector<TValue> PopArgs();
 
-    // Control flow and definitions.
-    void Branch(const TAction& action, int16_t offset);
+    // Stack and constants (StackActions.cpp).
     void DoPush(const TAction& action);
-    void DoConstantPool(const TAction& action);
-    void DoDefineFunction(const TAction& action, bool version2);
-    TOutcome DoTry(const TAction& action);
-    void DoWith(const TAction& action);
+    void DoPop();
+    void DoPushDuplicate();
+    void DoStackSwap();
     void DoStoreRegister(const TAction& action);
-    void DoGotoFrame2(const TAction& action);
+    void DoConstantPool(const TAction& action);
 
-    // Variables and targets.
+    // Arithmetic and comparison (ArithmeticActions.cpp).
+    void DoAdd();
+    void DoSubtract();
+    void DoMultiply();
+    void DoDivide();
+    void DoModulo();
+    void DoEquals();
+    void DoLess();
+    void DoAnd();
+    void DoOr();
+    void DoNot();
+    void DoToInteger();
+    void DoIncrement();
+    void DoDecrement();
+    void DoToNumber();
+    void DoToString();
+    void DoAdd2();
+    void DoLess2();
+    void DoGreater();
+    void DoEquals2();
+    void DoStrictEquals();
+    void DoBitAnd();
+    void DoBitOr();
+    void DoBitXor();
+    void DoBitLShift();
+    void DoBitRShift();
+    void DoBitURShift();
+    void DoTypeOf();
+
+    // Strings, byte-wise and by characters (StringActions.cpp).
+    void DoStringEquals();
+    void DoStringLess();
+    void DoStringGreater();
+    void DoStringAdd();
+    void DoStringLength();
+    void DoMBStringLength();
+    void DoStringExtract();
+    void DoMBStringExtract();
+    void DoCharToAscii();
+    void DoMBCharToAscii();
+    void DoAsciiToChar();
+    void DoMBAsciiToChar();
+    void StringExtract(bool multiByte);
+
+    // Variables and properties (VariableActions.cpp).
+    void DoGetVariable();
+    void DoSetVariable();
+    void DoDefineLocal();
+    void DoDefineLocal2();
+    void DoDelete();
+    void DoDelete2();
+    void DoGetMember();
+    void DoSetMember();
+    void DoGetProperty();
+    void DoSetProperty();
+    void DoTargetPath();
+    void DoEnumerate();
+    void DoEnumerate2();
+    void Enumerate(TObject* object);
+
+    // Objects and functions (ObjectActions.cpp).
+    void DoInitArray();
+    void DoInitObject();
+    void DoCallFunction();
+    void DoCallMethod();
+    void DoNewObject();
+    void DoNewMethod();
+    void DoDefineFunction(const TAction& action);
+    void DoDefineFunction2(const TAction& action);
+    void DefineFunction(const TAction& action, TScriptFunction* function, size_t bodySize);
+    void DoExtends();
+    void DoCastOp();
+    void DoImplementsOp();
+    void DoInstanceOf();
+
+    // Control flow (ControlActions.cpp); Return and Try say whether the frame goes on.
+    void DoJump(const TAction& action);
+    void DoIf(const TAction& action);
+    void Branch(const TAction& action, int16_t offset);
+    bool DoReturn();
+    void DoWith(const TAction& action);
+    bool DoTry(const TAction& action);
+    TOutcome RunTry(const TAction& action, const swf::TActionTry& blocks);
+    void DoThrow();
+
+    // The timeline and movie clips (TimelineActions.cpp).
+    void DoNextFrame();
+    void DoPreviousFrame();
+    void DoPlay();
+    void DoStop();
+    void DoGotoFrame(const TAction& action);
+    void DoGoToLabel(const TAction& action);
+    void DoGotoFrame2(const TAction& action);
+    void DoSetTarget(const TAction& action);
+    void DoSetTarget2();
+    void DoWaitForFrame(const TAction& action);
+    void DoWaitForFrame2();
+    void DoCloneSprite();
+    void DoRemoveSprite();
+    void DoStartDrag();
+
+    // Host services (HostActions.cpp).
+    void DoTrace();
+    void DoGetTime();
+    void DoRandomNumber();
+    void DoGetURL(const TAction& action);
+    void DoGetURL2();
+    void DoCall();
+    void DoUnknown(const TAction& action);
+
+    // Variables and targets (NameLookup.cpp).
     TValue GetVariable(const std::string& name);
     void SetVariable(const std::string& name, const TValue& value);
     bool SpecialName(const std::string& name, TValue& out);
     TObject* ResolvePath(const std::string& path, TObject* start);
     TObject* ResolveTarget(const TValue& target);
     TClipObject* TargetClip();
+    // The clip that a target value names; the current target when it names nothing.
+    TClipObject* TargetClipOf(const TValue& target);
     // Where the timeline's variables are read and written: the target's under tellTarget.
     TObject* VariableTimeline() const;
     std::vector<TObject*> ScopeChain() const;
@@ -62,19 +195,6 @@ private:
     bool WalkScope(F visit);
     void DefineLocal(const std::string& name, const TValue& value);
     bool DeleteVariable(const std::string& name);
-
-    // Calls and objects.
-    void DoCallFunction();
-    void DoCallMethod();
-    void DoNewObject();
-    void DoNewMethod();
-    void DoEnumerate(TObject* object);
-    void DoExtends();
-    void DoCastOp();
-    void DoImplementsOp();
-    void DoGetProperty();
-    void DoSetProperty();
-    void DoStringExtract(bool multiByte);
 
     // Keeps the machine's nesting depth in step with the frame's with blocks.
     void CountWiths();
@@ -85,5 +205,38 @@ private:
     size_t FPc = 0;
     TValue FReturn;
 };
+
+// "" and undefined name no target and no method.
+inline bool IsEmptyName(const TValue& v) { return v.IsUndefined() || (v.IsString() && v.AsString().empty()); }
+
+// The stack helpers run for nearly every action, so they are inline here for every
+// family's file.
+
+inline void TInterpreter::Push(TValue v) {
+    auto& stack = FMachine.Stack();
+    if (stack.size() >= kMaxStack)
+        throw TScriptError("script stopped: its stack grew past " + std::to_string(kMaxStack) + " values");
+    stack.push_back(std::move(v));
+}
+
+inline TValue TInterpreter::Pop() {
+    auto& stack = FMachine.Stack();
+    if (stack.size() <= FFrame.StackBase)
+        return TValue();  // an empty stack pops undefined, as in Flash
+    TValue v = std::move(stack.back());
+    stack.pop_back();
+    return v;
+}
+
+// SWF 4 had no boolean type: its logic and comparison actions give 1 and 0 there.
+inline void TInterpreter::PushTruth(bool b) {
+    if (FMachine.SwfVersion() < 5)
+        Push(b ? 1.0 : 0.0);
+    else
+        Push(b);
+}
+
+inline double TInterpreter::PopNumber() { return FMachine.ToNumber(Pop()); }
+inline std::string TInterpreter::PopString() { return FMachine.ToString(Pop()); }
 
 }  // namespace quorlin::avm1

@@ -19,7 +19,7 @@ namespace quorlin::avm1 {
 namespace {
 
 // How many objects an outermost Run may leave behind before it collects.
-constexpr size_t CollectThreshold = 20000;
+constexpr size_t kCollectThreshold = 20000;
 
 }  // namespace
 
@@ -47,9 +47,9 @@ private:
 };
 
 TMachine::TNesting::TNesting(TMachine& m, const char* what) : FMachine(m) {
-    if (FMachine.FDepth >= MaxCallDepth)
+    if (FMachine.FDepth >= kMaxCallDepth)
         throw TScriptError(std::string("script stopped: ") + what + " nested deeper than " +
-                           std::to_string(MaxCallDepth));
+                           std::to_string(kMaxCallDepth));
     ++FMachine.FDepth;
 }
 
@@ -110,8 +110,8 @@ void TMachine::Log(const std::string& line) const {
 }
 
 void TMachine::LogOnce(const std::string& key, const std::string& line) {
-    constexpr size_t MaxKeys = 1000;
-    if (FReported.size() >= MaxKeys || !FReported.insert(key).second)
+    constexpr size_t kMaxKeys = 1000;
+    if (FReported.size() >= kMaxKeys || !FReported.insert(key).second)
         return;
     Log(line);
 }
@@ -208,7 +208,7 @@ uint32_t TMachine::NextRandom() {
 void TMachine::Run(std::span<const uint8_t> bytes, TObject* target) { Run(TCode::Copy(bytes), target); }
 
 void TMachine::Run(const TCode& code, TObject* target) {
-    if (!code.FBytes || code.FBegin > code.FEnd || code.FEnd > code.FBytes->size())
+    if (!code.Bytes || code.Begin > code.End || code.End > code.Bytes->size())
         throw TScriptError("action code lies outside its buffer");
     {
         TEntry entry(*this);
@@ -218,20 +218,20 @@ void TMachine::Run(const TCode& code, TObject* target) {
         if (FEntries > 1)
             depth.emplace(*this, "calls");
         TFrame frame;
-        frame.FCode = code;
-        frame.FRegisters.resize(4);
-        frame.FScope = {FGlobal};
+        frame.Code = code;
+        frame.Registers.resize(4);
+        frame.Scope = {FGlobal};
         if (target)
-            frame.FScope.push_back(target);
-        frame.FLocals = frame.FTimeline = frame.FTarget = target;
-        frame.FThis = target ? TValue(target) : TValue();
-        frame.FStackBase = FStack.size();
+            frame.Scope.push_back(target);
+        frame.Locals = frame.Timeline = frame.Target = target;
+        frame.This = target ? TValue(target) : TValue();
+        frame.StackBase = FStack.size();
         TInterpreter(*this, frame).Execute();
-        if (FStack.size() > frame.FStackBase)
-            FStack.resize(frame.FStackBase);
+        if (FStack.size() > frame.StackBase)
+            FStack.resize(frame.StackBase);
     }
     if (FEntries == 0 &&
-        (FHeap.AllocatedSinceCollect() > CollectThreshold || FHeap.BytesSinceCollect() > FCollectStep))
+        (FHeap.AllocatedSinceCollect() > kCollectThreshold || FHeap.BytesSinceCollect() > FCollectStep))
         Collect();
 }
 
@@ -254,63 +254,63 @@ TValue TMachine::CallWithBase(const TValue& function, const TValue& self, TArgs 
 
 TValue TMachine::CallScript(TScriptFunction* function, const TValue& self, TArgs args, TObject* baseProto) {
     TFrame frame;
-    frame.FCode = function->FBody;
-    frame.FConstants = function->FConstants;
-    frame.FScope = function->FScope;
-    frame.FTimeline = frame.FTarget = function->FTarget;
-    frame.FThis = self;
-    frame.FCallee = function;
-    frame.FStackBase = FStack.size();
+    frame.Code = function->Body;
+    frame.Constants = function->Constants;
+    frame.Scope = function->Scope;
+    frame.Timeline = frame.Target = function->Target;
+    frame.This = self;
+    frame.Callee = function;
+    frame.StackBase = FStack.size();
 
     TObject* activation = FHeap.Make<TObject>(nullptr);
-    frame.FScope.push_back(activation);
-    frame.FLocals = activation;
+    frame.Scope.push_back(activation);
+    frame.Locals = activation;
     if (baseProto)
-        frame.FSuper = FHeap.Make<TSuperObject>(self, baseProto);
+        frame.Super = FHeap.Make<TSuperObject>(self, baseProto);
 
-    uint16_t flags = function->FVersion2 ? function->FFlags : 0;
+    uint16_t flags = function->Version2 ? function->Flags : 0;
     ChargeElements(args.size());
     TArrayObject* arguments = NewArray(std::vector<TValue>(args.begin(), args.end()));
     arguments->Define("callee", TValue(function), pfDontEnum);
 
-    if (function->FVersion2) {
-        frame.FRegisters.resize(std::max<size_t>(function->FRegisterCount, 1));
+    if (function->Version2) {
+        frame.Registers.resize(std::max<size_t>(function->RegisterCount, 1));
         size_t next = 1;
         auto preload = [&](uint16_t flag, TValue value) {
-            if ((flags & flag) && next < frame.FRegisters.size())
-                frame.FRegisters[next++] = std::move(value);
+            if ((flags & flag) && next < frame.Registers.size())
+                frame.Registers[next++] = std::move(value);
         };
-        TClipObject* timeline = dynamic_cast<TClipObject*>(function->FTarget);
+        TClipObject* timeline = dynamic_cast<TClipObject*>(function->Target);
         preload(ffPreloadThis, self);
         preload(ffPreloadArguments, TValue(arguments));
-        preload(ffPreloadSuper, frame.FSuper ? TValue(frame.FSuper) : TValue());
+        preload(ffPreloadSuper, frame.Super ? TValue(frame.Super) : TValue());
         preload(ffPreloadRoot, timeline ? TValue(timeline->RootClip()) : TValue());
         preload(ffPreloadParent, timeline && timeline->ParentClip() ? TValue(timeline->ParentClip()) : TValue());
         preload(ffPreloadGlobal, TValue(FGlobal));
         if (!(flags & (ffPreloadArguments | ffSuppressArguments)))
             activation->Define("arguments", TValue(arguments));
         if (flags & ffSuppressThis)
-            frame.FThis = TValue();
+            frame.This = TValue();
         if (flags & ffSuppressSuper)
-            frame.FSuper = nullptr;
+            frame.Super = nullptr;
     } else {
-        frame.FRegisters.resize(4);
+        frame.Registers.resize(4);
         activation->Define("arguments", TValue(arguments));
     }
-    for (size_t i = 0; i < function->FParameters.size(); ++i) {
-        const TParameter& p = function->FParameters[i];
+    for (size_t i = 0; i < function->Parameters.size(); ++i) {
+        const TParameter& p = function->Parameters[i];
         TValue value = i < args.size() ? args[i] : TValue();
-        if (function->FVersion2 && p.FRegister != 0) {
-            if (p.FRegister < frame.FRegisters.size())
-                frame.FRegisters[p.FRegister] = std::move(value);
+        if (function->Version2 && p.Register != 0) {
+            if (p.Register < frame.Registers.size())
+                frame.Registers[p.Register] = std::move(value);
         } else {
-            activation->Define(p.FName, std::move(value));
+            activation->Define(p.Name, std::move(value));
         }
     }
 
     TValue result = TInterpreter(*this, frame).Execute();
-    if (FStack.size() > frame.FStackBase)
-        FStack.resize(frame.FStackBase);
+    if (FStack.size() > frame.StackBase)
+        FStack.resize(frame.StackBase);
     return result;
 }
 
@@ -427,7 +427,7 @@ bool TMachine::Lookup(TObject* o, const std::string& name, const TValue& self, T
         return o->Proto() != nullptr;
     }
     // Scripts can make prototype cycles; a chain this long is one.
-    for (int depth = 0; o && depth < MaxCallDepth; ++depth, o = o->Proto()) {
+    for (int depth = 0; o && depth < kMaxCallDepth; ++depth, o = o->Proto()) {
         if (o->GetOwn(*this, name, self, out)) {
             if (holder)
                 *holder = o;
@@ -438,7 +438,7 @@ bool TMachine::Lookup(TObject* o, const std::string& name, const TValue& self, T
 }
 
 bool TMachine::HasProperty(TObject* o, const std::string& name) {
-    for (int depth = 0; o && depth < MaxCallDepth; ++depth, o = o->Proto())
+    for (int depth = 0; o && depth < kMaxCallDepth; ++depth, o = o->Proto())
         if (o->HasOwn(name))
             return true;
     return false;
@@ -472,18 +472,18 @@ void TMachine::SetMember(const TValue& object, const std::string& name, const TV
         return;
     }
     TValue stored = value;
-    if (TWatch* watch = o->FindWatch(name); watch && !watch->FActive) {
+    if (TWatch* watch = o->FindWatch(name); watch && !watch->Active) {
         // The watcher sees the old and new values and decides what is stored. It may
         // unwatch or watch again while it runs, so it is looked up anew afterwards.
-        TValue callback = watch->FCallback;
-        TValue userData = watch->FUserData;
-        watch->FActive = true;
+        TValue callback = watch->Callback;
+        TValue userData = watch->UserData;
+        watch->Active = true;
         struct TReset {
-            TObject* FObject;
-            const std::string& FName;
+            TObject* Object;
+            const std::string& Name;
             ~TReset() {
-                if (TWatch* w = FObject->FindWatch(FName))
-                    w->FActive = false;
+                if (TWatch* w = Object->FindWatch(Name))
+                    w->Active = false;
             }
         } reset{o, name};
         TValue old = GetMember(object, name);
@@ -493,12 +493,12 @@ void TMachine::SetMember(const TValue& object, const std::string& name, const TV
     if (!o->HasOwn(name)) {
         // A setter made by addProperty on a prototype applies to its instances.
         TObject* p = o->Proto();
-        for (int depth = 0; p && depth < MaxCallDepth; ++depth, p = p->Proto()) {
+        for (int depth = 0; p && depth < kMaxCallDepth; ++depth, p = p->Proto()) {
             const TProperty* property = p->FindOwn(name);
-            if (property && (property->FSetter || property->FGetter)) {
-                if (property->FSetter) {
+            if (property && (property->Setter || property->Getter)) {
+                if (property->Setter) {
                     TValue args[] = {stored};
-                    Call(TValue(property->FSetter), object, args);
+                    Call(TValue(property->Setter), object, args);
                 }
                 return;
             }
@@ -515,12 +515,12 @@ bool TMachine::InstanceOf(const TValue& v, TObject* constructor) {
     if (!prototype)
         return false;
     TObject* p = o->Proto();
-    for (int depth = 0; p && depth < MaxCallDepth; ++depth, p = p->Proto()) {
+    for (int depth = 0; p && depth < kMaxCallDepth; ++depth, p = p->Proto()) {
         Charge(1);
         if (p == prototype)
             return true;
-        if (const TProperty* interfaces = p->FindOwn(InterfacesKey)) {
-            if (auto* list = dynamic_cast<TArrayObject*>(interfaces->FValue.ObjectOrNull())) {
+        if (const TProperty* interfaces = p->FindOwn(kInterfacesKey)) {
+            if (auto* list = dynamic_cast<TArrayObject*>(interfaces->Value.ObjectOrNull())) {
                 // A copy: reading prototype may run a getter that changes the list.
                 std::vector<TValue> items = list->Items();
                 for (const TValue& i : items) {
@@ -567,7 +567,7 @@ TNativeFunction* TMachine::DefineClass(const std::string& name, TObject* prototy
 // ---- timers ----
 
 int TMachine::AddInterval(TValue target, std::string method, std::vector<TValue> args, double periodMs) {
-    if (FIntervals.size() >= MaxIntervals)
+    if (FIntervals.size() >= kMaxIntervals)
         return 0;
     ChargeElements(args.size());
     Account(sizeof(TInterval) + method.size() + args.size() * sizeof(TValue));
@@ -586,20 +586,20 @@ void TMachine::RunIntervals() {
     // Ids first: a timer's call may set or clear timers, its own among them.
     std::vector<int> ids;
     for (const auto& [id, interval] : FIntervals)
-        if (interval.FDueMs <= now)
+        if (interval.DueMs <= now)
             ids.push_back(id);
     for (int id : ids) {
         auto it = FIntervals.find(id);
-        if (it == FIntervals.end() || it->second.FDueMs > now)
+        if (it == FIntervals.end() || it->second.DueMs > now)
             continue;
         if (!FrameLeft())
             return;
-        it->second.FDueMs = now + it->second.FPeriodMs;
+        it->second.DueMs = now + it->second.PeriodMs;
         // Copies: the call may clear the timer. They are reached from FIntervals or not
         // used again once the call is over, so no collection can miss them.
-        TValue target = it->second.FTarget;
-        std::string method = it->second.FMethod;
-        std::vector<TValue> args = it->second.FArgs;
+        TValue target = it->second.Target;
+        std::string method = it->second.Method;
+        std::vector<TValue> args = it->second.Args;
         try {
             if (method.empty())
                 Call(target, TValue(), args);
@@ -622,8 +622,8 @@ void TMachine::MarkRoots(TTracer& tracer) {
     for (auto& [symbol, constructor] : FRegisteredClasses)
         tracer.Mark(constructor);
     for (auto& [id, interval] : FIntervals) {
-        tracer.Mark(interval.FTarget);
-        for (const TValue& v : interval.FArgs)
+        tracer.Mark(interval.Target);
+        for (const TValue& v : interval.Args)
             tracer.Mark(v);
     }
 }
@@ -648,16 +648,16 @@ void TMachine::CollectBetweenFrames() {
 void TMachine::CollectDuring(const TFrame& frame, const TValue& returned) {
     FHeap.Collect([&](TTracer& tracer) {
         MarkRoots(tracer);
-        for (const TValue& v : frame.FRegisters)
+        for (const TValue& v : frame.Registers)
             tracer.Mark(v);
-        for (TObject* o : frame.FScope)
+        for (TObject* o : frame.Scope)
             tracer.Mark(o);
-        for (const TWithScope& with : frame.FWiths)
-            tracer.Mark(with.FObject);
-        for (TObject* o : {frame.FLocals, frame.FTimeline, frame.FTarget, static_cast<TObject*>(frame.FCallee),
-                           frame.FSuper})
+        for (const TWithScope& with : frame.Withs)
+            tracer.Mark(with.Object);
+        for (TObject* o : {frame.Locals, frame.Timeline, frame.Target, static_cast<TObject*>(frame.Callee),
+                           frame.Super})
             tracer.Mark(o);
-        tracer.Mark(frame.FThis);
+        tracer.Mark(frame.This);
         tracer.Mark(returned);
     });
 }

@@ -10,13 +10,13 @@
 // with Run(code, clip), catching TScriptError to log it and carry on (and skipping the
 // rest once FrameLeft is false), then EndFrame and Collect().
 //
-// The limits: calls, try and with blocks nested MaxCallDepth deep; a budget of actions
+// The limits: calls, try and with blocks nested kMaxCallDepth deep; a budget of actions
 // per run and per frame, with work in proportion to data charged as actions; a
 // wall-clock limit per frame; and an account of the bytes scripts hold, past whose
 // limit the running script stops. Garbage goes between runs and, once the account has
 // grown, between two actions of an outermost run.
 
-#include "player/avm1/ActionStream.h"
+#include "player/avm1/Code.h"
 #include "player/avm1/Clock.h"
 #include "player/avm1/Function.h"
 #include "player/avm1/Heap.h"
@@ -41,22 +41,22 @@ class TDisplayHost;
 struct TFrame;
 
 // Where ImplementsOp records a class's interfaces; no identifier can spell it.
-inline constexpr const char* InterfacesKey = "\x01interfaces";
+inline constexpr const char* kInterfacesKey = "\x01interfaces";
 
 class TMachine {
 public:
     using TLog = std::function<void(const std::string&)>;
-    static constexpr int MaxCallDepth = 256;
-    static constexpr uint64_t DefaultInstructionBudget = 1000000;
-    static constexpr uint64_t DefaultFrameBudget = 5000000;
+    static constexpr int kMaxCallDepth = 256;
+    static constexpr uint64_t kDefaultInstructionBudget = 1000000;
+    static constexpr uint64_t kDefaultFrameBudget = 5000000;
     // Work that one action does in proportion to its data is charged as this many
     // bytes, elements or steps per action.
-    static constexpr size_t BytesPerAction = 64;
-    static constexpr size_t ElementsPerAction = 4;
+    static constexpr size_t kBytesPerAction = 64;
+    static constexpr size_t kElementsPerAction = 4;
     // Bytes that the objects, arrays and strings of scripts may hold together.
-    static constexpr size_t DefaultMemoryLimit = size_t(256) << 20;
+    static constexpr size_t kDefaultMemoryLimit = size_t(256) << 20;
     // Wall-clock time the scripts of one frame (or one outermost run) may take.
-    static constexpr int64_t DefaultTimeLimitMs = 2000;
+    static constexpr int64_t kDefaultTimeLimitMs = 2000;
 
     explicit TMachine(TClock& clock);
     ~TMachine();
@@ -180,7 +180,7 @@ public:
     // called. Ids count from 1. RunIntervals, which the host calls once a frame, calls
     // every timer whose time has come once, then waits a period from now for it again;
     // a failing call is logged and the others still run.
-    static constexpr size_t MaxIntervals = 10000;
+    static constexpr size_t kMaxIntervals = 10000;
     int AddInterval(TValue target, std::string method, std::vector<TValue> args, double periodMs);
     bool ClearInterval(int id);
     void RunIntervals();
@@ -197,12 +197,12 @@ public:
     static constexpr size_t kFrameGarbageStep = size_t(256) << 10;
     void CollectBetweenFrames();
     // A step of 0 collects at every point it can, for tests of what a collection keeps.
-    static constexpr size_t DefaultCollectStep = size_t(16) << 20;
+    static constexpr size_t kDefaultCollectStep = size_t(16) << 20;
     void SetCollectStep(size_t bytes) { FCollectStep = bytes; }
     bool Running() const { return FEntries > 0; }
 
     // One level of nesting for as long as it lives: a call, a try block or a with
-    // block. They share MaxCallDepth, as each costs the C++ stack or the scope chain
+    // block. They share kMaxCallDepth, as each costs the C++ stack or the scope chain
     // a level; past it the script stops with a message that names what.
     class TNesting {
     public:
@@ -240,8 +240,8 @@ public:
         if (units && FEntries > 0)
             CheckLimits(units);
     }
-    void ChargeBytes(size_t bytes) { Charge(bytes / BytesPerAction); }
-    void ChargeElements(size_t count) { Charge(count / ElementsPerAction); }
+    void ChargeBytes(size_t bytes) { Charge(bytes / kBytesPerAction); }
+    void ChargeElements(size_t count) { Charge(count / kElementsPerAction); }
     double StartTimeMs() const { return FStartTime; }
     uint32_t NextRandom();
 
@@ -259,7 +259,7 @@ private:
     void CheckLimits(uint64_t units);
 
     TClock& FClock;
-    int FSwfVersion = LatestRulesVersion;
+    int FSwfVersion = kLatestRulesVersion;
     THeap FHeap;
     TDisplayHost* FHost = nullptr;
     THostState FHostState;
@@ -267,15 +267,15 @@ private:
     TLog FTraceOutput;
     TUrlRequestSink FUrlRequests;
     std::unordered_set<std::string> FReported;
-    uint64_t FInstructionBudget = DefaultInstructionBudget;
+    uint64_t FInstructionBudget = kDefaultInstructionBudget;
     uint64_t FInstructionsLeft = 0;
     uint64_t FRunAllowance = 0;  // what FInstructionsLeft started from
-    uint64_t FFrameBudget = DefaultFrameBudget;
+    uint64_t FFrameBudget = kDefaultFrameBudget;
     uint64_t FFrameLeft = 0;
     bool FTimeUp = false;
-    int64_t FTimeLimitMs = DefaultTimeLimitMs;
-    size_t FMemoryLimit = DefaultMemoryLimit;
-    size_t FCollectStep = DefaultCollectStep;
+    int64_t FTimeLimitMs = kDefaultTimeLimitMs;
+    size_t FMemoryLimit = kDefaultMemoryLimit;
+    size_t FCollectStep = kDefaultCollectStep;
     std::map<std::string, TValue> FRegisteredClasses;
     int64_t FDeadlineMs = 0;  // on the steady clock
     uint32_t FTicksSinceClock = 0;
@@ -287,11 +287,11 @@ private:
     uint32_t FRandomState = 0;
 
     struct TInterval {
-        TValue FTarget;
-        std::string FMethod;  // empty: FTarget is the function
-        std::vector<TValue> FArgs;
-        double FPeriodMs = 0;
-        double FDueMs = 0;
+        TValue Target;
+        std::string Method;  // empty: Target is the function
+        std::vector<TValue> Args;
+        double PeriodMs = 0;
+        double DueMs = 0;
     };
     std::map<int, TInterval> FIntervals;
     int FNextIntervalId = 1;

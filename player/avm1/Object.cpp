@@ -38,9 +38,9 @@ TProperty* TObject::FindOwn(const std::string& name) {
 
 void TObject::Define(const std::string& name, TValue value, uint8_t flags) {
     if (TProperty* existing = FindOwn(name)) {
-        existing->FValue = std::move(value);
-        existing->FFlags = flags;
-        existing->FGetter = existing->FSetter = nullptr;
+        existing->Value = std::move(value);
+        existing->Flags = flags;
+        existing->Getter = existing->Setter = nullptr;
         return;
     }
     std::string folded;
@@ -52,19 +52,19 @@ bool TObject::GetOwn(TMachine& m, const std::string& name, const TValue& self, T
     const TProperty* p = FindOwn(name);
     if (!p)
         return false;
-    if (p->FGetter) {
-        TFunction* getter = p->FGetter;
+    if (p->Getter) {
+        TFunction* getter = p->Getter;
         out = m.Call(getter, self, {});
     } else {
-        out = p->FValue;
+        out = p->Value;
     }
     return true;
 }
 
 size_t TObject::Footprint() const {
-    constexpr size_t PerProperty = sizeof(std::pair<std::string, TProperty>) + 48;  // with its index entry
-    constexpr size_t PerWatch = sizeof(std::pair<std::string, TWatch>) + 48;
-    return sizeof(*this) + FProperties.capacity() * PerProperty + (FWatches ? FWatches->size() * PerWatch : 0);
+    constexpr size_t kPerProperty = sizeof(std::pair<std::string, TProperty>) + 48;  // with its index entry
+    constexpr size_t kPerWatch = sizeof(std::pair<std::string, TWatch>) + 48;
+    return sizeof(*this) + FProperties.capacity() * kPerProperty + (FWatches ? FWatches->size() * kPerWatch : 0);
 }
 
 TWatch* TObject::FindWatch(const std::string& name) {
@@ -80,8 +80,8 @@ void TObject::Watch(const std::string& name, TValue callback, TValue userData) {
         FWatches = std::make_unique<std::unordered_map<std::string, TWatch>>();
     std::string folded;
     TWatch& w = (*FWatches)[Key(name, folded)];
-    w.FCallback = std::move(callback);
-    w.FUserData = std::move(userData);
+    w.Callback = std::move(callback);
+    w.UserData = std::move(userData);
 }
 
 bool TObject::Unwatch(const std::string& name) {
@@ -91,12 +91,12 @@ bool TObject::Unwatch(const std::string& name) {
 
 void TObject::SetOwn(TMachine& m, const std::string& name, const TValue& value) {
     if (TProperty* p = FindOwn(name)) {
-        if (p->FSetter) {
-            TFunction* setter = p->FSetter;
+        if (p->Setter) {
+            TFunction* setter = p->Setter;
             TValue args[] = {value};
             m.Call(setter, TValue(this), args);
-        } else if (!(p->FFlags & pfReadOnly) && !p->FGetter) {
-            p->FValue = value;
+        } else if (!(p->Flags & pfReadOnly) && !p->Getter) {
+            p->Value = value;
         }
         return;
     }
@@ -107,7 +107,7 @@ void TObject::SetOwn(TMachine& m, const std::string& name, const TValue& value) 
 bool TObject::DeleteOwn(const std::string& name) {
     std::string folded;
     auto it = FIndex.find(Key(name, folded));
-    if (it == FIndex.end() || (FProperties[it->second].second.FFlags & pfDontDelete))
+    if (it == FIndex.end() || (FProperties[it->second].second.Flags & pfDontDelete))
         return false;
     FProperties.erase(FProperties.begin() + static_cast<std::ptrdiff_t>(it->second));
     Reindex();
@@ -123,21 +123,21 @@ void TObject::Reindex() {
 
 void TObject::OwnKeys(std::vector<std::string>& out) const {
     for (const auto& [name, p] : FProperties)
-        if (!(p.FFlags & pfDontEnum))
+        if (!(p.Flags & pfDontEnum))
             out.push_back(name);
 }
 
 void TObject::Trace(TTracer& tracer) {
     tracer.Mark(FProto);
     for (auto& [name, p] : FProperties) {
-        tracer.Mark(p.FValue);
-        tracer.Mark(p.FGetter);
-        tracer.Mark(p.FSetter);
+        tracer.Mark(p.Value);
+        tracer.Mark(p.Getter);
+        tracer.Mark(p.Setter);
     }
     if (FWatches)
         for (auto& [name, w] : *FWatches) {
-            tracer.Mark(w.FCallback);
-            tracer.Mark(w.FUserData);
+            tracer.Mark(w.Callback);
+            tracer.Mark(w.UserData);
         }
 }
 

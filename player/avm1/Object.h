@@ -27,20 +27,20 @@ enum TPropertyFlags : uint8_t {
 };
 
 // A watcher set by Object.watch: called with (name, old value, new value, user data)
-// before an assignment, whose result is stored instead. FActive keeps a watcher that
+// before an assignment, whose result is stored instead. Active keeps a watcher that
 // assigns its own property from calling itself again.
 struct TWatch {
-    TValue FCallback;
-    TValue FUserData;
-    bool FActive = false;
+    TValue Callback;
+    TValue UserData;
+    bool Active = false;
 };
 
 struct TProperty {
-    TValue FValue;
-    uint8_t FFlags = pfNone;
-    // Set together by Object.addProperty; FValue is unused then.
-    TFunction* FGetter = nullptr;
-    TFunction* FSetter = nullptr;
+    TValue Value;
+    uint8_t Flags = pfNone;
+    // Set together by Object.addProperty; Value is unused then.
+    TFunction* Getter = nullptr;
+    TFunction* Setter = nullptr;
 };
 
 class TObject {
@@ -92,7 +92,7 @@ public:
     virtual size_t Footprint() const;
 
     // Set by the heap's collector.
-    bool FMarked = false;
+    bool Marked = false;
 
 private:
     void Reindex();

@@ -74,15 +74,15 @@ private:
 };
 
 // The SWF version whose rules the conversions without a version argument follow.
-inline constexpr int LatestRulesVersion = 7;
+inline constexpr int kLatestRulesVersion = 7;
 
 // Conversions that never call into scripts: the primitive half of the rules, as the
 // movie's SWF version has them. Objects are handled by TMachine, which may run valueOf
 // and toString. Before SWF 7 undefined and null read as 0 and undefined as the empty
 // string, and a string is true when it reads as a number other than 0.
-bool ToBoolean(const TValue& v, int version = LatestRulesVersion);
-double PrimitiveToNumber(const TValue& v, int version = LatestRulesVersion);
-std::string PrimitiveToString(const TValue& v, int version = LatestRulesVersion);
+bool ToBoolean(const TValue& v, int version = kLatestRulesVersion);
+double PrimitiveToNumber(const TValue& v, int version = kLatestRulesVersion);
+std::string PrimitiveToString(const TValue& v, int version = kLatestRulesVersion);
 
 // The name that typeof gives to a primitive ("undefined", "null", "boolean", ...).
 const char* PrimitiveTypeName(TValueKind kind);

@@ -11,20 +11,20 @@ namespace quorlin::runtime {
 namespace {
 
 // Definition tags kept as they are: their first two bytes are the character id.
-bool IsOtherDefinition(uint16_t code) {
+bool IsOtherDefinition(swf::TagCode code) {
     switch (code) {
-    case 6:   // DefineBits
-    case 7:   // DefineButton
-    case 10:  // DefineFont
-    case 11:  // DefineText
-    case 21:  // DefineBitsJpeg2
-    case 33:  // DefineText2
-    case 34:  // DefineButton2
-    case 35:  // DefineBitsJpeg3
-    case 37:  // DefineEditText
-    case 46:  // DefineMorphShape
-    case 48:  // DefineFont2
-    case 83:  // DefineShape4
+    case swf::TagCode::DefineBits:
+    case swf::TagCode::DefineButton:
+    case swf::TagCode::DefineFont:
+    case swf::TagCode::DefineText:
+    case swf::TagCode::DefineBitsJpeg2:
+    case swf::TagCode::DefineText2:
+    case swf::TagCode::DefineButton2:
+    case swf::TagCode::DefineBitsJpeg3:
+    case swf::TagCode::DefineEditText:
+    case swf::TagCode::DefineMorphShape:
+    case swf::TagCode::DefineFont2:
+    case swf::TagCode::DefineShape4:
         return true;
     default: return false;
     }
@@ -97,7 +97,7 @@ void TMovie::AddDefinition(const swf::TTag& tag) {
         break;
     }
     default:
-        if (!IsOtherDefinition(tag.Code)) return;
+        if (!IsOtherDefinition(tag.Kind())) return;
         if (tag.Body.size() < 2) throw TRuntimeError("definition without a character id");
         c.Id = uint16_t(tag.Body[0] | tag.Body[1] << 8);
         c.Kind = TCharacterKind::Other;

@@ -81,10 +81,10 @@ avm1::TValue TScripts::EventMethod(TSpriteInstance& clip, uint32_t event) {
     auto it = FClips.find(&clip);
     if (!name || it == FClips.end()) return {};
     avm1::TObject* o = it->second.Clip;
-    for (int depth = 0; o && depth < avm1::TMachine::MaxCallDepth; ++depth, o = o->Proto()) {
+    for (int depth = 0; o && depth < avm1::TMachine::kMaxCallDepth; ++depth, o = o->Proto()) {
         if (const avm1::TProperty* p = o->FindOwn(name)) {
-            if (p->FGetter) return avm1::TValue(p->FGetter);  // a getter may give one: worth a call
-            if (p->FValue.IsObject() && p->FValue.AsObject()->IsFunction()) return p->FValue;
+            if (p->Getter) return avm1::TValue(p->Getter);  // a getter may give one: worth a call
+            if (p->Value.IsObject() && p->Value.AsObject()->IsFunction()) return p->Value;
             return {};
         }
     }

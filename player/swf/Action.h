@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -64,15 +65,15 @@ struct TActionDefineFunction {
 
 // The flag word of DefineFunction2, as a little-endian 16-bit value.
 namespace Function2Flag {
-constexpr uint16_t PreloadThis = 0x0001;
-constexpr uint16_t SuppressThis = 0x0002;
-constexpr uint16_t PreloadArguments = 0x0004;
-constexpr uint16_t SuppressArguments = 0x0008;
-constexpr uint16_t PreloadSuper = 0x0010;
-constexpr uint16_t SuppressSuper = 0x0020;
-constexpr uint16_t PreloadRoot = 0x0040;
-constexpr uint16_t PreloadParent = 0x0080;
-constexpr uint16_t PreloadGlobal = 0x0100;
+constexpr uint16_t kPreloadThis = 0x0001;
+constexpr uint16_t kSuppressThis = 0x0002;
+constexpr uint16_t kPreloadArguments = 0x0004;
+constexpr uint16_t kSuppressArguments = 0x0008;
+constexpr uint16_t kPreloadSuper = 0x0010;
+constexpr uint16_t kSuppressSuper = 0x0020;
+constexpr uint16_t kPreloadRoot = 0x0040;
+constexpr uint16_t kPreloadParent = 0x0080;
+constexpr uint16_t kPreloadGlobal = 0x0100;
 }  // namespace Function2Flag
 
 struct TFunction2Param {
@@ -112,6 +113,20 @@ using TActionData = std::variant<std::monostate, TActionPush, TActionConstantPoo
                                  TActionName, TActionBranch, TActionGetUrl2, TActionGotoFrame2,
                                  TActionDefineFunction, TActionDefineFunction2, TActionTry, TActionWith,
                                  TActionRaw>;
+
+// One action as its header gives it: where it lies and its payload, still as bytes (a
+// view into the block). The virtual machine reads its code this way, one record at a
+// time, and decodes a payload only when it runs the action.
+struct TActionRecord {
+    uint32_t Offset = 0;  // within the action block
+    uint8_t Code = 0;
+    uint32_t Size = 0;  // header and payload, without any trailing body
+    std::span<const uint8_t> Payload;
+
+    ActionCode Op() const { return ActionCode(Code); }
+    // Where the next action starts (or the body of a function, With or Try).
+    uint32_t Next() const { return Offset + Size; }
+};
 
 struct TAction {
     uint32_t Offset = 0;  // within the action block

@@ -235,15 +235,15 @@ std::vector<uint8_t> TActionAssembler::Assemble() const {
 TFunction2::TFunction2(std::string name, uint16_t flags) : FName(std::move(name)), FFlags(flags) {
     using namespace Function2Flag;
     const std::pair<uint16_t, uint16_t> conflicts[] = {
-        {PreloadThis, SuppressThis}, {PreloadArguments, SuppressArguments}, {PreloadSuper, SuppressSuper}};
+        {kPreloadThis, kSuppressThis}, {kPreloadArguments, kSuppressArguments}, {kPreloadSuper, kSuppressSuper}};
     for (auto [preload, suppress] : conflicts) {
         if ((flags & preload) && (flags & suppress)) {
             throw TSwfError("function " + FName + ": a value cannot be both preloaded and suppressed");
         }
     }
-    const std::pair<uint16_t, const char*> preloads[] = {{PreloadThis, "this"},   {PreloadArguments, "arguments"},
-                                                         {PreloadSuper, "super"}, {PreloadRoot, "_root"},
-                                                         {PreloadParent, "_parent"}, {PreloadGlobal, "_global"}};
+    const std::pair<uint16_t, const char*> preloads[] = {{kPreloadThis, "this"},   {kPreloadArguments, "arguments"},
+                                                         {kPreloadSuper, "super"}, {kPreloadRoot, "_root"},
+                                                         {kPreloadParent, "_parent"}, {kPreloadGlobal, "_global"}};
     for (auto [flag, value] : preloads) {
         if (flags & flag) Allocate(value);
     }

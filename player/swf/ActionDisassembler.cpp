@@ -51,11 +51,11 @@ std::string Hex(int64_t offset) {
 
 std::string FunctionFlags(uint16_t flags) {
     static const std::pair<uint16_t, const char*> names[] = {
-        {Function2Flag::PreloadThis, "preloadThis"},         {Function2Flag::SuppressThis, "suppressThis"},
-        {Function2Flag::PreloadArguments, "preloadArguments"}, {Function2Flag::SuppressArguments, "suppressArguments"},
-        {Function2Flag::PreloadSuper, "preloadSuper"},       {Function2Flag::SuppressSuper, "suppressSuper"},
-        {Function2Flag::PreloadRoot, "preloadRoot"},         {Function2Flag::PreloadParent, "preloadParent"},
-        {Function2Flag::PreloadGlobal, "preloadGlobal"}};
+        {Function2Flag::kPreloadThis, "preloadThis"},         {Function2Flag::kSuppressThis, "suppressThis"},
+        {Function2Flag::kPreloadArguments, "preloadArguments"}, {Function2Flag::kSuppressArguments, "suppressArguments"},
+        {Function2Flag::kPreloadSuper, "preloadSuper"},       {Function2Flag::kSuppressSuper, "suppressSuper"},
+        {Function2Flag::kPreloadRoot, "preloadRoot"},         {Function2Flag::kPreloadParent, "preloadParent"},
+        {Function2Flag::kPreloadGlobal, "preloadGlobal"}};
     std::string out;
     for (auto [bit, name] : names) {
         if (flags & bit) out += std::string(out.empty() ? "" : ",") + name;

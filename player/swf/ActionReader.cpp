@@ -1,79 +1,53 @@
 #include "player/swf/ActionReader.h"
 
 #include "player/swf/ActionName.h"
-#include "player/swf/ByteReader.h"
 #include "player/swf/SwfError.h"
 
 namespace quorlin::swf {
 
 namespace {
 
-TPushValue ReadPushValue(TByteReader& r) {
-    uint8_t type = r.U8();
-    switch (PushType(type)) {
-        case PushType::String: return TPushValue::Str(r.CString());
-        case PushType::Float: return TPushValue::Float(r.F32());
-        case PushType::Null: return TPushValue::Null();
-        case PushType::Undefined: return TPushValue::Undef();
-        case PushType::Register: return TPushValue::Reg(r.U8());
-        case PushType::Boolean: return TPushValue::Bool(r.U8() != 0);
-        case PushType::Double: return TPushValue::Dbl(r.SwappedF64());
-        case PushType::Integer: return TPushValue::Int(r.S32());
-        case PushType::Constant8: {
-            TPushValue v;
-            v.Type = PushType::Constant8;
-            v.Index = r.U8();
-            return v;
-        }
-        case PushType::Constant16: {
-            TPushValue v;
-            v.Type = PushType::Constant16;
-            v.Index = r.U16();
-            return v;
-        }
-    }
-    throw TSwfError(r.What() + ": unknown push type " + std::to_string(type));
-}
+std::string Copy(std::string_view s) { return std::string(s); }
 
-TActionPush ReadPush(TByteReader& r) {
+TActionPush ReadPush(TActionPayloadReader& r) {
     TActionPush push;
-    while (!r.AtEnd()) push.Values.push_back(ReadPushValue(r));
+    while (!r.AtEnd()) push.Values.push_back(r.PushValue().Value());
     return push;
 }
 
-TActionConstantPool ReadConstantPool(TByteReader& r) {
+TActionConstantPool ReadConstantPool(TActionPayloadReader& r) {
     TActionConstantPool pool;
     uint16_t count = r.U16();
-    for (uint16_t i = 0; i < count; ++i) pool.Strings.push_back(r.CString());
+    for (uint16_t i = 0; i < count; ++i) pool.Strings.push_back(Copy(r.String()));
     return pool;
 }
 
-TActionDefineFunction ReadDefineFunction(TByteReader& r) {
+TActionDefineFunction ReadDefineFunction(TActionPayloadReader& r) {
     TActionDefineFunction f;
-    f.Name = r.CString();
+    f.Name = Copy(r.String());
     uint16_t count = r.U16();
-    for (uint16_t i = 0; i < count; ++i) f.Params.push_back(r.CString());
+    for (uint16_t i = 0; i < count; ++i) f.Params.push_back(Copy(r.String()));
     f.CodeSize = r.U16();
     return f;
 }
 
-TActionDefineFunction2 ReadDefineFunction2(TByteReader& r) {
+TActionDefineFunction2 ReadDefineFunction2(TActionPayloadReader& r) {
     TActionDefineFunction2 f;
-    f.Name = r.CString();
+    f.Name = Copy(r.String());
     uint16_t count = r.U16();
     f.RegisterCount = r.U8();
     f.Flags = r.U16();
     for (uint16_t i = 0; i < count; ++i) {
         TFunction2Param p;
         p.Register = r.U8();
-        p.Name = r.CString();
+        p.Name = Copy(r.String());
         f.Params.push_back(std::move(p));
     }
     f.CodeSize = r.U16();
     return f;
 }
 
-TActionTry ReadTry(TByteReader& r) {
+TActionTry ReadTry(TActionPayloadReader& r) {
     TActionTry t;
     uint8_t flags = r.U8();
     t.HasCatch = flags & 1;
@@ -85,12 +59,12 @@ TActionTry ReadTry(TByteReader& r) {
     if (t.CatchInRegister) {
         t.CatchRegister = r.U8();
     } else {
-        t.CatchName = r.CString();
+        t.CatchName = Copy(r.String());
     }
     return t;
 }
 
-TActionGotoFrame2 ReadGotoFrame2(TByteReader& r) {
+TActionGotoFrame2 ReadGotoFrame2(TActionPayloadReader& r) {
     TActionGotoFrame2 g;
     uint8_t flags = r.U8();
     g.Play = flags & 1;
@@ -98,15 +72,19 @@ TActionGotoFrame2 ReadGotoFrame2(TByteReader& r) {
     return g;
 }
 
-TActionData ReadPayload(uint8_t code, TByteReader& r) {
-    switch (ActionCode(code)) {
+}  // namespace
+
+TActionData ReadPayload(const TActionRecord& action) {
+    if (!HasPayload(action.Code)) return std::monostate{};
+    TActionPayloadReader r(action);
+    switch (action.Op()) {
         case ActionCode::Push: return ReadPush(r);
         case ActionCode::ConstantPool: return ReadConstantPool(r);
         case ActionCode::GotoFrame: return TActionGotoFrame{r.U16()};
         case ActionCode::GetURL: {
             TActionGetUrl g;
-            g.Url = r.CString();
-            g.Target = r.CString();
+            g.Url = Copy(r.String());
+            g.Target = Copy(r.String());
             return g;
         }
         case ActionCode::StoreRegister: return TActionStoreRegister{r.U8()};
@@ -118,7 +96,7 @@ TActionData ReadPayload(uint8_t code, TByteReader& r) {
         }
         case ActionCode::WaitForFrame2: return TActionWaitForFrame2{r.U8()};
         case ActionCode::SetTarget:
-        case ActionCode::GoToLabel: return TActionName{r.CString()};
+        case ActionCode::GoToLabel: return TActionName{Copy(r.String())};
         case ActionCode::Jump:
         case ActionCode::If: return TActionBranch{r.S16()};
         case ActionCode::GetURL2: return TActionGetUrl2{r.U8()};
@@ -135,29 +113,40 @@ TActionData ReadPayload(uint8_t code, TByteReader& r) {
     }
 }
 
-}  // namespace
-
-TAction ReadAction(std::span<const uint8_t> block, uint32_t offset) {
+TActionRecord ReadActionRecord(std::span<const uint8_t> block, uint32_t offset) {
     if (offset >= block.size()) {
         throw TSwfError("action offset " + std::to_string(offset) + " lies outside the block of " +
                         std::to_string(block.size()) + " bytes");
     }
-    TAction a;
+    TActionRecord a;
     a.Offset = offset;
-    TByteReader r(block.subspan(offset), "action block");
-    a.Code = r.U8();
+    a.Code = block[offset];
     if (!HasPayload(a.Code)) {
         a.Size = 1;
         return a;
     }
-    std::string what = "action " + ActionName(a.Code) + " at offset " + std::to_string(offset);
-    uint16_t length = r.Remaining() >= 2 ? r.U16() : throw TSwfError(what + ": length field truncated");
-    if (length > r.Remaining()) {
-        throw TSwfError(what + ": length " + std::to_string(length) + " runs past the block end");
+    size_t left = block.size() - offset;
+    if (left < 3) {
+        throw TSwfError("action " + ActionName(a.Code) + " at offset " + std::to_string(offset) +
+                        " is cut off before its length");
     }
-    TByteReader payload = r.Sub(length, what);
-    a.Data = ReadPayload(a.Code, payload);
-    a.Size = 3u + length;
+    uint32_t length = uint32_t(block[offset + 1]) | uint32_t(block[offset + 2]) << 8;
+    if (length > left - 3) {
+        throw TSwfError("action " + ActionName(a.Code) + " at offset " + std::to_string(offset) + " claims " +
+                        std::to_string(length) + " bytes, past the end of its block");
+    }
+    a.Size = 3 + length;
+    a.Payload = block.subspan(offset + 3, length);
+    return a;
+}
+
+TAction ReadAction(std::span<const uint8_t> block, uint32_t offset) {
+    TActionRecord record = ReadActionRecord(block, offset);
+    TAction a;
+    a.Offset = record.Offset;
+    a.Code = record.Code;
+    a.Size = record.Size;
+    a.Data = ReadPayload(record);
     return a;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Decoding of AVM1 action blocks (the body of DoAction, of sprite frames and of
 // function definitions). Reads never leave the block: a length that runs past it, a
-// string without NUL or an unknown push type is a TSwfError naming the action.
+// string without its terminating zero or an unknown push type is a TSwfError naming the
+// action.
 
 #include "player/swf/Action.h"
+#include "player/swf/ActionPayloadReader.h"
 
 #include <cstdint>
 #include <span>
@@ -12,7 +14,13 @@
 
 namespace quorlin::swf {
 
-// The action that starts at offset in block.
+// The header of the action that starts at offset in block; its payload stays undecoded.
+TActionRecord ReadActionRecord(std::span<const uint8_t> block, uint32_t offset);
+
+// The decoded payload of a record (std::monostate for actions without one).
+TActionData ReadPayload(const TActionRecord& action);
+
+// The action that starts at offset in block, payload decoded.
 TAction ReadAction(std::span<const uint8_t> block, uint32_t offset);
 
 // Every action of the block in byte order, bodies of functions, With and Try included,

@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     playback.SetLog([](const std::string&) {});
     playback.SetTraceOutput([](const std::string&) {});
     avm1::TMachine& machine = playback.Scripts().Machine();
-    machine.SetInstructionBudget(avm1::TMachine::DefaultInstructionBudget / 1000);
-    machine.SetFrameBudget(avm1::TMachine::DefaultFrameBudget / 1000);
+    machine.SetInstructionBudget(avm1::TMachine::kDefaultInstructionBudget / 1000);
+    machine.SetFrameBudget(avm1::TMachine::kDefaultFrameBudget / 1000);
     playback.Player().SetFlashVars("feature_seconds=true&end_param=value");
     for (int frame = 0; frame < kFrames; ++frame) {
         playback.Player().Tick();

@@ -36,7 +36,7 @@ TPushValue K(const std::string& s) {
 //     return sx * R;
 // }
 quorlin::swf::TFunction2 SecondRotation() {
-    quorlin::swf::TFunction2 f("getSecondRotation", Flag::SuppressThis | Flag::SuppressArguments | Flag::SuppressSuper);
+    quorlin::swf::TFunction2 f("getSecondRotation", Flag::kSuppressThis | Flag::kSuppressArguments | Flag::kSuppressSuper);
     uint8_t speedK = f.Param("speedK"), smoothK = f.Param("smoothK");
     uint8_t sx = f.Local("sx"), r = f.Local("R");
     auto& b = f.Body;

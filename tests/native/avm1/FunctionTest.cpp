@@ -21,7 +21,7 @@ void Set(TActionAssembler& a, const std::string& name, std::vector<TPushValue> v
 }  // namespace
 
 TEST_F(Functions, Function2KeepsParametersInRegisters) {
-    quorlin::swf::TFunction2 add("add", Flag::SuppressThis | Flag::SuppressArguments | Flag::SuppressSuper);
+    quorlin::swf::TFunction2 add("add", Flag::kSuppressThis | Flag::kSuppressArguments | Flag::kSuppressSuper);
     uint8_t ra = add.Param("a"), rb = add.Param("b");
     add.Body.Push({R(ra), R(rb)}).Op(ActionCode::Subtract).Op(ActionCode::Return);
     TActionAssembler a;
@@ -36,8 +36,8 @@ TEST_F(Functions, Function2KeepsParametersInRegisters) {
 }
 
 TEST_F(Functions, Function2PreloadsThisArgumentsRootAndGlobal) {
-    quorlin::swf::TFunction2 probe("", Flag::PreloadThis | Flag::PreloadArguments | Flag::PreloadRoot |
-                                           Flag::PreloadGlobal);
+    quorlin::swf::TFunction2 probe("", Flag::kPreloadThis | Flag::kPreloadArguments | Flag::kPreloadRoot |
+                                           Flag::kPreloadGlobal);
     auto& body = probe.Body;
     // seen = [this.tag, arguments.length, _root === _level0, typeof _global.Math]
     body.Push({R(probe.Register("_global")), S("Math")}).Op(ActionCode::GetMember).Op(ActionCode::TypeOf);
@@ -143,11 +143,11 @@ TEST_F(Functions, PrototypesExtendsSuperAndInstanceOf) {
     speak.Push({S("this")}).Op(ActionCode::GetVariable).Push({S("name")}).Op(ActionCode::GetMember);
     speak.Push({S(" speaks")}).Op(ActionCode::Add2).Op(ActionCode::Return);
     // function Dog(name) { super(name); }
-    quorlin::swf::TFunction2 dog("Dog", Flag::PreloadSuper | Flag::SuppressArguments);
+    quorlin::swf::TFunction2 dog("Dog", Flag::kPreloadSuper | Flag::kSuppressArguments);
     uint8_t name = dog.Param("name");
     dog.Body.Push({R(name), I(1), R(dog.Register("super")), Undef()}).Op(ActionCode::CallMethod).Op(ActionCode::Pop);
     // Dog.prototype.speak = function () { return super.speak() + " loudly"; }
-    quorlin::swf::TFunction2 loud("", Flag::PreloadSuper | Flag::SuppressArguments);
+    quorlin::swf::TFunction2 loud("", Flag::kPreloadSuper | Flag::kSuppressArguments);
     loud.Body.Push({I(0), R(loud.Register("super")), S("speak")}).Op(ActionCode::CallMethod);
     loud.Body.Push({S(" loudly")}).Op(ActionCode::Add2).Op(ActionCode::Return);
 

@@ -134,7 +134,7 @@ TEST(ActionAssembler, BodiesFollowTheirActions) {
 
 TEST(ActionAssembler, Function2AllocatesPreloadsThenParamsThenLocals) {
     using namespace Function2Flag;
-    TFunction2 fn("getSecondRotation", PreloadThis | PreloadRoot | SuppressArguments | PreloadGlobal);
+    TFunction2 fn("getSecondRotation", kPreloadThis | kPreloadRoot | kSuppressArguments | kPreloadGlobal);
     EXPECT_EQ(fn.Param("speedK"), 4);
     fn.VariableParam("loose");
     EXPECT_EQ(fn.Local("sx"), 5);
@@ -149,11 +149,11 @@ TEST(ActionAssembler, Function2AllocatesPreloadsThenParamsThenLocals) {
     a.DefineFunction2(fn);
     auto f = std::get<TActionDefineFunction2>(ReadAction(a.Assemble(), 0).Data);
     EXPECT_EQ(f.RegisterCount, 6);
-    EXPECT_EQ(f.Flags, PreloadThis | PreloadRoot | SuppressArguments | PreloadGlobal);
+    EXPECT_EQ(f.Flags, kPreloadThis | kPreloadRoot | kSuppressArguments | kPreloadGlobal);
     EXPECT_EQ(f.Params, (std::vector<TFunction2Param>{{4, "speedK"}, {0, "loose"}}));
     EXPECT_EQ(f.CodeSize, 6);
 
-    EXPECT_THROW(TFunction2("bad", PreloadThis | SuppressThis), TSwfError);
+    EXPECT_THROW(TFunction2("bad", kPreloadThis | kSuppressThis), TSwfError);
 }
 
 TEST(ActionAssembler, ProgramErrorsAreReported) {
@@ -204,10 +204,33 @@ TEST(ActionReader, MalformedBlocksAreRejected) {
     }
 }
 
+TEST(ActionReader, RecordsAreReadOneAtATimeWithStringsInTheBlock) {
+    TActionAssembler a;
+    a.Push({TPushValue::Str("abc"), TPushValue::Int(-7)}).Jump("end").Label("end");
+    TBytes block = a.Assemble();
+    block.insert(block.end(), {0x96, 0xFF, 0xFF});  // garbage after the jump: a length past the end
+    TActionRecord push = ReadActionRecord(block, 0);
+    ASSERT_EQ(push.Op(), ActionCode::Push);
+    TActionPayloadReader r(push);
+    TPushValueView text = r.PushValue();
+    EXPECT_EQ(text.Type, PushType::String);
+    EXPECT_EQ(text.String, "abc");
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(text.String.data()), block.data() + 4);  // a view, not a copy
+    TPushValueView number = r.PushValue();
+    EXPECT_EQ(number.Type, PushType::Integer);
+    EXPECT_EQ(number.Integer, -7);
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_THROW(r.U8(), TSwfError);
+    TActionRecord jump = ReadActionRecord(block, push.Next());
+    EXPECT_EQ(jump.Op(), ActionCode::Jump);
+    EXPECT_EQ(std::get<TActionBranch>(ReadPayload(jump)).Offset, 0);
+    EXPECT_THROW(ReadActionRecord(block, jump.Next()), TSwfError);
+}
+
 TEST(ActionDisassembler, ListsActionsWithTargetsBodiesAndConstants) {
     TActionAssembler body;
     body.Push({TPushValue::Reg(1)}).Op(ActionCode::Return);
-    TFunction2 fn("f", Function2Flag::SuppressThis);
+    TFunction2 fn("f", Function2Flag::kSuppressThis);
     fn.Param("k");
     fn.Body = body;
     TActionAssembler a;

@@ -1,0 +1,213 @@
+// Name lookup: variables along the scope chain, the special names (this, _root,
+// _levelN...), and slash and dot paths to clips.
+
+#include "player/avm1/ClipObject.h"
+#include "player/avm1/Interpreter.h"
+
+#include <optional>
+
+namespace quorlin::avm1 {
+
+namespace {
+
+// "_level3" gives 3; other names nullopt.
+std::optional<int> LevelNumber(const std::string& name) {
+    if (name.size() <= 6 || name.compare(0, 6, "_level") != 0 || name.size() > 12)
+        return std::nullopt;
+    int level = 0;
+    for (size_t i = 6; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return std::nullopt;
+        level = level * 10 + (name[i] - '0');
+    }
+    return level;
+}
+
+}  // namespace
+
+std::vector<TObject*> TInterpreter::ScopeChain() const {
+    std::vector<TObject*> chain = FFrame.Scope;
+    for (const TWithScope& with : FFrame.Withs)
+        chain.push_back(with.Object);
+    FMachine.ChargeElements(chain.size());
+    return chain;
+}
+
+template <class F>
+bool TInterpreter::WalkScope(F visit) {
+    // Innermost first: the with blocks, then the function's chain out to the global object.
+    // Under tellTarget the target's timeline stands in for the script's own.
+    size_t walked = 0;
+    bool found = false;
+    TObject* timeline = VariableTimeline();
+    for (auto it = FFrame.Withs.rbegin(); !found && it != FFrame.Withs.rend(); ++it, ++walked)
+        found = visit(it->Object);
+    for (auto it = FFrame.Scope.rbegin(); !found && it != FFrame.Scope.rend(); ++it, ++walked)
+        found = visit(*it == FFrame.Timeline ? timeline : *it);
+    FMachine.ChargeElements(walked);
+    return found;
+}
+
+TClipObject* TInterpreter::TargetClip() { return dynamic_cast<TClipObject*>(FFrame.Target); }
+
+TClipObject* TInterpreter::TargetClipOf(const TValue& target) {
+    return dynamic_cast<TClipObject*>(IsEmptyName(target) ? FFrame.Target : ResolveTarget(target));
+}
+
+TObject* TInterpreter::VariableTimeline() const {
+    // A target that was not found leaves the variables where they were.
+    return FFrame.Target ? FFrame.Target : FFrame.Timeline;
+}
+
+bool TInterpreter::SpecialName(const std::string& name, TValue& out) {
+    if (name.empty() || (name[0] != '_' && name != "this" && name != "super"))
+        return false;
+    if (name == "this") {
+        out = FFrame.This;
+        return true;
+    }
+    if (name == "super") {
+        if (!FFrame.Super)
+            return false;
+        out = FFrame.Super;
+        return true;
+    }
+    if (name == "_global") {
+        out = FMachine.Global();
+        return true;
+    }
+    TClipObject* clip = TargetClip();
+    if (!clip)
+        clip = dynamic_cast<TClipObject*>(FFrame.Timeline);
+    if (name == "_root") {
+        out = clip ? TValue(clip->RootClip()) : TValue();
+        return true;
+    }
+    if (name == "_parent") {
+        out = clip && clip->ParentClip() ? TValue(clip->ParentClip()) : TValue();
+        return true;
+    }
+    if (auto level = LevelNumber(name)) {
+        TDisplayHost* host = FMachine.DisplayHost();
+        TClipObject* levelClip = host ? host->LevelClip(*level) : nullptr;
+        out = levelClip ? TValue(levelClip) : TValue();
+        return true;
+    }
+    return false;
+}
+
+TObject* TInterpreter::ResolvePath(const std::string& path, TObject* start) {
+    if (path.empty())
+        return start;
+    TObject* current = start;
+    size_t i = 0;
+    if (path[0] == '/') {
+        auto* clip = dynamic_cast<TClipObject*>(start ? start : FFrame.Timeline);
+        if (!clip)
+            return nullptr;
+        current = clip->RootClip();
+        i = 1;
+    }
+    bool first = i == 0;
+    while (i < path.size() && current) {
+        size_t end;
+        std::string segment;
+        if (path.compare(i, 2, "..") == 0) {
+            segment = "..";
+            end = i + 2;
+        } else {
+            end = path.find_first_of("/.", i);
+            if (end == std::string::npos)
+                end = path.size();
+            segment = path.substr(i, end - i);
+        }
+        i = end < path.size() ? end + 1 : end;
+        if (segment.empty())
+            continue;
+        auto* clip = dynamic_cast<TClipObject*>(current);
+        if (segment == ".." || segment == "_parent") {
+            current = clip ? clip->ParentClip() : nullptr;
+        } else if (segment == "_root") {
+            current = clip ? clip->RootClip() : nullptr;
+        } else if (first) {
+            // The first name of a relative path is a member of where the path
+            // starts, or else a variable of the scope chain, so "a.b" and "_root.b"
+            // read as they do in scripts.
+            TValue v;
+            if (!SpecialName(segment, v)) {
+                if (start)
+                    v = FMachine.GetMember(TValue(start), segment);
+                if (v.IsUndefined())
+                    v = GetVariable(segment);
+            }
+            current = v.ObjectOrNull();
+        } else {
+            current = FMachine.GetMember(TValue(current), segment).ObjectOrNull();
+        }
+        first = false;
+    }
+    return current;
+}
+
+TObject* TInterpreter::ResolveTarget(const TValue& target) {
+    if (target.IsObject())
+        return target.AsObject();
+    return ResolvePath(FMachine.ToString(target), FFrame.Target ? FFrame.Target : FFrame.Timeline);
+}
+
+TValue TInterpreter::GetVariable(const std::string& name) {
+    TValue out;
+    if (SpecialName(name, out))
+        return out;
+    size_t colon = name.rfind(':');
+    if (colon != std::string::npos) {
+        TObject* holder = ResolvePath(name.substr(0, colon), FFrame.Target);
+        return holder ? FMachine.GetMember(TValue(holder), name.substr(colon + 1)) : TValue();
+    }
+    if (name.find('/') != std::string::npos || name == "..") {
+        TObject* clip = ResolvePath(name, FFrame.Target);
+        return clip ? TValue(clip) : TValue();
+    }
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0 && dot + 1 < name.size()) {
+        TObject* holder = ResolvePath(name.substr(0, dot), FFrame.Target);
+        return holder ? FMachine.GetMember(TValue(holder), name.substr(dot + 1)) : TValue();
+    }
+    // A getter runs in a frame of its own, so the chain stays as it is while it is walked.
+    WalkScope([&](TObject* o) { return FMachine.Lookup(o, name, TValue(o), out); });
+    return out;
+}
+
+void TInterpreter::SetVariable(const std::string& name, const TValue& value) {
+    size_t colon = name.rfind(':');
+    size_t dot = name.rfind('.');
+    if (colon != std::string::npos || (dot != std::string::npos && dot > 0 && dot + 1 < name.size())) {
+        size_t split = colon != std::string::npos ? colon : dot;
+        TObject* holder = ResolvePath(name.substr(0, split), FFrame.Target);
+        if (holder)
+            FMachine.SetMember(TValue(holder), name.substr(split + 1), value);
+        return;
+    }
+    TObject* holder = nullptr;
+    if (WalkScope([&](TObject* o) { return FMachine.HasProperty(o, name) && (holder = o); })) {
+        FMachine.SetMember(TValue(holder), name, value);
+        return;
+    }
+    // Undeclared names land on the timeline, also from inside a function.
+    if (TObject* timeline = VariableTimeline())
+        FMachine.SetMember(TValue(timeline), name, value);
+}
+
+void TInterpreter::DefineLocal(const std::string& name, const TValue& value) {
+    TObject* locals = FFrame.Locals && FFrame.Locals != FFrame.Timeline ? FFrame.Locals : VariableTimeline();
+    if (locals)
+        locals->SetOwn(FMachine, name, value);
+}
+
+bool TInterpreter::DeleteVariable(const std::string& name) {
+    TObject* holder = nullptr;
+    WalkScope([&](TObject* o) { return o->HasOwn(name) && (holder = o); });
+    return holder && holder->DeleteOwn(name);
+}
+
+}  // namespace quorlin::avm1

@@ -1,0 +1,81 @@
+// The actions on the stack, the registers and the constant pool.
+
+#include "player/avm1/Interpreter.h"
+#include "player/swf/ActionPayloadReader.h"
+
+namespace quorlin::avm1 {
+
+void TInterpreter::DoPush(const TAction& action) {
+    // Each value goes on the stack as it is read, so a fault part-way leaves the values
+    // before it pushed.
+    Decode([&] {
+        swf::TActionPayloadReader r(action);
+        while (!r.AtEnd()) {
+            swf::TPushValueView v = r.PushValue();
+            switch (v.Type) {
+            case swf::PushType::String: Push(std::string(v.String)); break;
+            case swf::PushType::Float:
+            case swf::PushType::Double: Push(v.Number); break;
+            case swf::PushType::Null: Push(TValue::Null()); break;
+            case swf::PushType::Undefined: Push(TValue()); break;
+            case swf::PushType::Register:
+                Push(v.Index < FFrame.Registers.size() ? FFrame.Registers[v.Index] : TValue());
+                break;
+            case swf::PushType::Boolean: Push(v.Boolean); break;
+            case swf::PushType::Integer: Push(static_cast<double>(v.Integer)); break;
+            case swf::PushType::Constant8:
+            case swf::PushType::Constant16: {
+                const auto* pool = FFrame.Constants.get();
+                if (pool && v.Index < pool->size())
+                    Push((*pool)[v.Index]);
+                else
+                    Push(TValue());  // no such constant: Flash pushes undefined
+                break;
+            }
+            }
+        }
+    });
+}
+
+void TInterpreter::DoPop() { Pop(); }
+
+void TInterpreter::DoPushDuplicate() {
+    TValue v = Pop();
+    Push(v);
+    Push(v);
+}
+
+void TInterpreter::DoStackSwap() {
+    TValue b = Pop(), a = Pop();
+    Push(b);
+    Push(a);
+}
+
+void TInterpreter::DoStoreRegister(const TAction& action) {
+    uint8_t index = Decode([&] { return swf::TActionPayloadReader(action).U8(); });
+    auto& stack = FMachine.Stack();
+    TValue top = stack.size() > FFrame.StackBase ? stack.back() : TValue();
+    if (index < FFrame.Registers.size())
+        FFrame.Registers[index] = std::move(top);
+}
+
+void TInterpreter::DoConstantPool(const TAction& action) {
+    // A pool declared inside a loop is read once: the strings are the same each time,
+    // and the functions that captured the pool share it.
+    if (FFrame.Constants && FFrame.ConstantsOffset == action.Offset)
+        return;
+    auto pool = std::make_shared<std::vector<TValue>>();
+    Decode([&] {
+        swf::TActionPayloadReader r(action);
+        size_t count = r.U16();
+        FMachine.ChargeElements(count);
+        FMachine.Account(count * sizeof(TValue));
+        pool->reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            pool->push_back(std::string(r.String()));
+    });
+    FFrame.Constants = std::move(pool);
+    FFrame.ConstantsOffset = action.Offset;
+}
+
+}  // namespace quorlin::avm1
