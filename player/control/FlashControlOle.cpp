@@ -27,7 +27,7 @@ SIZEL TFlashControl::NaturalExtent() const {
 }
 
 HRESULT STDMETHODCALLTYPE TFlashControl::SetClientSite(IOleClientSite* site) {
-    FClientSite = TComRef<IOleClientSite>::Share(site);
+    FClientSite = TComPtr<IOleClientSite>(site);
     if (!FClientSite) return S_OK;
     ReadAmbientProperties();
     // A movie asked for before the site existed loads now.
@@ -37,7 +37,7 @@ HRESULT STDMETHODCALLTYPE TFlashControl::SetClientSite(IOleClientSite* site) {
 
 HRESULT STDMETHODCALLTYPE TFlashControl::GetClientSite(IOleClientSite** site) {
     if (!site) return E_POINTER;
-    *site = TComRef<IOleClientSite>(FClientSite).Detach();
+    *site = TComPtr<IOleClientSite>(FClientSite).Detach();
     return S_OK;
 }
 

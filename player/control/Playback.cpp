@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "player/render/Pixmap.h"
+
 namespace quorlin::control {
 
 namespace {
-
-constexpr int kMaxWidth = 7680;
-constexpr int kMaxHeight = 4320;
 
 // Scale mode names are ASCII; anything else is not a name the player knows.
 std::string AsciiName(const std::wstring& text) {
@@ -23,7 +22,7 @@ TPlayback::TPlayback(std::span<const uint8_t> bytes, const std::string& flashVar
 
 std::vector<TPixelRect> TPlayback::Render(TFrameBuffer& buffer, int width, int height, const std::wstring& scale,
                                           std::optional<uint32_t> background) {
-    if (width <= 0 || height <= 0 || width > kMaxWidth || height > kMaxHeight) {
+    if (width <= 0 || height <= 0 || width > render::TPixmap::kMaxWidth || height > render::TPixmap::kMaxHeight) {
         buffer = TFrameBuffer{};
         return {};
     }
