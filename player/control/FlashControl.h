@@ -17,7 +17,7 @@
 #include "common/com/ComPtr.h"
 #include "common/com/Unknown.h"
 #include "player/avm1/UrlRequest.h"
-#include "player/control/Playback.h"
+#include "player/control/BufferedMovie.h"
 #include "player/control/api/ShockwaveFlash.h"
 
 namespace quorlin::control {
@@ -247,7 +247,7 @@ private:
     void ReleaseBinding();
     void ReadAmbientProperties();
     void StartFrameTimer();
-    void RestartPlayback();
+    void RestartMovie();
     void InvalidateChanged(const std::vector<TPixelRect>& rects);
     std::optional<uint32_t> BackgroundOverride() const;
     uint32_t DisplayedBackground() const;  // 0xRRGGBB
@@ -309,7 +309,7 @@ private:
     TMovieBinding* FBinding = nullptr;  // the load in progress, counted
     long FPercentLoaded = 0;
     std::vector<uint8_t> FMovieBytes;
-    std::unique_ptr<TPlayback> FPlayback;
+    std::unique_ptr<TBufferedMovie> FMovie;
     std::vector<avm1::TUrlRequest> FUrlRequests;  // made by the movie, not yet carried out
     TFrameBuffer FFrameBuffer;  // the back buffer, sized to the window
 };

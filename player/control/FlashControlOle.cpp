@@ -21,8 +21,8 @@ LONG PixelsToHimetric(int pixels) { return MulDiv(pixels, kHimetricPerInch, 96);
 }  // namespace
 
 SIZEL TFlashControl::NaturalExtent() const {
-    const int width = FPlayback ? FPlayback->StageWidth() : kDefaultStageWidth;
-    const int height = FPlayback ? FPlayback->StageHeight() : kDefaultStageHeight;
+    const int width = FMovie ? FMovie->StageWidth() : kDefaultStageWidth;
+    const int height = FMovie ? FMovie->StageHeight() : kDefaultStageHeight;
     return SIZEL{PixelsToHimetric(width), PixelsToHimetric(height)};
 }
 
@@ -31,7 +31,7 @@ HRESULT STDMETHODCALLTYPE TFlashControl::SetClientSite(IOleClientSite* site) {
     if (!FClientSite) return S_OK;
     ReadAmbientProperties();
     // A movie asked for before the site existed loads now.
-    if (!FMovieUrl.empty() && !FPlayback && !FBinding) StartLoading();
+    if (!FMovieUrl.empty() && !FMovie && !FBinding) StartLoading();
     return S_OK;
 }
 

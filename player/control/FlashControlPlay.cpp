@@ -50,7 +50,7 @@ TComPtr<IMoniker> UrlmonMoniker(const std::wstring& location) {
 
 HRESULT TFlashControl::StartLoading() {
     CancelLoading();
-    FPlayback.reset();
+    FMovie.reset();
     FMovieBytes.clear();
     FPercentLoaded = 0;
     if (FMovieUrl.empty()) return S_OK;
@@ -114,27 +114,27 @@ void TFlashControl::OnMovieFailed() {
 void TFlashControl::OnMovieArrived(std::vector<uint8_t> bytes) {
     ReleaseBinding();
     FMovieBytes = std::move(bytes);
-    RestartPlayback();
+    RestartMovie();
     NotifyPropertyChanged(DISPID_READYSTATE);
-    if (FPlayback) {
+    if (FMovie) {
         FireProgress(100);
         FireReadyStateChange(4);  // complete
     }
     DeliverUrlRequests();  // frame 1's
 }
 
-void TFlashControl::RestartPlayback() {
+void TFlashControl::RestartMovie() {
     try {
         FUrlRequests.clear();  // the last movie's are dropped with it
-        FPlayback = std::make_unique<TPlayback>(FMovieBytes, WideToUtf8(FFlashVars));
-        FPlayback->SetUrlRequestSink([this](const avm1::TUrlRequest& request) {
+        FMovie = std::make_unique<TBufferedMovie>(FMovieBytes, WideToUtf8(FFlashVars));
+        FMovie->SetUrlRequestSink([this](const avm1::TUrlRequest& request) {
             if (FUrlRequests.size() < kMaxQueuedRequests) FUrlRequests.push_back(request);
         });
-        FPlayback->Advance();  // frame 1, so that a paint right after the load shows the movie
+        FMovie->Advance();  // frame 1, so that a paint right after the load shows the movie
         FPercentLoaded = 100;
     } catch (const std::exception&) {
         // Bytes that are not a movie leave the control empty; it still paints its background.
-        FPlayback.reset();
+        FMovie.reset();
         FPercentLoaded = 0;
     }
     FFrameBuffer = TFrameBuffer{};
@@ -143,8 +143,8 @@ void TFlashControl::RestartPlayback() {
 }
 
 void TFlashControl::StartFrameTimer() {
-    if (!FWindow || !FPlayback) return;
-    const double fps = std::clamp(FPlayback->FramesPerSecond(), 1.0, 120.0);
+    if (!FWindow || !FMovie) return;
+    const double fps = std::clamp(FMovie->FramesPerSecond(), 1.0, 120.0);
     SetTimer(FWindow, kFrameTimerId, static_cast<UINT>(std::lround(1000.0 / fps)), nullptr);
 }
 
@@ -154,12 +154,12 @@ std::optional<uint32_t> TFlashControl::BackgroundOverride() const {
 }
 
 void TFlashControl::OnFrameTimer() {
-    if (!FPlayback || !FWindow) return;
+    if (!FMovie || !FWindow) return;
     try {
-        if (FPlaying) FPlayback->Advance();
+        if (FPlaying) FMovie->Advance();
         RECT client;
         GetClientRect(FWindow, &client);
-        InvalidateChanged(FPlayback->Render(FFrameBuffer, client.right, client.bottom, FScale, BackgroundOverride()));
+        InvalidateChanged(FMovie->Render(FFrameBuffer, client.right, client.bottom, FScale, BackgroundOverride()));
     } catch (...) {
         // Most likely no memory for a frame of this size: this frame is skipped, its buffer
         // let go, and the next tick tries again.
@@ -204,7 +204,7 @@ void TFlashControl::OnWindowDestroyed() { FWindow = nullptr; }
 // Without a frame to show: the background colour, or the site's when none was set.
 uint32_t TFlashControl::DisplayedBackground() const {
     if (const auto chosen = BackgroundOverride()) return *chosen;
-    return FPlayback ? FPlayback->MovieBackground() : ColorrefToRgb(FAmbientBackColor);
+    return FMovie ? FMovie->MovieBackground() : ColorrefToRgb(FAmbientBackColor);
 }
 
 void TFlashControl::FillBackground(HDC dc, const RECT& target) {
@@ -230,11 +230,11 @@ void TFlashControl::PaintFrame(HDC dc, const RECT& target) {
     const int width = target.right - target.left;
     const int height = target.bottom - target.top;
     if (width <= 0 || height <= 0) return;
-    if (!FPlayback) {
+    if (!FMovie) {
         FillBackground(dc, target);
         return;
     }
-    FPlayback->Render(FFrameBuffer, width, height, FScale, BackgroundOverride());
+    FMovie->Render(FFrameBuffer, width, height, FScale, BackgroundOverride());
     if (FFrameBuffer.Pixels.empty()) {
         FillBackground(dc, target);
         return;

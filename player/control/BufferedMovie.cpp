@@ -1,4 +1,4 @@
-#include "player/control/Playback.h"
+#include "player/control/BufferedMovie.h"
 
 #include <string>
 
@@ -17,11 +17,11 @@ std::string AsciiName(const std::wstring& text) {
 
 }  // namespace
 
-TPlayback::TPlayback(std::span<const uint8_t> bytes, const std::string& flashVars)
+TBufferedMovie::TBufferedMovie(std::span<const uint8_t> bytes, const std::string& flashVars)
     : FMovie(std::make_unique<render::TMoviePlayback>(bytes, flashVars, FClock)) {}
 
-std::vector<TPixelRect> TPlayback::Render(TFrameBuffer& buffer, int width, int height, const std::wstring& scale,
-                                          std::optional<uint32_t> background) {
+std::vector<TPixelRect> TBufferedMovie::Render(TFrameBuffer& buffer, int width, int height, const std::wstring& scale,
+                                               std::optional<uint32_t> background) {
     if (width <= 0 || height <= 0 || width > render::TPixmap::kMaxWidth || height > render::TPixmap::kMaxHeight) {
         buffer = TFrameBuffer{};
         return {};
