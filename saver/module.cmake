@@ -6,7 +6,7 @@ list(REMOVE_ITEM QUORLIN_MODULE_SOURCES ${QUORLIN_SAVER_PORTABLE})
 set(QUORLIN_ENTRY ${CMAKE_CURRENT_SOURCE_DIR}/app/Entry.cpp)
 list(REMOVE_ITEM QUORLIN_MODULE_SOURCES ${QUORLIN_ENTRY})
 add_library(quorlin_saver STATIC ${QUORLIN_MODULE_SOURCES})
-target_link_libraries(quorlin_saver PUBLIC quorlin_saver_core quorlin_jpeg ole32 oleaut32 uuid urlmon
+target_link_libraries(quorlin_saver PUBLIC quorlin_saver_core quorlin_com quorlin_jpeg ole32 oleaut32 uuid urlmon
   comctl32 comdlg32 shell32 gdi32 user32 advapi32)
 quorlin_warnings(quorlin_saver)
 target_compile_definitions(quorlin_saver PRIVATE QUORLIN_VERSION_TEXT="${QUORLIN_VERSION_TEXT}")

@@ -3,27 +3,15 @@
 namespace quorlin::control {
 
 TConnectionPoint::TConnectionPoint(IConnectionPointContainer* container, REFIID iid, bool dispinterface)
-    : FContainer(container), FIid(iid), FDispinterface(dispinterface) {}
+    : TUnknownJoin(kOwnedByCreator), FContainer(container), FIid(iid), FDispinterface(dispinterface) {}
 
 TConnectionPoint::~TConnectionPoint() { Disconnect(); }
 
-HRESULT STDMETHODCALLTYPE TConnectionPoint::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
+void* TConnectionPoint::FindInterface(REFIID iid) {
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IConnectionPoint)) {
-        *object = static_cast<IConnectionPoint*>(this);
-        AddRef();
-        return S_OK;
+        return static_cast<IConnectionPoint*>(this);
     }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE TConnectionPoint::AddRef() { return InterlockedIncrement(&FRefCount); }
-
-ULONG STDMETHODCALLTYPE TConnectionPoint::Release() {
-    const ULONG count = InterlockedDecrement(&FRefCount);
-    if (count == 0) delete this;
-    return count;
+    return nullptr;
 }
 
 HRESULT STDMETHODCALLTYPE TConnectionPoint::GetConnectionInterface(IID* iid) {

@@ -6,17 +6,15 @@
 
 #include <vector>
 
+#include "common/com/Unknown.h"
+
 namespace quorlin::control {
 
-class TConnectionPoint final : public IConnectionPoint {
+class TConnectionPoint final : public TUnknownOf<IConnectionPoint> {
 public:
     // A point for a dispinterface also takes sinks that answer IDispatch alone: they are
     // called through it all the same.
     TConnectionPoint(IConnectionPointContainer* container, REFIID iid, bool dispinterface = false);
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* iid) override;
     HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** container) override;
@@ -31,8 +29,8 @@ public:
 
 private:
     ~TConnectionPoint();
+    void* FindInterface(REFIID iid) override;
 
-    long FRefCount = 1;
     IConnectionPointContainer* FContainer;  // not counted: it owns this point
     IID FIid;
     bool FDispinterface;

@@ -5,7 +5,7 @@
 namespace quorlin::control {
 
 TConnectionPointEnum::TConnectionPointEnum(std::vector<IConnectionPoint*> points, size_t position)
-    : FPoints(std::move(points)), FPosition(position) {
+    : TUnknownJoin(kOwnedByCreator), FPoints(std::move(points)), FPosition(position) {
     for (IConnectionPoint* point : FPoints) point->AddRef();
 }
 
@@ -13,23 +13,11 @@ TConnectionPointEnum::~TConnectionPointEnum() {
     for (IConnectionPoint* point : FPoints) point->Release();
 }
 
-HRESULT STDMETHODCALLTYPE TConnectionPointEnum::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
+void* TConnectionPointEnum::FindInterface(REFIID iid) {
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IEnumConnectionPoints)) {
-        *object = static_cast<IEnumConnectionPoints*>(this);
-        AddRef();
-        return S_OK;
+        return static_cast<IEnumConnectionPoints*>(this);
     }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE TConnectionPointEnum::AddRef() { return InterlockedIncrement(&FRefCount); }
-
-ULONG STDMETHODCALLTYPE TConnectionPointEnum::Release() {
-    const ULONG count = InterlockedDecrement(&FRefCount);
-    if (count == 0) delete this;
-    return count;
+    return nullptr;
 }
 
 HRESULT STDMETHODCALLTYPE TConnectionPointEnum::Next(ULONG count, IConnectionPoint** points, ULONG* fetched) {

@@ -5,15 +5,13 @@
 
 #include <vector>
 
+#include "common/com/Unknown.h"
+
 namespace quorlin::control {
 
-class TConnectionPointEnum final : public IEnumConnectionPoints {
+class TConnectionPointEnum final : public TUnknownOf<IEnumConnectionPoints> {
 public:
     TConnectionPointEnum(std::vector<IConnectionPoint*> points, size_t position = 0);  // adds its references
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, IConnectionPoint** points, ULONG* fetched) override;
     HRESULT STDMETHODCALLTYPE Skip(ULONG count) override;
@@ -22,8 +20,8 @@ public:
 
 private:
     ~TConnectionPointEnum();
+    void* FindInterface(REFIID iid) override;
 
-    long FRefCount = 1;
     std::vector<IConnectionPoint*> FPoints;
     size_t FPosition;
 };

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "common/com/ComPtr.h"
+#include "common/com/Unknown.h"
 #include "player/avm1/UrlRequest.h"
-#include "player/control/ComRef.h"
-#include "player/control/Playback.h"
+#include "player/control/BufferedMovie.h"
 #include "player/control/api/ShockwaveFlash.h"
 
 namespace quorlin::control {
@@ -31,24 +32,13 @@ class TMovieBinding;
 // wants a click to leave activation and focus where they are.
 enum class TClickActivation { Standard, LeftToHost };
 
-class TFlashControl final : public IShockwaveFlash,
-                            public IOleObject,
-                            public IOleInPlaceObject,
-                            public IOleInPlaceActiveObject,
-                            public IOleControl,
-                            public IPersistStreamInit,
-                            public IViewObject2,
-                            public IConnectionPointContainer,
-                            public IProvideClassInfo2,
-                            public IPersistPropertyBag,
-                            public IObjectSafety {
+// IUnknown is common/com's, one count for every interface; IShockwaveFlash is the identity.
+class TFlashControl final : public TUnknownOf<IShockwaveFlash, IOleObject, IOleInPlaceObject, IOleInPlaceActiveObject,
+                                              IOleControl, IPersistStreamInit, IViewObject2,
+                                              IConnectionPointContainer, IProvideClassInfo2, IPersistPropertyBag,
+                                              IObjectSafety> {
 public:
-    explicit TFlashControl(TClickActivation activation);  // the count starts at 1, for the creator
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
+    explicit TFlashControl(TClickActivation activation);  // the count starts at 0
 
     // IDispatch
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
@@ -246,6 +236,7 @@ public:
 
 private:
     ~TFlashControl();
+    void* FindInterface(REFIID iid) override;
 
     // The current frame into the rectangle; raises what rendering raises (no memory).
     void PaintFrame(HDC dc, const RECT& target);
@@ -256,7 +247,7 @@ private:
     void ReleaseBinding();
     void ReadAmbientProperties();
     void StartFrameTimer();
-    void RestartPlayback();
+    void RestartMovie();
     void InvalidateChanged(const std::vector<TPixelRect>& rects);
     std::optional<uint32_t> BackgroundOverride() const;
     uint32_t DisplayedBackground() const;  // 0xRRGGBB
@@ -276,21 +267,20 @@ private:
     std::vector<std::pair<std::wstring, std::wstring>> PersistentProperties();
     HRESULT LoadPersistentProperty(const std::wstring& name, const VARIANT& value);
 
-    long FRefCount = 1;
     const TClickActivation FClickActivation;
 
-    TComRef<IOleClientSite> FClientSite;
-    TComRef<IOleInPlaceSite> FInPlaceSite;
-    TComRef<IOleInPlaceFrame> FFrame;
-    TComRef<IOleInPlaceUIWindow> FUIWindow;
-    TComRef<IOleAdviseHolder> FOleAdviseHolder;
-    TComRef<IAdviseSink> FViewAdviseSink;
+    TComPtr<IOleClientSite> FClientSite;
+    TComPtr<IOleInPlaceSite> FInPlaceSite;
+    TComPtr<IOleInPlaceFrame> FFrame;
+    TComPtr<IOleInPlaceUIWindow> FUIWindow;
+    TComPtr<IOleAdviseHolder> FOleAdviseHolder;
+    TComPtr<IAdviseSink> FViewAdviseSink;
     DWORD FViewAdviseFlags = 0;
     TConnectionPoint* FPropertyNotify = nullptr;  // our own object, counted
     TConnectionPoint* FEvents = nullptr;          // the events dispinterface, counted
     long FFreezeEvents = 0;                       // events are dropped while above 0
     DWORD FSafetyEnabled = 0;                     // the INTERFACESAFE_ options a host turned on
-    TComRef<ITypeInfo> FInterfaceInfo;  // IShockwaveFlash's vtable side, once asked for
+    TComPtr<ITypeInfo> FInterfaceInfo;  // IShockwaveFlash's vtable side, once asked for
 
     HWND FWindow = nullptr;
     RECT FPosition = {0, 0, 0, 0};
@@ -319,7 +309,7 @@ private:
     TMovieBinding* FBinding = nullptr;  // the load in progress, counted
     long FPercentLoaded = 0;
     std::vector<uint8_t> FMovieBytes;
-    std::unique_ptr<TPlayback> FPlayback;
+    std::unique_ptr<TBufferedMovie> FMovie;
     std::vector<avm1::TUrlRequest> FUrlRequests;  // made by the movie, not yet carried out
     TFrameBuffer FFrameBuffer;  // the back buffer, sized to the window
 };

@@ -17,7 +17,7 @@ bool ReadAmbient(IDispatch* ambient, DISPID id, VARIANT& value) {
 }  // namespace
 
 void TFlashControl::ReadAmbientProperties() {
-    TComRef<IDispatch> ambient = FClientSite.As<IDispatch>(IID_IDispatch);
+    TComPtr<IDispatch> ambient = FClientSite.As<IDispatch>(IID_IDispatch);
     if (!ambient) return;
     VARIANT value;
     if (ReadAmbient(ambient.Get(), DISPID_AMBIENT_BACKCOLOR, value) && SUCCEEDED(VariantChangeType(&value, &value, 0, VT_I4))) {

@@ -1,6 +1,7 @@
 // IDispatch and IProvideClassInfo2, in vtable order: automation through the type library
 // that the DLL carries, so that every member works by name and by dispatch id.
 
+#include "common/text/ColorOrder.h"
 #include "player/control/FlashControl.h"
 #include "player/control/TypeLibrary.h"
 
@@ -9,7 +10,7 @@ namespace quorlin::control {
 // The vtable side of the dual interface: ITypeInfo::Invoke calls through its slots.
 HRESULT TFlashControl::DispatchTypeInfo(ITypeInfo** info) {
     if (!FInterfaceInfo) {
-        TComRef<ITypeInfo> dispatch;
+        TComPtr<ITypeInfo> dispatch;
         HRESULT hr = LoadPlayerTypeInfo(IID_IShockwaveFlash, dispatch.Put());
         if (FAILED(hr)) return hr;
         HREFTYPE vtableSide = 0;
@@ -32,7 +33,7 @@ HRESULT TFlashControl::InvokeStockBackColor(WORD flags, DISPPARAMS* params, VARI
         const uint32_t rgb = DisplayedBackground();
         VariantInit(result);
         result->vt = VT_I4;
-        result->lVal = static_cast<long>(RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
+        result->lVal = static_cast<long>(RgbToColorref(rgb));
         return S_OK;
     }
     if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
@@ -42,7 +43,7 @@ HRESULT TFlashControl::InvokeStockBackColor(WORD flags, DISPPARAMS* params, VARI
         if (FAILED(VariantChangeType(&value, &params->rgvarg[0], 0, VT_I4))) return DISP_E_TYPEMISMATCH;
         COLORREF color = 0;
         if (FAILED(OleTranslateColor(static_cast<OLE_COLOR>(value.lVal), nullptr, &color))) return E_INVALIDARG;
-        return put_BackgroundColor(static_cast<long>((GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color)));
+        return put_BackgroundColor(static_cast<long>(ColorrefToRgb(color)));
     }
     return DISP_E_MEMBERNOTFOUND;
 }

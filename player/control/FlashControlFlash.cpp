@@ -40,11 +40,11 @@ enum TReadyState : long { kLoading = 0, kUninitialized = 1, kLoaded = 2, kIntera
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE TFlashControl::get_ReadyState(long* state) {
-    if (FPlayback) return Give<long>(kComplete, state);
+    if (FMovie) return Give<long>(kComplete, state);
     return Give<long>(FBinding ? kLoading : kUninitialized, state);
 }
 HRESULT STDMETHODCALLTYPE TFlashControl::get_TotalFrames(long* frames) {
-    return Give<long>(FPlayback ? static_cast<long>(FPlayback->TotalFrames()) : 0, frames);
+    return Give<long>(FMovie ? static_cast<long>(FMovie->TotalFrames()) : 0, frames);
 }
 HRESULT STDMETHODCALLTYPE TFlashControl::get_Playing(VARIANT_BOOL* playing) { return Give(ToVariantBool(FPlaying), playing); }
 HRESULT STDMETHODCALLTYPE TFlashControl::put_Playing(VARIANT_BOOL playing) {
@@ -93,7 +93,7 @@ HRESULT STDMETHODCALLTYPE TFlashControl::put_Movie(BSTR url) {
 }
 HRESULT STDMETHODCALLTYPE TFlashControl::get_FrameNum(long* frame) {
     // Zero-based, as the property has always been.
-    return Give<long>(FPlayback ? static_cast<long>(FPlayback->CurrentFrame()) - 1 : -1, frame);
+    return Give<long>(FMovie ? static_cast<long>(FMovie->CurrentFrame()) - 1 : -1, frame);
 }
 HRESULT STDMETHODCALLTYPE TFlashControl::put_FrameNum(long) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::SetZoomRect(long, long, long, long) { return E_NOTIMPL; }
@@ -111,7 +111,7 @@ HRESULT STDMETHODCALLTYPE TFlashControl::Back() { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::Forward() { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::Rewind() {
     if (!FMovieBytes.empty()) {
-        RestartPlayback();
+        RestartMovie();
         DeliverUrlRequests();
     }
     return S_OK;
@@ -122,7 +122,7 @@ HRESULT STDMETHODCALLTYPE TFlashControl::CurrentFrame(long* frame) { return get_
 HRESULT STDMETHODCALLTYPE TFlashControl::IsPlaying(VARIANT_BOOL* playing) { return get_Playing(playing); }
 HRESULT STDMETHODCALLTYPE TFlashControl::PercentLoaded(long* percent) { return Give(FPercentLoaded, percent); }
 HRESULT STDMETHODCALLTYPE TFlashControl::FrameLoaded(long frame, VARIANT_BOOL* loaded) {
-    const bool inMovie = FPlayback && frame >= 0 && frame < static_cast<long>(FPlayback->TotalFrames());
+    const bool inMovie = FMovie && frame >= 0 && frame < static_cast<long>(FMovie->TotalFrames());
     return Give(ToVariantBool(inMovie), loaded);
 }
 HRESULT STDMETHODCALLTYPE TFlashControl::FlashVersion(long* version) { return Give(kFlashVersion, version); }

@@ -72,7 +72,7 @@ HRESULT STDMETHODCALLTYPE TFlashControl::InPlaceDeactivate() {
     UIDeactivate();
     FInPlaceActive = false;
     if (FWindow) DestroyWindow(FWindow);  // clears FWindow through OnWindowDestroyed
-    TComRef<IOleInPlaceSite> site = FInPlaceSite;
+    TComPtr<IOleInPlaceSite> site = FInPlaceSite;
     FFrame.Reset();
     FUIWindow.Reset();
     FInPlaceSite.Reset();

@@ -21,23 +21,23 @@ LONG PixelsToHimetric(int pixels) { return MulDiv(pixels, kHimetricPerInch, 96);
 }  // namespace
 
 SIZEL TFlashControl::NaturalExtent() const {
-    const int width = FPlayback ? FPlayback->StageWidth() : kDefaultStageWidth;
-    const int height = FPlayback ? FPlayback->StageHeight() : kDefaultStageHeight;
+    const int width = FMovie ? FMovie->StageWidth() : kDefaultStageWidth;
+    const int height = FMovie ? FMovie->StageHeight() : kDefaultStageHeight;
     return SIZEL{PixelsToHimetric(width), PixelsToHimetric(height)};
 }
 
 HRESULT STDMETHODCALLTYPE TFlashControl::SetClientSite(IOleClientSite* site) {
-    FClientSite = TComRef<IOleClientSite>::Share(site);
+    FClientSite = TComPtr<IOleClientSite>(site);
     if (!FClientSite) return S_OK;
     ReadAmbientProperties();
     // A movie asked for before the site existed loads now.
-    if (!FMovieUrl.empty() && !FPlayback && !FBinding) StartLoading();
+    if (!FMovieUrl.empty() && !FMovie && !FBinding) StartLoading();
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE TFlashControl::GetClientSite(IOleClientSite** site) {
     if (!site) return E_POINTER;
-    *site = TComRef<IOleClientSite>(FClientSite).Detach();
+    *site = TComPtr<IOleClientSite>(FClientSite).Detach();
     return S_OK;
 }
 

@@ -6,6 +6,8 @@
 #include <shlwapi.h>
 #include <wininet.h>
 
+#include "common/text/ColorOrder.h"
+#include "common/text/Utf16.h"
 #include "player/control/ControlWindow.h"
 #include "player/control/Failure.h"
 #include "player/control/FlashControl.h"
@@ -19,17 +21,8 @@ namespace {
 // Requests kept for one delivery: a script that asks in a loop loses the ones beyond.
 constexpr size_t kMaxQueuedRequests = 256;
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                         nullptr);
-    std::string out(size, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-TComRef<IBindHost> FindBindHost(const TComRef<IOleClientSite>& site) {
-    TComRef<IBindHost> host;
+TComPtr<IBindHost> FindBindHost(const TComPtr<IOleClientSite>& site) {
+    TComPtr<IBindHost> host;
     if (auto provider = site.As<IServiceProvider>(IID_IServiceProvider)) {
         provider->QueryService(IID_IBindHost, IID_IBindHost, reinterpret_cast<void**>(host.Put()));
     }
@@ -38,7 +31,7 @@ TComRef<IBindHost> FindBindHost(const TComRef<IOleClientSite>& site) {
 }
 
 // urlmon's own moniker for a URL, or for a file path as a file: URL.
-TComRef<IMoniker> UrlmonMoniker(const std::wstring& location) {
+TComPtr<IMoniker> UrlmonMoniker(const std::wstring& location) {
     std::wstring url = location;
     const bool drivePath = location.size() > 2 && location[1] == L':' && (location[2] == L'\\' || location[2] == L'/');
     const bool uncPath = location.rfind(L"\\\\", 0) == 0;
@@ -48,40 +41,36 @@ TComRef<IMoniker> UrlmonMoniker(const std::wstring& location) {
         if (FAILED(UrlCreateFromPathW(location.c_str(), buffer, &length, 0))) return {};
         url.assign(buffer, length);
     }
-    TComRef<IMoniker> moniker;
+    TComPtr<IMoniker> moniker;
     if (FAILED(CreateURLMonikerEx(nullptr, url.c_str(), moniker.Put(), URL_MK_UNIFORM))) moniker.Reset();
     return moniker;
-}
-
-uint32_t ColorrefToRgb(COLORREF color) {
-    return (uint32_t{GetRValue(color)} << 16) | (uint32_t{GetGValue(color)} << 8) | GetBValue(color);
 }
 
 }  // namespace
 
 HRESULT TFlashControl::StartLoading() {
     CancelLoading();
-    FPlayback.reset();
+    FMovie.reset();
     FMovieBytes.clear();
     FPercentLoaded = 0;
     if (FMovieUrl.empty()) return S_OK;
 
     // Through the site's bind host where it has one; a container without one (a script, an
     // application that is not ours) gets the URL or file path through urlmon itself.
-    TComRef<IMoniker> moniker;
-    if (TComRef<IBindHost> host = FClientSite ? FindBindHost(FClientSite) : TComRef<IBindHost>()) {
+    TComPtr<IMoniker> moniker;
+    if (TComPtr<IBindHost> host = FClientSite ? FindBindHost(FClientSite) : TComPtr<IBindHost>()) {
         if (FAILED(host->CreateMoniker(FMovieUrl.data(), nullptr, moniker.Put(), 0))) moniker.Reset();
     } else {
         moniker = UrlmonMoniker(FMovieUrl);
     }
     if (!moniker) return S_OK;  // a URL that cannot be had leaves the control empty
 
-    auto binding = TComRef<TMovieBinding>::Attach(new TMovieBinding(this));
-    TComRef<IBindCtx> context;
+    auto binding = TComPtr<TMovieBinding>::Attach(new TMovieBinding(this));
+    TComPtr<IBindCtx> context;
     if (FAILED(CreateAsyncBindCtx(0, binding.Get(), nullptr, context.Put()))) return S_OK;
-    FBinding = TComRef<TMovieBinding>(binding).Detach();
+    FBinding = TComPtr<TMovieBinding>(binding).Detach();
     FireReadyStateChange(0);  // loading
-    TComRef<IStream> stream;
+    TComPtr<IStream> stream;
     const HRESULT hr = moniker->BindToStorage(context.Get(), nullptr, IID_IStream, reinterpret_cast<void**>(stream.Put()));
     if (FAILED(hr)) {
         CancelLoading();
@@ -125,27 +114,27 @@ void TFlashControl::OnMovieFailed() {
 void TFlashControl::OnMovieArrived(std::vector<uint8_t> bytes) {
     ReleaseBinding();
     FMovieBytes = std::move(bytes);
-    RestartPlayback();
+    RestartMovie();
     NotifyPropertyChanged(DISPID_READYSTATE);
-    if (FPlayback) {
+    if (FMovie) {
         FireProgress(100);
         FireReadyStateChange(4);  // complete
     }
     DeliverUrlRequests();  // frame 1's
 }
 
-void TFlashControl::RestartPlayback() {
+void TFlashControl::RestartMovie() {
     try {
         FUrlRequests.clear();  // the last movie's are dropped with it
-        FPlayback = std::make_unique<TPlayback>(FMovieBytes, Utf8(FFlashVars));
-        FPlayback->SetUrlRequestSink([this](const avm1::TUrlRequest& request) {
+        FMovie = std::make_unique<TBufferedMovie>(FMovieBytes, WideToUtf8(FFlashVars));
+        FMovie->SetUrlRequestSink([this](const avm1::TUrlRequest& request) {
             if (FUrlRequests.size() < kMaxQueuedRequests) FUrlRequests.push_back(request);
         });
-        FPlayback->Advance();  // frame 1, so that a paint right after the load shows the movie
+        FMovie->Advance();  // frame 1, so that a paint right after the load shows the movie
         FPercentLoaded = 100;
     } catch (const std::exception&) {
         // Bytes that are not a movie leave the control empty; it still paints its background.
-        FPlayback.reset();
+        FMovie.reset();
         FPercentLoaded = 0;
     }
     FFrameBuffer = TFrameBuffer{};
@@ -154,8 +143,8 @@ void TFlashControl::RestartPlayback() {
 }
 
 void TFlashControl::StartFrameTimer() {
-    if (!FWindow || !FPlayback) return;
-    const double fps = std::clamp(FPlayback->FramesPerSecond(), 1.0, 120.0);
+    if (!FWindow || !FMovie) return;
+    const double fps = std::clamp(FMovie->FramesPerSecond(), 1.0, 120.0);
     SetTimer(FWindow, kFrameTimerId, static_cast<UINT>(std::lround(1000.0 / fps)), nullptr);
 }
 
@@ -165,12 +154,12 @@ std::optional<uint32_t> TFlashControl::BackgroundOverride() const {
 }
 
 void TFlashControl::OnFrameTimer() {
-    if (!FPlayback || !FWindow) return;
+    if (!FMovie || !FWindow) return;
     try {
-        if (FPlaying) FPlayback->Advance();
+        if (FPlaying) FMovie->Advance();
         RECT client;
         GetClientRect(FWindow, &client);
-        InvalidateChanged(FPlayback->Render(FFrameBuffer, client.right, client.bottom, FScale, BackgroundOverride()));
+        InvalidateChanged(FMovie->Render(FFrameBuffer, client.right, client.bottom, FScale, BackgroundOverride()));
     } catch (...) {
         // Most likely no memory for a frame of this size: this frame is skipped, its buffer
         // let go, and the next tick tries again.
@@ -196,7 +185,7 @@ void TFlashControl::DeliverUrlRequests() {
 void TFlashControl::InvalidateChanged(const std::vector<TPixelRect>& rects) {
     // A container that draws the control through IViewObject learns that the frame changed.
     if (!rects.empty() && FViewAdviseSink) {
-        const TComRef<IAdviseSink> sink = FViewAdviseSink;
+        const TComPtr<IAdviseSink> sink = FViewAdviseSink;
         if (FViewAdviseFlags & ADVF_ONLYONCE) FViewAdviseSink.Reset();
         sink->OnViewChange(DVASPECT_CONTENT, -1);
     }
@@ -215,12 +204,12 @@ void TFlashControl::OnWindowDestroyed() { FWindow = nullptr; }
 // Without a frame to show: the background colour, or the site's when none was set.
 uint32_t TFlashControl::DisplayedBackground() const {
     if (const auto chosen = BackgroundOverride()) return *chosen;
-    return FPlayback ? FPlayback->MovieBackground() : ColorrefToRgb(FAmbientBackColor);
+    return FMovie ? FMovie->MovieBackground() : ColorrefToRgb(FAmbientBackColor);
 }
 
 void TFlashControl::FillBackground(HDC dc, const RECT& target) {
     const uint32_t rgb = DisplayedBackground();
-    HBRUSH brush = CreateSolidBrush(RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    HBRUSH brush = CreateSolidBrush(RgbToColorref(rgb));
     FillRect(dc, &target, brush);
     DeleteObject(brush);
 }
@@ -241,11 +230,11 @@ void TFlashControl::PaintFrame(HDC dc, const RECT& target) {
     const int width = target.right - target.left;
     const int height = target.bottom - target.top;
     if (width <= 0 || height <= 0) return;
-    if (!FPlayback) {
+    if (!FMovie) {
         FillBackground(dc, target);
         return;
     }
-    FPlayback->Render(FFrameBuffer, width, height, FScale, BackgroundOverride());
+    FMovie->Render(FFrameBuffer, width, height, FScale, BackgroundOverride());
     if (FFrameBuffer.Pixels.empty()) {
         FillBackground(dc, target);
         return;

@@ -1,4 +1,4 @@
-// The control's identity: one reference count for all its interfaces.
+// The control's identity: which of its interfaces answers which IID.
 
 #include "player/control/ConnectionPoint.h"
 #include "player/control/FlashControl.h"
@@ -25,44 +25,27 @@ TFlashControl::~TFlashControl() {
     ModuleRelease();
 }
 
-HRESULT STDMETHODCALLTYPE TFlashControl::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
+void* TFlashControl::FindInterface(REFIID iid) {
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, IID_IShockwaveFlash)) {
-        *object = static_cast<IShockwaveFlash*>(this);
-    } else if (IsEqualIID(iid, IID_IOleObject)) {
-        *object = static_cast<IOleObject*>(this);
-    } else if (IsEqualIID(iid, IID_IOleWindow) || IsEqualIID(iid, IID_IOleInPlaceObject)) {
-        *object = static_cast<IOleInPlaceObject*>(this);
-    } else if (IsEqualIID(iid, IID_IOleInPlaceActiveObject)) {
-        *object = static_cast<IOleInPlaceActiveObject*>(this);
-    } else if (IsEqualIID(iid, IID_IOleControl)) {
-        *object = static_cast<IOleControl*>(this);
-    } else if (IsEqualIID(iid, IID_IPersist) || IsEqualIID(iid, IID_IPersistStreamInit)) {
-        *object = static_cast<IPersistStreamInit*>(this);
-    } else if (IsEqualIID(iid, IID_IObjectSafety)) {
-        *object = static_cast<IObjectSafety*>(this);
-    } else if (IsEqualIID(iid, IID_IPersistPropertyBag)) {
-        *object = static_cast<IPersistPropertyBag*>(this);
-    } else if (IsEqualIID(iid, IID_IViewObject) || IsEqualIID(iid, IID_IViewObject2)) {
-        *object = static_cast<IViewObject2*>(this);
-    } else if (IsEqualIID(iid, IID_IConnectionPointContainer)) {
-        *object = static_cast<IConnectionPointContainer*>(this);
-    } else if (IsEqualIID(iid, IID_IProvideClassInfo) || IsEqualIID(iid, IID_IProvideClassInfo2)) {
-        *object = static_cast<IProvideClassInfo2*>(this);
-    } else {
-        return E_NOINTERFACE;
+        return static_cast<IShockwaveFlash*>(this);
     }
-    AddRef();
-    return S_OK;
-}
-
-ULONG STDMETHODCALLTYPE TFlashControl::AddRef() { return InterlockedIncrement(&FRefCount); }
-
-ULONG STDMETHODCALLTYPE TFlashControl::Release() {
-    const ULONG count = InterlockedDecrement(&FRefCount);
-    if (count == 0) delete this;
-    return count;
+    if (IsEqualIID(iid, IID_IOleObject)) return static_cast<IOleObject*>(this);
+    if (IsEqualIID(iid, IID_IOleWindow) || IsEqualIID(iid, IID_IOleInPlaceObject)) {
+        return static_cast<IOleInPlaceObject*>(this);
+    }
+    if (IsEqualIID(iid, IID_IOleInPlaceActiveObject)) return static_cast<IOleInPlaceActiveObject*>(this);
+    if (IsEqualIID(iid, IID_IOleControl)) return static_cast<IOleControl*>(this);
+    if (IsEqualIID(iid, IID_IPersist) || IsEqualIID(iid, IID_IPersistStreamInit)) {
+        return static_cast<IPersistStreamInit*>(this);
+    }
+    if (IsEqualIID(iid, IID_IObjectSafety)) return static_cast<IObjectSafety*>(this);
+    if (IsEqualIID(iid, IID_IPersistPropertyBag)) return static_cast<IPersistPropertyBag*>(this);
+    if (IsEqualIID(iid, IID_IViewObject) || IsEqualIID(iid, IID_IViewObject2)) return static_cast<IViewObject2*>(this);
+    if (IsEqualIID(iid, IID_IConnectionPointContainer)) return static_cast<IConnectionPointContainer*>(this);
+    if (IsEqualIID(iid, IID_IProvideClassInfo) || IsEqualIID(iid, IID_IProvideClassInfo2)) {
+        return static_cast<IProvideClassInfo2*>(this);
+    }
+    return nullptr;
 }
 
 }  // namespace quorlin::control

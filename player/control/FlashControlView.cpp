@@ -27,14 +27,14 @@ HRESULT STDMETHODCALLTYPE TFlashControl::GetColorSet(DWORD, LONG, void*, DVTARGE
 HRESULT STDMETHODCALLTYPE TFlashControl::Freeze(DWORD, LONG, void*, DWORD*) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::Unfreeze(DWORD) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::SetAdvise(DWORD, DWORD flags, IAdviseSink* sink) {
-    FViewAdviseSink = TComRef<IAdviseSink>::Share(sink);
+    FViewAdviseSink = TComPtr<IAdviseSink>(sink);
     FViewAdviseFlags = flags;
     return S_OK;
 }
 HRESULT STDMETHODCALLTYPE TFlashControl::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) {
     if (aspects) *aspects = DVASPECT_CONTENT;
     if (flags) *flags = FViewAdviseFlags;
-    if (sink) *sink = TComRef<IAdviseSink>(FViewAdviseSink).Detach();
+    if (sink) *sink = TComPtr<IAdviseSink>(FViewAdviseSink).Detach();
     return S_OK;
 }
 HRESULT STDMETHODCALLTYPE TFlashControl::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, LPSIZEL size) {

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "player/control/ClassFactory.h"
+#include "player/control/ControlFactory.h"
 #include "player/control/ControlWindow.h"
 #include "player/control/TypeLibrary.h"
 #include "player/control/api/ShockwaveFlash.h"
@@ -44,7 +44,7 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, 
     // activates the control itself.
     const TClickActivation activation =
         IsEqualCLSID(clsid, quorlin::CLSID_ShockwaveFlash) ? TClickActivation::LeftToHost : TClickActivation::Standard;
-    auto* factory = new (std::nothrow) TClassFactory(activation);
+    auto* factory = new (std::nothrow) TControlFactory(activation);
     if (!factory) return E_OUTOFMEMORY;
     const HRESULT hr = factory->QueryInterface(iid, object);
     factory->Release();

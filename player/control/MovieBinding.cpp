@@ -14,29 +14,18 @@ constexpr size_t kSwfHeaderBytes = 8;
 
 }  // namespace
 
-TMovieBinding::TMovieBinding(TFlashControl* control) : FControl(control) {}
+TMovieBinding::TMovieBinding(TFlashControl* control)
+    : TUnknownJoin(kOwnedByCreator), FControl(control) {}
 
 TMovieBinding::~TMovieBinding() {
     if (FBinding) FBinding->Release();
 }
 
-HRESULT STDMETHODCALLTYPE TMovieBinding::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
+void* TMovieBinding::FindInterface(REFIID iid) {
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IBindStatusCallback)) {
-        *object = static_cast<IBindStatusCallback*>(this);
-        AddRef();
-        return S_OK;
+        return static_cast<IBindStatusCallback*>(this);
     }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE TMovieBinding::AddRef() { return InterlockedIncrement(&FRefCount); }
-
-ULONG STDMETHODCALLTYPE TMovieBinding::Release() {
-    const ULONG count = InterlockedDecrement(&FRefCount);
-    if (count == 0) delete this;
-    return count;
+    return nullptr;
 }
 
 HRESULT STDMETHODCALLTYPE TMovieBinding::OnStartBinding(DWORD, IBinding* binding) {

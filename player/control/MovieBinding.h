@@ -7,17 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/com/Unknown.h"
+
 namespace quorlin::control {
 
 class TFlashControl;
 
-class TMovieBinding final : public IBindStatusCallback {
+class TMovieBinding final : public TUnknownOf<IBindStatusCallback> {
 public:
     explicit TMovieBinding(TFlashControl* control);
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD reserved, IBinding* binding) override;
     HRESULT STDMETHODCALLTYPE GetPriority(LONG* priority) override;
@@ -35,10 +33,10 @@ public:
 
 private:
     ~TMovieBinding();
+    void* FindInterface(REFIID iid) override;
     void Finish(bool succeeded);
     size_t ExpectedLength() const;
 
-    long FRefCount = 1;
     TFlashControl* FControl;  // not counted; cleared by Cancel
     IBinding* FBinding = nullptr;
     std::vector<uint8_t> FBytes;

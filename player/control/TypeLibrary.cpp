@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "player/control/ComRef.h"
+#include "common/com/ComPtr.h"
 #include "player/control/Module.h"
 
 namespace quorlin::control {
@@ -26,7 +26,7 @@ HRESULT LoadPlayerTypeLibrary(ITypeLib** library) {
 HRESULT LoadPlayerTypeInfo(REFGUID guid, ITypeInfo** info) {
     if (!info) return E_POINTER;
     *info = nullptr;
-    TComRef<ITypeLib> library;
+    TComPtr<ITypeLib> library;
     const HRESULT hr = LoadPlayerTypeLibrary(library.Put());
     if (FAILED(hr)) return hr;
     return library->GetTypeInfoOfGuid(guid, info);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "common/text/Utf16.h"
+
 namespace quorlin::control {
 
 namespace {
@@ -19,19 +21,11 @@ bool StartsWithScheme(const std::string& url) {
     return true;
 }
 
-std::wstring Wide(const std::string& text) {
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-    return out;
-}
-
 }  // namespace
 
 std::optional<TFsCommand> FsCommandOf(const avm1::TUrlRequest& request) {
     if (!StartsWithScheme(request.Url)) return std::nullopt;
-    return TFsCommand{Wide(request.Url.substr(kSchemeLength)), Wide(request.Target)};
+    return TFsCommand{Utf8ToWide(request.Url.substr(kSchemeLength)), Utf8ToWide(request.Target)};
 }
 
 }  // namespace quorlin::control

@@ -34,25 +34,11 @@ LPOLESTR TaskCopy(const wchar_t* text) {
 
 }  // namespace
 
-TVerbEnum::TVerbEnum(size_t position) : FPosition(position) {}
+TVerbEnum::TVerbEnum(size_t position) : TUnknownJoin(kOwnedByCreator), FPosition(position) {}
 
-HRESULT STDMETHODCALLTYPE TVerbEnum::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IEnumOLEVERB)) {
-        *object = static_cast<IEnumOLEVERB*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE TVerbEnum::AddRef() { return InterlockedIncrement(&FRefCount); }
-
-ULONG STDMETHODCALLTYPE TVerbEnum::Release() {
-    const ULONG count = InterlockedDecrement(&FRefCount);
-    if (count == 0) delete this;
-    return count;
+void* TVerbEnum::FindInterface(REFIID iid) {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IEnumOLEVERB)) return static_cast<IEnumOLEVERB*>(this);
+    return nullptr;
 }
 
 HRESULT STDMETHODCALLTYPE TVerbEnum::Next(ULONG count, LPOLEVERB verbs, ULONG* fetched) {

@@ -6,15 +6,13 @@
 
 #include <oleidl.h>
 
+#include "common/com/Unknown.h"
+
 namespace quorlin::control {
 
-class TVerbEnum final : public IEnumOLEVERB {
+class TVerbEnum final : public TUnknownOf<IEnumOLEVERB> {
 public:
     explicit TVerbEnum(size_t position = 0);  // the count starts at 1, for the creator
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, LPOLEVERB verbs, ULONG* fetched) override;
     HRESULT STDMETHODCALLTYPE Skip(ULONG count) override;
@@ -23,8 +21,8 @@ public:
 
 private:
     ~TVerbEnum() = default;
+    void* FindInterface(REFIID iid) override;
 
-    long FRefCount = 1;
     size_t FPosition;
 };
 

@@ -74,7 +74,8 @@ std::vector<TRect> TMoviePlayback::Render(uint32_t* pixels, int32_t width, int32
     if (!pixels) throw RenderError("no pixel buffer to render into");
     if (width < 1 || height < 1 || width > TPixmap::kMaxWidth || height > TPixmap::kMaxHeight)
         throw RenderError("an output of " + std::to_string(width) + " x " + std::to_string(height) +
-                          " pixels is outside 1 x 1 to 7680 x 4320");
+                          " pixels is outside 1 x 1 to " + std::to_string(TPixmap::kMaxWidth) + " x " +
+                          std::to_string(TPixmap::kMaxHeight));
     // The pixmap stands for the caller's buffer: a new buffer or size starts it afresh.
     const bool sameBuffer = FBufferPixmap && FBufferPixmap->Width() == width && FBufferPixmap->Height() == height &&
                             FLast.Target == FBufferPixmap.get() && FBufferOwner == pixels;

@@ -51,7 +51,8 @@ void ParseSize(const std::string& text, int& width, int& height) {
     int w = 0, h = 0, used = 0;
     if (std::sscanf(text.c_str(), "%5dx%5d%n", &w, &h, &used) != 2 || size_t(used) != text.size() || w < 1 ||
         h < 1 || w > render::TPixmap::kMaxWidth || h > render::TPixmap::kMaxHeight)
-        throw std::invalid_argument("--size wants WxH from 1x1 to 7680x4320, not \"" + text + "\"");
+        throw std::invalid_argument("--size wants WxH from 1x1 to " + std::to_string(render::TPixmap::kMaxWidth) +
+                                    "x" + std::to_string(render::TPixmap::kMaxHeight) + ", not \"" + text + "\"");
     width = w;
     height = h;
 }

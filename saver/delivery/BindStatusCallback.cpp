@@ -2,23 +2,11 @@
 
 namespace quorlin {
 
-HRESULT STDMETHODCALLTYPE TBSCB::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
+void* TBSCB::FindInterface(REFIID iid) {
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IBindStatusCallback)) {
-        *object = static_cast<IBindStatusCallback*>(this);
-        AddRef();
-        return S_OK;
+        return static_cast<IBindStatusCallback*>(this);
     }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE TBSCB::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&FRefCount)); }
-
-ULONG STDMETHODCALLTYPE TBSCB::Release() {
-    const LONG count = InterlockedDecrement(&FRefCount);
-    if (count == 0) delete this;
-    return static_cast<ULONG>(count);
+    return nullptr;
 }
 
 HRESULT STDMETHODCALLTYPE TBSCB::OnStartBinding(DWORD, IBinding*) { return S_OK; }

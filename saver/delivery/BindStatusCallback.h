@@ -5,19 +5,17 @@
 
 #include <urlmon.h>
 
+#include "common/com/Unknown.h"
+
 namespace quorlin {
 
-class TBSCB : public IBindStatusCallback {
+// A new object is at count 0; the Release that reaches 0 destroys it.
+class TBSCB : public TUnknownOf<IBindStatusCallback> {
 public:
     TBSCB() = default;
     virtual ~TBSCB() = default;
     TBSCB(const TBSCB&) = delete;
     TBSCB& operator=(const TBSCB&) = delete;
-
-    // IUnknown: a new object is at count 0; the Release that reaches 0 destroys it.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     // IBindStatusCallback
     HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD reserved, IBinding* binding) override;
@@ -33,7 +31,7 @@ public:
     HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID iid, IUnknown* object) override;
 
 private:
-    volatile LONG FRefCount = 0;
+    void* FindInterface(REFIID iid) override;
 };
 
 }  // namespace quorlin

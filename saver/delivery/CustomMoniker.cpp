@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
+#include "common/com/ComPtr.h"
 #include "saver/delivery/BindStatusCallback.h"
 #include "saver/forms/ComObjectFactory.h"
-#include "saver/forms/ComPtr.h"
 #include "saver/forms/ComServer.h"
 
 namespace quorlin {

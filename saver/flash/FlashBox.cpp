@@ -147,27 +147,18 @@ void TFlashBox::GetVariantProp(DISPID id, VARIANT& value) {
     GetProperty(id, value);
 }
 
-HRESULT STDMETHODCALLTYPE TFlashBox::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IBindHost) *object = static_cast<IBindHost*>(this);
-    else if (iid == IID_IServiceProvider) *object = static_cast<IServiceProvider*>(this);
-    else if (iid == IID_ISimpleFrameSite) *object = static_cast<ISimpleFrameSite*>(this);
-    else if (iid == IID_IPropertyNotifySink) *object = static_cast<IPropertyNotifySink*>(this);
-    else if (iid == IID_IDispatch) *object = static_cast<IDispatch*>(this);
-    else if (iid == IID_IOleInPlaceFrame) *object = static_cast<IOleInPlaceFrame*>(this);
-    else if (iid == IID_IOleInPlaceSite) *object = static_cast<IOleInPlaceSite*>(this);
-    else if (iid == IID_IOleControlSite) *object = static_cast<IOleControlSite*>(this);
-    else if (iid == IID_IOleClientSite) *object = static_cast<IOleClientSite*>(this);
-    else return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
+void* TFlashBox::FindInterface(REFIID iid) {
+    if (iid == IID_IUnknown || iid == IID_IBindHost) return static_cast<IBindHost*>(this);
+    if (iid == IID_IServiceProvider) return static_cast<IServiceProvider*>(this);
+    if (iid == IID_ISimpleFrameSite) return static_cast<ISimpleFrameSite*>(this);
+    if (iid == IID_IPropertyNotifySink) return static_cast<IPropertyNotifySink*>(this);
+    if (iid == IID_IDispatch) return static_cast<IDispatch*>(this);
+    if (iid == IID_IOleInPlaceFrame) return static_cast<IOleInPlaceFrame*>(this);
+    if (iid == IID_IOleInPlaceSite) return static_cast<IOleInPlaceSite*>(this);
+    if (iid == IID_IOleControlSite) return static_cast<IOleControlSite*>(this);
+    if (iid == IID_IOleClientSite) return static_cast<IOleClientSite*>(this);
+    return nullptr;
 }
-
-// Plain counting: the box belongs to its owner component, never to its COM clients.
-ULONG STDMETHODCALLTYPE TFlashBox::AddRef() { return ++FRefCount; }
-
-ULONG STDMETHODCALLTYPE TFlashBox::Release() { return --FRefCount; }
 
 HRESULT STDMETHODCALLTYPE TFlashBox::QueryService(REFGUID, REFIID iid, void** object) {
     return QueryInterface(iid, object);

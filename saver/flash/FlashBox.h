@@ -17,8 +17,9 @@
 #include <memory>
 #include <string>
 
+#include "common/com/ComPtr.h"
+#include "common/com/Unknown.h"
 #include "player/control/api/ShockwaveFlash.h"
-#include "saver/forms/ComPtr.h"
 #include "saver/forms/Control.h"
 #include "saver/forms/Form.h"
 #include "saver/forms/Stream.h"
@@ -59,16 +60,11 @@ protected:
     virtual HRESULT SiteGetWindow(HWND* window) = 0;
 };
 
+// IUnknown is common/com's, counted only: the box belongs to its owner component, never to
+// its COM clients, so the last Release destroys nothing.
 class TFlashBox : public TWinControl,
-                  public IBindHost,
-                  public IServiceProvider,
-                  public ISimpleFrameSite,
-                  public IPropertyNotifySink,
-                  public IDispatch,
-                  public TInPlaceFrameWindow,
-                  public TInPlaceSiteWindow,
-                  public IOleControlSite,
-                  public IOleClientSite {
+                  public TUnknownOf<IBindHost, IServiceProvider, ISimpleFrameSite, IPropertyNotifySink, IDispatch,
+                                    TInPlaceFrameWindow, TInPlaceSiteWindow, IOleControlSite, IOleClientSite> {
 public:
     // Loads the control and sizes the box to the control's natural extent. Raises the
     // loader's errors and EOleSysError for a failed step; a half-built box is destroyed.
@@ -97,18 +93,13 @@ public:
     IShockwaveFlash* Flash() const { return FFlash.Get(); }
     // Whether the site is set up (the control has its IOleControl in the box).
     bool SiteInitialised() const { return static_cast<bool>(FOleControl); }
-    ULONG RefCount() const { return FRefCount; }
+    ULONG RefCount() const { return Count(); }
 
     // TWinControl
     void SetName(const std::string& name) override;
     void SetParent(TWinControl* parent) override;
     void SetBounds(int left, int top, int width, int height) override;
     bool PaletteChanged(bool foreground) override;
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     // IBindHost
     HRESULT STDMETHODCALLTYPE CreateMoniker(LPOLESTR name, IBindCtx* context, IMoniker** moniker,
@@ -193,6 +184,9 @@ protected:
     HRESULT FrameGetWindow(HWND* window) override;
     HRESULT SiteGetWindow(HWND* window) override;
 
+    void* FindInterface(REFIID iid) override;
+    void LastReleased() override {}
+
 private:
     void CreateInstance();
     void Teardown();
@@ -225,7 +219,6 @@ private:
 
     TComPtr<IOleObject> FOleObject;
     TComPtr<IShockwaveFlash> FFlash;
-    ULONG FRefCount = 0;
     TComPtr<IPersistStreamInit> FPersistStream;
     TComPtr<IOleControl> FOleControl;
     TComPtr<IDispatch> FControlDispatch;

@@ -1,6 +1,6 @@
 #pragma once
-// The base of the module's COM objects: one interlocked reference count for every interface
-// of the object, destruction by the Release that brings it to 0, and ISupportErrorInfo.
+// The base of the module's COM objects: the shared IUnknown of common/com, ISupportErrorInfo,
+// and the count of live objects that keeps a local server running.
 //
 // A class derives from TComObjectOf<its interfaces...> and overrides FindInterface to answer
 // its own interfaces before the base's. A new object starts at count 0; the creator's first
@@ -9,20 +9,17 @@
 #include <objbase.h>
 #include <oaidl.h>
 
+#include "common/com/Unknown.h"
+
 namespace quorlin {
 
 class TComServer;
 
-class TComObject : public ISupportErrorInfo {
+class TComObject : public TUnknownOf<ISupportErrorInfo> {
 public:
     TComObject() = default;
-    virtual ~TComObject();
-    TComObject(const TComObject&) = delete;
-    TComObject& operator=(const TComObject&) = delete;
+    ~TComObject() override;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     // S_OK for an interface the object implements, S_FALSE otherwise.
     HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
 
@@ -33,23 +30,14 @@ public:
     void CountWith(TComServer& server);
 
 protected:
-    // The interface pointer for iid, without a reference, or nullptr.
-    virtual void* FindInterface(REFIID iid);
+    void* FindInterface(REFIID iid) override;
 
 private:
-    volatile LONG FRefCount = 0;
     TComServer* FServer = nullptr;
 };
 
 // Joins the shared IUnknown to every interface the derived class adds.
 template <class... TInterfaces>
-class TComObjectOf : public TComObject, public TInterfaces... {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        return TComObject::QueryInterface(iid, object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return TComObject::AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return TComObject::Release(); }
-};
+using TComObjectOf = TUnknownJoin<TComObject, TInterfaces...>;
 
 }  // namespace quorlin

@@ -1,9 +1,7 @@
 #include "saver/forms/ComObjectFactory.h"
 
 #include <cstdio>
-#include <new>
 
-#include "saver/forms/ComPtr.h"
 #include "saver/forms/ComRegistry.h"
 #include "saver/forms/ComServer.h"
 
@@ -24,44 +22,14 @@ TComObjectFactory::TComObjectFactory(TComServer& server, TCreator creator, const
 
 TComObjectFactory::~TComObjectFactory() { FServer.RemoveFactory(this); }
 
-HRESULT STDMETHODCALLTYPE TComObjectFactory::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
-        *object = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE TComObjectFactory::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&FRefCount)); }
-
-ULONG STDMETHODCALLTYPE TComObjectFactory::Release() { return static_cast<ULONG>(InterlockedDecrement(&FRefCount)); }
-
-HRESULT STDMETHODCALLTYPE TComObjectFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    TComObject* instance = nullptr;
-    try {
-        instance = FCreator();
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
-    if (!instance) return E_UNEXPECTED;
+IUnknown* TComObjectFactory::NewObject() {
+    TComObject* instance = FCreator();
+    if (!instance) return nullptr;
     instance->CountWith(FServer);
-    // Holding the identity first makes a refused interface destroy the new object.
-    TComPtr<IUnknown> identity(instance->Identity());
-    return identity->QueryInterface(iid, object);
+    return instance->Identity();
 }
 
-HRESULT STDMETHODCALLTYPE TComObjectFactory::LockServer(BOOL lock) {
-    FServer.CountLock(lock != FALSE);
-    return S_OK;
-}
+void TComObjectFactory::LockModule(bool lock) { FServer.CountLock(lock); }
 
 std::string TComObjectFactory::ProgID() const { return FServer.ServerName() + "." + FClassName; }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The class factory of one COM class of the module: makes its objects, names the class in
-// the registry, and offers itself to COM as the class object.
+// the registry, and offers itself to COM as the class object. IClassFactory is common/com's;
+// the factory lives as long as its server's registration, whatever COM's count of it says.
 
 #include <objbase.h>
 
 #include <functional>
 #include <string>
 
+#include "common/com/ClassFactory.h"
 #include "saver/forms/ComObject.h"
 
 namespace quorlin {
@@ -21,7 +23,7 @@ enum class TClassInstancing {
 
 enum class TThreadingModel { tmSingle, tmApartment, tmFree, tmBoth, tmNeutral };
 
-class TComObjectFactory : public IClassFactory {
+class TComObjectFactory : public TClassFactory {
 public:
     // Makes a new object at count 0; may raise.
     using TCreator = std::function<TComObject*()>;
@@ -29,18 +31,9 @@ public:
     // Adds itself to the server's factories; removes itself when destroyed.
     TComObjectFactory(TComServer& server, TCreator creator, const CLSID& classId, std::string className,
                       std::string description, TClassInstancing instancing, TThreadingModel threadingModel);
-    virtual ~TComObjectFactory();
+    ~TComObjectFactory() override;
     TComObjectFactory(const TComObjectFactory&) = delete;
     TComObjectFactory& operator=(const TComObjectFactory&) = delete;
-
-    // IUnknown. The factory lives as long as its server's registration, so the count only
-    // tells how many references COM and its clients hold.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-    // IClassFactory
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override;
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override;
 
     const CLSID& ClassID() const { return FClassID; }
     const std::string& ClassName() const { return FClassName; }
@@ -58,6 +51,11 @@ public:
     void RegisterClassObject();
     void RevokeClassObject();
 
+protected:
+    IUnknown* NewObject() override;
+    void LockModule(bool lock) override;
+    void LastReleased() override {}
+
 private:
     TComServer& FServer;
     TCreator FCreator;
@@ -66,7 +64,6 @@ private:
     std::string FDescription;
     TClassInstancing FInstancing;
     TThreadingModel FThreadingModel;
-    volatile LONG FRefCount = 0;
     DWORD FRegister = 0;
 };
 

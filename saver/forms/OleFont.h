@@ -3,7 +3,7 @@
 
 #include <olectl.h>
 
-#include "saver/forms/ComPtr.h"
+#include "common/com/ComPtr.h"
 #include "saver/forms/Graphics.h"
 
 namespace quorlin {

@@ -1,5 +1,6 @@
 #include "saver/screen/Scrn.h"
 
+#include "common/text/ColorOrder.h"
 #include "saver/base/Logger.h"
 #include "saver/base/SaverState.h"
 #include "saver/base/SysUtils.h"
@@ -16,19 +17,12 @@ POINT StartCursorPos = {0, 0};
 
 namespace {
 
-const char kMainUrl[] = "http://main";
 const char kDesktopUrl[] = "http://desktop";
 
 // SPI_SETSCREENSAVERRUNNING wants somewhere to put the old state; nobody reads it.
 void SetSaverRunning(bool running) {
     UINT previous = 0;
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, running ? 1 : 0, &previous, 0);
-}
-
-// Settings hold a COLORREF (red lowest); the control takes 0x00RRGGBB.
-uint32_t FlashColor(TColorRef color) {
-    const uint32_t red = color & 0xFF, green = (color >> 8) & 0xFF, blue = (color >> 16) & 0xFF;
-    return red << 16 | green << 8 | blue;
 }
 
 }  // namespace
@@ -106,7 +100,7 @@ void TScrnFrm::FormShow() {
     FFlashBox->SetParent(this);
     FFlashBox->Align = TAlign::alClient;
     RealignClientControls();
-    FFlashBox->SetBackgroundColor(static_cast<int32_t>(FlashColor(FConfig->GetBackgroundColor())));
+    FFlashBox->SetBackgroundColor(static_cast<int32_t>(ColorrefToRgb(FConfig->GetBackgroundColor())));
     FFlashBox->SetFlashVars(FConfig->GetFlashVars());
     FFlashBox->OnGetStream = [this](TFlashBox* sender, const std::string& url, std::unique_ptr<TStream>& stream) {
         GetStream(sender, url, stream);
@@ -124,7 +118,7 @@ void TScrnFrm::FormShow() {
 
 void TScrnFrm::GetStream(TFlashBox*, const std::string& url, std::unique_ptr<TStream>& stream) {
     // Each stream goes once: the moniker that receives it frees it.
-    if (url == kMainUrl) {
+    if (url == kMainMovieUrl) {
         if (FMovieStream) stream = std::move(FMovieStream);
     } else if (url == kDesktopUrl) {
         if (FDesktopStream) stream = std::move(FDesktopStream);

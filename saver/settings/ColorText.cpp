@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/text/ColorOrder.h"
+
 namespace quorlin {
 
 namespace {
@@ -70,8 +72,7 @@ bool ParseColor(const std::string& text, TColorRef& color) {
         const std::string digits = trimmed.substr(1);
         uint64_t rgb = 0;
         if (digits.size() != 6 || !ParseHexDigits(digits, 0xFFFFFFull, rgb)) return false;
-        const uint32_t red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
-        color = red | (green << 8) | (blue << 16);
+        color = RgbToColorref(static_cast<uint32_t>(rgb));
         return true;
     }
     if (trimmed.empty()) return false;
@@ -83,7 +84,7 @@ bool ParseColor(const std::string& text, TColorRef& color) {
 
 std::string FormatColor(TColorRef color) {
     char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(ColorrefToRgb(color)));
     return text;
 }
 

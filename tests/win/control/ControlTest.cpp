@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/com/Unknown.h"
 #include "player/control/TypeLibrary.h"
 #include "player/control/api/ShockwaveFlash.h"
 #include "player/swf/ActionAssembler.h"
@@ -591,8 +592,9 @@ TEST_F(PlayerControlTest, ProvidesItsClassInformationAndEvents) {
 
 namespace {
 
-// A property bag as a page or a form keeps one: names to values.
-class TPropertyBag final : public IPropertyBag {
+// A property bag as a page or a form keeps one: names to values. It lives on the test's
+// stack: counting never frees it.
+class TPropertyBag final : public TUnknownOf<IPropertyBag> {
 public:
     ~TPropertyBag() {
         for (auto& [name, value] : Values) VariantClear(&value);
@@ -608,16 +610,6 @@ public:
         if (found == Values.end() || found->second.vt != VT_BSTR) return L"<none>";
         return found->second.bstrVal;
     }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IPropertyBag)) {
-            *object = static_cast<IPropertyBag*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE Read(LPCOLESTR name, VARIANT* value, IErrorLog*) override {
         const auto found = Values.find(name);
         if (found == Values.end()) return E_INVALIDARG;
@@ -629,6 +621,13 @@ public:
         return VariantCopy(&slot, value);
     }
     std::map<std::wstring, VARIANT> Values;
+
+private:
+    void* FindInterface(REFIID iid) override {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IPropertyBag)) return static_cast<IPropertyBag*>(this);
+        return nullptr;
+    }
+    void LastReleased() override {}
 };
 
 }  // namespace

@@ -15,25 +15,11 @@ std::string Narrow(const wchar_t* text) {
 }
 
 // A moniker over bytes in memory that delivers them in one synchronous notification.
-class TMemoryMoniker final : public IMoniker {
+class TMemoryMoniker final : public TUnknownOf<IMoniker> {
 public:
-    TMemoryMoniker(TTestSite* site, std::vector<uint8_t> bytes) : FSite(site), FBytes(std::move(bytes)) {}
+    TMemoryMoniker(TTestSite* site, std::vector<uint8_t> bytes)
+        : TUnknownJoin(kOwnedByCreator), FSite(site), FBytes(std::move(bytes)) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IMoniker)) {
-            *object = static_cast<IMoniker*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefCount; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG count = --FRefCount;
-        if (count == 0) delete this;
-        return count;
-    }
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE IsDirty() override { return S_FALSE; }
     HRESULT STDMETHODCALLTYPE Load(IStream*) override { return E_NOTIMPL; }
@@ -86,7 +72,11 @@ public:
     HRESULT STDMETHODCALLTYPE IsSystemMoniker(DWORD*) override { return E_NOTIMPL; }
 
 private:
-    ULONG FRefCount = 1;
+    void* FindInterface(REFIID iid) override {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IMoniker)) return static_cast<IMoniker*>(this);
+        return nullptr;
+    }
+
     TTestSite* FSite;
     std::vector<uint8_t> FBytes;
 };
@@ -102,28 +92,20 @@ size_t TTestSite::IndexOf(const std::string& call) const {
     return it == Calls.end() ? std::string::npos : static_cast<size_t>(it - Calls.begin());
 }
 
-HRESULT STDMETHODCALLTYPE TTestSite::QueryInterface(REFIID iid, void** object) {
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleClientSite)) {
-        *object = static_cast<IOleClientSite*>(this);
-    } else if (IsEqualIID(iid, IID_IOleWindow) || IsEqualIID(iid, IID_IOleInPlaceSite)) {
-        *object = static_cast<IOleInPlaceSite*>(this);
-    } else if (OffersSiteEx && IsEqualIID(iid, IID_IOleInPlaceSiteEx)) {
-        *object = static_cast<IOleInPlaceSiteEx*>(this);
-    } else if (IsEqualIID(iid, IID_IOleControlSite)) {
-        *object = static_cast<IOleControlSite*>(this);
-    } else if (IsEqualIID(iid, IID_IOleInPlaceUIWindow) || IsEqualIID(iid, IID_IOleInPlaceFrame)) {
-        *object = static_cast<IOleInPlaceFrame*>(this);
-    } else if (IsEqualIID(iid, IID_IDispatch)) {
-        *object = static_cast<IDispatch*>(this);
-    } else if (IsEqualIID(iid, IID_IServiceProvider)) {
-        *object = static_cast<IServiceProvider*>(this);
-    } else if (IsEqualIID(iid, IID_IBindHost)) {
-        *object = static_cast<IBindHost*>(this);
-    } else {
-        *object = nullptr;
-        return E_NOINTERFACE;
+void* TTestSite::FindInterface(REFIID iid) {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleClientSite)) return static_cast<IOleClientSite*>(this);
+    if (IsEqualIID(iid, IID_IOleWindow) || IsEqualIID(iid, IID_IOleInPlaceSite)) {
+        return static_cast<IOleInPlaceSite*>(this);
     }
-    return S_OK;
+    if (OffersSiteEx && IsEqualIID(iid, IID_IOleInPlaceSiteEx)) return static_cast<IOleInPlaceSiteEx*>(this);
+    if (IsEqualIID(iid, IID_IOleControlSite)) return static_cast<IOleControlSite*>(this);
+    if (IsEqualIID(iid, IID_IOleInPlaceUIWindow) || IsEqualIID(iid, IID_IOleInPlaceFrame)) {
+        return static_cast<IOleInPlaceFrame*>(this);
+    }
+    if (IsEqualIID(iid, IID_IDispatch)) return static_cast<IDispatch*>(this);
+    if (IsEqualIID(iid, IID_IServiceProvider)) return static_cast<IServiceProvider*>(this);
+    if (IsEqualIID(iid, IID_IBindHost)) return static_cast<IBindHost*>(this);
+    return nullptr;
 }
 
 HRESULT STDMETHODCALLTYPE TTestSite::GetMoniker(DWORD, DWORD, IMoniker** moniker) {

@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "common/com/Unknown.h"
+
 namespace quorlin::testing {
 
-class TTestSite final : public IOleClientSite,
-                        public IOleInPlaceSiteEx,
-                        public IOleControlSite,
-                        public IOleInPlaceFrame,
-                        public IDispatch,
-                        public IServiceProvider,
-                        public IBindHost {
+// The site lives on the test's stack: counting never frees it.
+class TTestSite final : public TUnknownOf<IOleClientSite, IOleInPlaceSiteEx, IOleControlSite, IOleInPlaceFrame,
+                                          IDispatch, IServiceProvider, IBindHost> {
 public:
     explicit TTestSite(HWND window);
 
@@ -40,11 +38,6 @@ public:
 
     bool Called(const std::string& call) const;
     size_t IndexOf(const std::string& call) const;  // npos when not called
-
-    // IUnknown: the site lives on the test's stack; counting never frees it.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
 
     // IOleClientSite
     HRESULT STDMETHODCALLTYPE SaveObject() override { return E_NOTIMPL; }
@@ -130,6 +123,9 @@ public:
     void NoteBind(IBindCtx* context);
 
 private:
+    void* FindInterface(REFIID iid) override;
+    void LastReleased() override {}
+
     HWND FWindow;
 };
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/com/ComPtr.h"
 #include "saver/delivery/BindStatusCallback.h"
-#include "saver/forms/ComPtr.h"
 
 using namespace quorlin;
 

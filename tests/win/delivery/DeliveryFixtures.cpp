@@ -25,15 +25,11 @@ private:
 
 }  // namespace
 
-HRESULT STDMETHODCALLTYPE TRecordingCallback::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
+void* TRecordingCallback::FindInterface(REFIID iid) {
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IBindStatusCallback)) {
-        *object = static_cast<IBindStatusCallback*>(this);
-        AddRef();
-        return S_OK;
+        return static_cast<IBindStatusCallback*>(this);
     }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return nullptr;
 }
 
 HRESULT STDMETHODCALLTYPE TRecordingCallback::OnStartBinding(DWORD reserved, IBinding* binding) {

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "saver/forms/ComPtr.h"
+#include "common/com/ComPtr.h"
+#include "common/com/Unknown.h"
 #include "saver/forms/MemoryStream.h"
 
 namespace quorlin::testing {
 
-// A callback of the test, on the stack: its count shows the references others hold.
-class TRecordingCallback : public IBindStatusCallback {
+// A callback of the test, on the stack: its count shows the references others hold, and
+// the last Release frees nothing.
+class TRecordingCallback : public TUnknownOf<IBindStatusCallback> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&RefCount)); }
-    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&RefCount)); }
+    ULONG RefCount() const { return Count(); }
 
     HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD reserved, IBinding* binding) override;
     HRESULT STDMETHODCALLTYPE GetPriority(LONG* priority) override;
@@ -29,7 +29,6 @@ public:
     HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD flags, DWORD size, FORMATETC* format, STGMEDIUM* medium) override;
     HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID iid, IUnknown* object) override;
 
-    volatile LONG RefCount = 0;
     HRESULT StartResult = S_OK;
     // One line a call: "OnStartBinding 0", "OnDataAvailable 5 <size> stat=<size of the medium's stream>",
     // "OnStopBinding 1 null", or the bare name of any other method.
@@ -37,6 +36,10 @@ public:
     IBinding* Binding = nullptr;
     FORMATETC Format = {};
     STGMEDIUM Medium = {};
+
+private:
+    void* FindInterface(REFIID iid) override;
+    void LastReleased() override {}
 };
 
 // A memory stream that reports its end, and can lie about its size or fail to read.

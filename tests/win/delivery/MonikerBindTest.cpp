@@ -47,7 +47,7 @@ TEST(TCustomMonikerBind, DeliversACopyInOneNotificationFramedByStartAndStop) {
         SCOPED_TRACE(n);
         const std::string bytes = Bytes(n);
         TBindSetup setup(bytes);
-        const LONG callbackRefs = setup.Callback.RefCount;
+        const ULONG callbackRefs = setup.Callback.RefCount();
         TComPtr<IStream> stream;
         ASSERT_EQ(setup.Bind(stream), S_OK);
 
@@ -70,7 +70,7 @@ TEST(TCustomMonikerBind, DeliversACopyInOneNotificationFramedByStartAndStop) {
 
         EXPECT_EQ(StreamPosition(stream.Get()), 0u);
         EXPECT_EQ(ReadAll(stream.Get()), bytes);
-        EXPECT_EQ(setup.Callback.RefCount, callbackRefs) << "the moniker keeps no reference to the callback";
+        EXPECT_EQ(setup.Callback.RefCount(), callbackRefs) << "the moniker keeps no reference to the callback";
         EXPECT_EQ(RegisteredCallback(setup.Context.Get()).Get(), &setup.Callback)
             << "the bind context holds the caller's callback again";
     }
@@ -134,12 +134,12 @@ TEST(TCustomMonikerBind, FailuresGiveEFailWithoutFurtherNotifications) {
         setup.Source->ExtraSize = c.extraSize;
         setup.Source->ReadRaises = c.readRaises;
         setup.Callback.StartResult = c.startResult;
-        const LONG callbackRefs = setup.Callback.RefCount;
+        const ULONG callbackRefs = setup.Callback.RefCount();
 
         TComPtr<IStream> stream;
         EXPECT_EQ(setup.Bind(stream), E_FAIL);
         EXPECT_EQ(setup.Callback.Calls, c.calls);
-        EXPECT_EQ(setup.Callback.RefCount, callbackRefs) << "every reference to the callback is released";
+        EXPECT_EQ(setup.Callback.RefCount(), callbackRefs) << "every reference to the callback is released";
         EXPECT_EQ(RegisteredCallback(setup.Context.Get()).Get(), c.registerCallback ? &setup.Callback : nullptr)
             << "the bind context ends as it began";
     }

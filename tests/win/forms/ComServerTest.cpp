@@ -8,9 +8,9 @@
 
 #include <optional>
 
+#include "common/com/ComPtr.h"
 #include "saver/delivery/CustomMoniker.h"
 #include "saver/forms/ComObjectFactory.h"
-#include "saver/forms/ComPtr.h"
 #include "saver/forms/ComRegistry.h"
 #include "saver/forms/ComServer.h"
 #include "saver/forms/Halt.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "saver/forms/ComPtr.h"
+#include "common/com/ComPtr.h"
 #include "saver/forms/FileStream.h"
 #include "saver/forms/MemoryStream.h"
 #include "saver/forms/ResourceStream.h"

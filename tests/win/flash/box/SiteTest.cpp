@@ -5,8 +5,8 @@
 
 #include <functional>
 
+#include "common/com/ComPtr.h"
 #include "saver/forms/ComErrors.h"
-#include "saver/forms/ComPtr.h"
 #include "tests/win/flash/box/FlashBoxFixture.h"
 
 using namespace quorlin;

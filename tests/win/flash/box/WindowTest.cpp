@@ -1,9 +1,9 @@
 // The box and the control's window: activation and adoption, messages on their way to
 // the control, sizes in HIMETRIC, and the notifications of a parent's font.
 
-#include "saver/forms/ComErrors.h"
+#include "common/com/ComPtr.h"
 #include "saver/forms/Application.h"
-#include "saver/forms/ComPtr.h"
+#include "saver/forms/ComErrors.h"
 #include "tests/win/flash/box/FlashBoxFixture.h"
 #include "tests/win/support/RealInput.h"
 

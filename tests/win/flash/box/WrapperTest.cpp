@@ -3,8 +3,8 @@
 
 #include <functional>
 
+#include "common/com/ComPtr.h"
 #include "saver/forms/ComErrors.h"
-#include "saver/forms/ComPtr.h"
 #include "saver/forms/MemoryStream.h"
 #include "tests/win/flash/box/FlashBoxFixture.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the control plays: the movie on the system's clock, drawn into a back buffer at
-// the window's size. Keeps the Windows side apart from the portable player.
+// What the control plays: the stage's movie playback on the system's clock, drawn into the
+// control's back buffer at the window's size. Keeps the Windows side apart from the portable
+// player.
 
 #include <cstdint>
 #include <memory>
@@ -25,10 +26,10 @@ struct TFrameBuffer {
     std::vector<uint32_t> Pixels;
 };
 
-class TPlayback {
+class TBufferedMovie {
 public:
     // Reads the movie and sets its variables; bytes that are not a movie raise an error.
-    TPlayback(std::span<const uint8_t> bytes, const std::string& flashVars);
+    TBufferedMovie(std::span<const uint8_t> bytes, const std::string& flashVars);
 
     int StageWidth() const { return FMovie->StageWidth(); }
     int StageHeight() const { return FMovie->StageHeight(); }

@@ -1,13 +1,12 @@
-#include "player/control/Playback.h"
+#include "player/control/BufferedMovie.h"
 
 #include <string>
+
+#include "player/render/Pixmap.h"
 
 namespace quorlin::control {
 
 namespace {
-
-constexpr int kMaxWidth = 7680;
-constexpr int kMaxHeight = 4320;
 
 // Scale mode names are ASCII; anything else is not a name the player knows.
 std::string AsciiName(const std::wstring& text) {
@@ -18,12 +17,12 @@ std::string AsciiName(const std::wstring& text) {
 
 }  // namespace
 
-TPlayback::TPlayback(std::span<const uint8_t> bytes, const std::string& flashVars)
+TBufferedMovie::TBufferedMovie(std::span<const uint8_t> bytes, const std::string& flashVars)
     : FMovie(std::make_unique<render::TMoviePlayback>(bytes, flashVars, FClock)) {}
 
-std::vector<TPixelRect> TPlayback::Render(TFrameBuffer& buffer, int width, int height, const std::wstring& scale,
-                                          std::optional<uint32_t> background) {
-    if (width <= 0 || height <= 0 || width > kMaxWidth || height > kMaxHeight) {
+std::vector<TPixelRect> TBufferedMovie::Render(TFrameBuffer& buffer, int width, int height, const std::wstring& scale,
+                                               std::optional<uint32_t> background) {
+    if (width <= 0 || height <= 0 || width > render::TPixmap::kMaxWidth || height > render::TPixmap::kMaxHeight) {
         buffer = TFrameBuffer{};
         return {};
     }

@@ -1,5 +1,6 @@
 #pragma once
 // An owning reference to a COM interface: released by the destructor on every path.
+// Copies add a reference, moves hand theirs over.
 
 #include <objbase.h>
 
@@ -49,10 +50,24 @@ public:
     }
     void** PutVoid() { return reinterpret_cast<void**>(Put()); }
 
+    // Asks for another interface of the same object into target; E_POINTER when empty.
     template <class U>
     HRESULT As(TComPtr<U>& target) const {
+        return As(__uuidof(U), target);
+    }
+    // The same for an interface known by its IID alone (a dispinterface, an IID of ours).
+    template <class U>
+    HRESULT As(REFIID iid, TComPtr<U>& target) const {
+        target.Reset();
         if (!FPointer) return E_POINTER;
-        return FPointer->QueryInterface(__uuidof(U), target.PutVoid());
+        return FPointer->QueryInterface(iid, target.PutVoid());
+    }
+    // The other interface, or an empty pointer when the object has none.
+    template <class U>
+    TComPtr<U> As(REFIID iid) const {
+        TComPtr<U> target;
+        As(iid, target);
+        return target;
     }
 
 private:
