@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "saver/base/CommandLine.h"
-#include "saver/base/SysUtils.h"
 #include "saver/forms/Application.h"
 #include "saver/forms/ComInit.h"
 #include "saver/forms/Halt.h"

@@ -1,6 +1,8 @@
 #include "saver/base/Param.h"
 
 #include "saver/base/CommandLine.h"
+#include "saver/base/FormatText.h"
+#include "saver/base/TextCase.h"
 
 namespace quorlin {
 

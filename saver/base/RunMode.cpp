@@ -1,6 +1,7 @@
 #include "saver/base/RunMode.h"
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/IntegerText.h"
+#include "saver/base/TextCase.h"
 
 namespace quorlin {
 

@@ -2,7 +2,8 @@
 // giving it back, routing messages (keys, reflected messages, painting), UI activation
 // with the form, and sizes between pixels and HIMETRIC.
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
+#include "saver/base/FormatText.h"
 #include "saver/flash/FlashBox.h"
 #include "saver/forms/Application.h"
 #include "saver/forms/ComErrors.h"

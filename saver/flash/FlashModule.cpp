@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
+#include "saver/base/FormatText.h"
 #include "saver/forms/FileStream.h"
 #include "saver/forms/ResourceStream.h"
 

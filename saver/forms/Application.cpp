@@ -1,6 +1,6 @@
 #include "saver/forms/Application.h"
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
 #include "saver/forms/Stream.h"
 
 namespace quorlin {

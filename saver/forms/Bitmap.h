@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
 #include "saver/forms/Graphics.h"
 
 namespace quorlin {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
 
 namespace quorlin {
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "saver/base/Exception.h"
 #include "saver/forms/ComRegistry.h"
 #include "saver/forms/ComServer.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
 
 namespace quorlin {
 

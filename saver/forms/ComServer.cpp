@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "saver/base/CommandLine.h"
+#include "saver/base/TextCase.h"
 #include "saver/forms/Application.h"
 #include "saver/forms/ComObjectFactory.h"
 #include "saver/forms/ComRegistry.h"

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
+#include "saver/base/FormatText.h"
 #include "saver/forms/Application.h"
 #include "saver/forms/Form.h"
 

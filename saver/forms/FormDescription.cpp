@@ -2,7 +2,9 @@
 
 #include <cctype>
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
+#include "saver/base/FormatText.h"
+#include "saver/base/IntegerText.h"
 
 namespace quorlin {
 

@@ -4,7 +4,8 @@
 
 #include <map>
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
+#include "saver/base/FormatText.h"
 #include "saver/forms/Scaling.h"
 #include "saver/forms/StdControls.h"
 

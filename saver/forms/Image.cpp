@@ -1,6 +1,7 @@
 #include "saver/forms/Image.h"
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
+#include "saver/base/FormatText.h"
 
 namespace quorlin {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
 
 namespace quorlin {
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
+#include "saver/base/FormatText.h"
 #include "saver/forms/Graphics.h"
 
 namespace quorlin {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "saver/base/CommandLine.h"
-#include "saver/base/SysUtils.h"
+#include "saver/base/IntegerText.h"
 
 namespace quorlin {
 

@@ -2,7 +2,8 @@
 
 #include <map>
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
+#include "saver/base/FormatText.h"
 
 namespace quorlin {
 

@@ -3,7 +3,6 @@
 #include "common/text/ColorOrder.h"
 #include "saver/base/Logger.h"
 #include "saver/base/SaverState.h"
-#include "saver/base/SysUtils.h"
 #include "saver/delivery/DesktopSnapshot.h"
 #include "saver/flash/FlashBox.h"
 #include "saver/forms/Application.h"

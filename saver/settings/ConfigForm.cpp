@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "saver/base/ShellOpen.h"
-#include "saver/base/SysUtils.h"
+#include "saver/base/FormatText.h"
 #include "saver/forms/Scaling.h"
 
 namespace quorlin {

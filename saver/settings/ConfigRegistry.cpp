@@ -1,6 +1,7 @@
 // The features' registry form under HKEY_CURRENT_USER.
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
+#include "saver/base/FormatText.h"
 #include "saver/forms/Registry.h"
 #include "saver/settings/Config.h"
 

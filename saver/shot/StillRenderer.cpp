@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "saver/base/Exception.h"
 #include "saver/flash/FlashBox.h"
 #include "saver/forms/Bitmap.h"
 #include "saver/forms/JpegImage.h"

@@ -1,3 +1,5 @@
+#include "saver/base/Exception.h"
+#include "saver/base/IntegerText.h"
 #include "saver/base/Param.h"
 
 #include <gtest/gtest.h>

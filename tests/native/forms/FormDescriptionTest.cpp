@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
 #include "saver/forms/FormDescription.h"
 
 using namespace quorlin;

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
 #include "saver/forms/Application.h"
 #include "tests/win/support/ChildProcess.h"
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
 #include "saver/forms/FormReader.h"
 #include "saver/forms/StdControls.h"
 #include "tests/win/support/DialogWatcher.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "saver/base/SysUtils.h"
+#include "saver/base/Exception.h"
 #include "saver/forms/Registry.h"
 #include "saver/settings/Config.h"
 #include "tests/win/support/RegistryBackup.h"

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "common/com/ComPtr.h"
+#include "saver/base/Exception.h"
 #include "saver/forms/ComErrors.h"
 #include "saver/forms/MemoryStream.h"
 #include "tests/win/flash/box/FlashBoxFixture.h"

@@ -1,35 +1,12 @@
-#include "saver/base/SysUtils.h"
+#include "saver/base/IntegerText.h"
+
+#include "saver/base/Exception.h"
+#include "saver/base/FormatText.h"
 
 #include <cctype>
-#include <initializer_list>
 #include <limits>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace quorlin {
-
-std::string FormatText(const std::string& format, std::initializer_list<std::string> args) {
-    std::string out;
-    auto next = args.begin();
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == 's') {
-                if (next != args.end()) out += *next++;
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
-}
 
 namespace {
 
@@ -125,22 +102,6 @@ int64_t StrToInt64(const std::string& text) {
     int64_t value = 0;
     if (!TryStrToInt64(text, value)) RaiseNotInteger(text);
     return value;
-}
-
-std::string LowerCaseAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-#ifdef _WIN32
-    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
-                          static_cast<int>(b.size())) == CSTR_EQUAL;
-#else
-    return LowerCaseAscii(a) == LowerCaseAscii(b);
-#endif
 }
 
 }  // namespace quorlin
