@@ -209,6 +209,7 @@ TObject* InstallMovieClip(TMachine& m) {
                            return TValue();
                        });
     InstallDisplayList(m, proto);
+    InstallDrawing(m, proto);
     return proto;
 }
 

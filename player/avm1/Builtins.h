@@ -18,6 +18,7 @@ void InstallError(TMachine& m);    // Error, for throw new Error(...)
 TObject* InstallDate(TMachine& m);
 void InstallGlobals(TMachine& m);     // parseInt, parseFloat, isNaN, isFinite, escape, unescape
 TObject* InstallMovieClip(TMachine& m);
+void InstallDrawing(TMachine& m, TObject* movieClip);  // the drawing API on MovieClip.prototype
 void InstallBroadcaster(TMachine& m);  // AsBroadcaster
 void InstallColor(TMachine& m);
 void InstallStage(TMachine& m);

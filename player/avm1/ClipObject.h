@@ -8,6 +8,7 @@
 #include "player/geom/Matrix.h"
 #include "player/swf/ActionCode.h"
 #include "player/swf/ColorTransform.h"
+#include "player/swf/ShapeStyles.h"
 
 #include <optional>
 #include <string>
@@ -82,6 +83,15 @@ public:
     virtual geom::TMatrix Matrix() { return {}; }
     virtual void SetMatrix(const geom::TMatrix& matrix) {}
     virtual geom::TMatrix ConcatenatedMatrix() { return {}; }
+    // The drawing API: the shape a script draws in the clip, below its children. Points in
+    // the clip's pixels; a fill or line of none ends the fill or draws later edges bare.
+    virtual void DrawMoveTo(double x, double y) {}
+    virtual void DrawLineTo(double x, double y) {}
+    virtual void DrawCurveTo(double controlX, double controlY, double x, double y) {}
+    virtual void DrawBeginFill(const std::optional<swf::TFillStyle>& fill) {}
+    virtual void DrawEndFill() {}
+    virtual void DrawLineStyle(const std::optional<swf::TLineStyle>& line) {}
+    virtual void DrawClear() {}
     // The length of the movie the clip plays in; the movie arrives whole, so it is also
     // what getBytesLoaded gives.
     virtual double BytesTotal() { return 0; }

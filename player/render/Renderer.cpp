@@ -40,13 +40,14 @@ void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColo
     visible.Add(float(cull.X1), float(cull.Y1));
     visible.Grow(pen + 2 * kBoundsMargin);
 
+    const TFillRule rule = shape.EvenOdd ? TFillRule::EvenOdd : TFillRule::NonZero;
     auto add = [&](TPath path, std::unique_ptr<TPaint> paint, float width) {
         if (!paint || path.IsEmpty()) return;
         TBoundsF b = path.Bounds();
         b.Grow(kBoundsMargin);
         TRect bounds = Intersect(width > 0 ? TStroker::Bounds(path, width) : PixelBounds(b), cull);
         if (bounds.IsEmpty()) return;
-        passes.push_back(TPreparedPass{std::move(path), std::move(paint), width, bounds});
+        passes.push_back(TPreparedPass{std::move(path), std::move(paint), width, bounds, rule});
     };
     std::vector<TPath> fills = FillPaths(shape, m, &visible, pointsLeft);
     for (size_t i = 0; i < fills.size(); ++i) add(std::move(fills[i]), MakeFillPaint(shape.Fills[i], m, t), -1);
@@ -60,7 +61,7 @@ void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColo
 void TRenderer::Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip) {
     if (Intersect(pass.Bounds, clip).IsEmpty()) return;
     if (pass.StrokeWidth < 0)
-        FillPath(target, pass.Path, *pass.Paint, TFillRule::NonZero, clip);
+        FillPath(target, pass.Path, *pass.Paint, pass.Rule, clip);
     else
         FStroker.Draw(target, pass.Path, pass.StrokeWidth, *pass.Paint, clip);
 }

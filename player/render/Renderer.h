@@ -4,6 +4,7 @@
 // transform, all nesting already concatenated, invisible objects left out).
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "player/render/ColorTransform.h"
@@ -25,6 +26,8 @@ struct TDrawItem {
     // whose Mask names the same group (0 for an item no mask clips).
     uint64_t Mask = 0;
     bool IsMask = false;
+    // Keeps a shape made for this frame alive while the item is, when no cache does.
+    std::shared_ptr<const void> Holds = nullptr;
 };
 
 // How a line style's width in twips turns into pixels under a matrix: the mean of the
@@ -62,6 +65,7 @@ private:
         std::unique_ptr<TPaint> Paint;
         float StrokeWidth = -1;  // below zero for a fill
         TRect Bounds;
+        TFillRule Rule = TFillRule::NonZero;
     };
     // The passes of a shape that can touch cull; its points are taken from pointsLeft.
     static void Prepare(const TShape& shape, const geom::TMatrix& m, const TColorTransform& t, const TRect& cull,

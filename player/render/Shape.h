@@ -56,6 +56,9 @@ struct TShape {
     std::vector<TFillStyle> Fills;
     std::vector<TLineStyle> Lines;
     std::vector<TShapeEdge> Edges;
+    // A file's shapes fill non-zero; a script's drawing fills even-odd, so that an outline
+    // drawn over itself inside one fill leaves a hole.
+    bool EvenOdd = false;
 };
 
 // The outline of fill style index (1-based) in pixels: its edges flattened after the

@@ -228,6 +228,7 @@ bool HitsContent(const TDisplayObject& object, double x, double y) {
         const swf::TDefineShape* shape = object.Character().Shape();
         return Contains(object.LocalBounds(), x, y) && (!shape || ShapeContains(*shape, x, y));
     }
+    if (const TDrawing* drawing = sprite->Drawing(); drawing && drawing->FillContains(x, y)) return true;
     for (const auto& [depth, child] : sprite->Children()) {
         const std::optional<geom::TMatrix> inverse = child->Matrix().Inverse();
         if (!child->Visible() || !inverse) continue;
@@ -289,3 +290,4 @@ void TRuntimeClip::SetColorTransform(const swf::TColorTransform& transform) {
 }
 
 }  // namespace quorlin::runtime
+

@@ -6,6 +6,7 @@
 
 #include "player/avm1/ClipObject.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace quorlin::runtime {
 class TScripts;
 class TDisplayObject;
 class TSpriteInstance;
+class TDrawing;
 struct TCharacter;
 
 class TRuntimeClip : public avm1::TClipObject {
@@ -53,12 +55,21 @@ public:
     void SetMatrix(const geom::TMatrix& matrix) override;
     geom::TMatrix ConcatenatedMatrix() override;
     double BytesTotal() override;
+    void DrawMoveTo(double x, double y) override;
+    void DrawLineTo(double x, double y) override;
+    void DrawCurveTo(double controlX, double controlY, double x, double y) override;
+    void DrawBeginFill(const std::optional<swf::TFillStyle>& fill) override;
+    void DrawEndFill() override;
+    void DrawLineStyle(const std::optional<swf::TLineStyle>& line) override;
+    void DrawClear() override;
 
     // A script's depth 0 is this depth of the display list; the timeline's lie below.
     static constexpr int kDepthOffset = 16384;
 
 private:
     TSpriteInstance* Sprite() const;
+    // An edit of the clip's drawing; nothing for a clip that has left the display list.
+    void Draw(const std::function<void(TDrawing&)>& edit);
     // A new clip of the character placed in parent, as the methods that make clips do.
     avm1::TClipObject* Made(TSpriteInstance& parent, const TCharacter& character, const std::string& name, int depth);
 

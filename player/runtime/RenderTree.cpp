@@ -23,7 +23,8 @@ TColorMatrix TColorMatrix::operator*(const TColorMatrix& inner) const {
 }
 
 bool TRenderItem::SameLook(const TRenderItem& o) const {
-    return Character == o.Character && Matrix == o.Matrix && ColorTransform == o.ColorTransform &&
+    return Character == o.Character && Drawing == o.Drawing && DrawingRevision == o.DrawingRevision &&
+           Matrix == o.Matrix && ColorTransform == o.ColorTransform &&
            Visible == o.Visible && ClipDepth == o.ClipDepth && MaskKey == o.MaskKey && MaskedBy == o.MaskedBy;
 }
 
@@ -37,7 +38,27 @@ struct TContext {
     std::vector<uint64_t> MaskedBy;
 };
 
+// What scripts drew in the sprite, placed as the sprite is.
+void CollectDrawing(const TSpriteInstance& sprite, const TContext& context, std::vector<TRenderItem>& out) {
+    const TDrawing* drawing = sprite.Drawing();
+    if (!drawing || drawing->Empty()) return;
+    TRenderItem item;
+    item.Key = sprite.Key();
+    item.Drawing = drawing;
+    item.DrawingRevision = drawing->Revision();
+    item.Matrix = context.Matrix;
+    item.ColorTransform = context.Color;
+    item.Visible = context.Visible;
+    item.ClipDepth = sprite.ClipDepth();
+    item.Depth = sprite.Depth();
+    item.ParentKey = sprite.Parent() ? sprite.Parent()->Key() : sprite.Key();
+    item.MaskKey = context.MaskKey;
+    item.MaskedBy = context.MaskedBy;
+    out.push_back(std::move(item));
+}
+
 void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector<TRenderItem>& out) {
+    CollectDrawing(sprite, context, out);
     // The masks of this display list still open: key and the last depth they clip.
     std::vector<std::pair<uint64_t, int>> open;
     for (const auto& [depth, child] : sprite.Children()) {

@@ -13,6 +13,7 @@
 namespace quorlin::runtime {
 
 class TDisplayObject;
+class TDrawing;
 class TSpriteInstance;
 
 // A colour transform in floating point, so that nested ones multiply without rounding:
@@ -32,6 +33,9 @@ struct TRenderItem {
 
     uint64_t Key = 0;  // the display object's, stable while it lives
     const TCharacter* Character = nullptr;
+    // Or the shape scripts drew in a sprite (Key is the sprite's), and its revision.
+    const TDrawing* Drawing = nullptr;
+    uint64_t DrawingRevision = 0;
     geom::TMatrix Matrix;            // character space to stage twips
     TColorMatrix ColorTransform;
     bool Visible = true;       // the object's and all its parents'
@@ -50,7 +54,7 @@ struct TRenderItem {
 };
 
 // Shapes, bitmaps and other drawables of the tree, children of a sprite in depth order at
-// the sprite's place. Sprites themselves draw nothing and are not listed.
+// the sprite's place. A sprite is listed only for what scripts drew in it, below its children.
 std::vector<TRenderItem> CollectRenderItems(const TSpriteInstance& root);
 
 struct TFrameChanges {

@@ -16,7 +16,7 @@ constexpr int kChordsPerCurve = 16;
 // whichever side of its edges it lies on once fill 0 edges count reversed.
 class TWinding {
 public:
-    TWinding(double x, double y) : FX(x), FY(y) {}
+    TWinding(double x, double y, bool evenOdd) : FX(x), FY(y), FEvenOdd(evenOdd) {}
 
     void Segment(double x0, double y0, double x1, double y1, const swf::TShapeEdge& edge) {
         // Half-open in y, so that a ray through a vertex counts it once.
@@ -31,21 +31,25 @@ public:
 
     bool Inside() const {
         for (const auto& [style, count] : FCounts)
-            if (count != 0) return true;
+            if (FEvenOdd ? count % 2 != 0 : count != 0) return true;
         return false;
     }
 
 private:
     double FX, FY;
+    bool FEvenOdd;
     std::map<std::pair<size_t, uint32_t>, int> FCounts;
 };
 
 }  // namespace
 
 bool ShapeContains(const swf::TDefineShape& shape, double x, double y) {
-    const swf::TShapeGeometry geometry = swf::ShapeEdges(shape);
-    TWinding winding(x, y);
-    for (const swf::TShapeEdge& e : geometry.Edges) {
+    return EdgesContain(swf::ShapeEdges(shape).Edges, x, y, false);
+}
+
+bool EdgesContain(const std::vector<swf::TShapeEdge>& edges, double x, double y, bool evenOdd) {
+    TWinding winding(x, y, evenOdd);
+    for (const swf::TShapeEdge& e : edges) {
         if (!e.FillStyle0 && !e.FillStyle1) continue;
         if (!e.Curved) {
             winding.Segment(e.X0, e.Y0, e.X1, e.Y1, e);

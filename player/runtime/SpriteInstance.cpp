@@ -54,8 +54,16 @@ TDisplayObject* TSpriteInstance::ChildByName(const std::string& name) const {
 
 TBounds TSpriteInstance::LocalBounds() const {
     TBounds b;
+    if (FDrawing) b.Include(FDrawing->Bounds());
     for (const auto& [depth, child] : FChildren) b.Include(child->BoundsInParent());
     return b;
+}
+
+void TSpriteInstance::EditDrawing(const std::function<void(TDrawing&)>& edit) {
+    if (!FDrawing) FDrawing = std::make_unique<TDrawing>();
+    const uint64_t before = FDrawing->Revision();
+    edit(*FDrawing);
+    if (FDrawing->Revision() != before) Changed();
 }
 
 void TSpriteInstance::EnterFirstFrame() {

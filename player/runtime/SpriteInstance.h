@@ -3,8 +3,10 @@
 // and its playhead, and applies its frames' display changes as the playhead passes them.
 
 #include "player/runtime/DisplayObject.h"
+#include "player/runtime/Drawing.h"
 #include "player/runtime/Timeline.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +40,12 @@ public:
     TDisplayObject* ChildByName(const std::string& name) const;
 
     TBounds LocalBounds() const override;
+
+    // The shape scripts draw in the clip, below its children; nullptr until one draws.
+    const TDrawing* Drawing() const { return FDrawing.get(); }
+    // An edit of that shape, the drawing made first when there is none; the picture is
+    // marked changed when the edit changed what it shows.
+    void EditDrawing(const std::function<void(TDrawing&)>& edit);
 
     // What scripts do to the display list. PlaceClip puts a new sprite of the character
     // at a depth, in place of what is there, and leaves it to scripts: it enters its
@@ -77,6 +85,7 @@ private:
     bool FPlaying = true;
     uint64_t FBornInTick;
     std::map<int, std::shared_ptr<TDisplayObject>> FChildren;
+    std::unique_ptr<TDrawing> FDrawing;
     std::shared_ptr<const swf::TClipActions> FClipActions;
     uint32_t FClipEvents = 0;  // what its handlers answer, whatever the file's summary says
 };

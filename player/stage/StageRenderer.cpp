@@ -48,26 +48,35 @@ TShape ConvertStyles(const swf::TShapeStyles& styles, const TBitmapLookup& bitma
 // A style index the set does not have draws nothing rather than someone else's style.
 uint16_t StyleIndex(uint32_t index, size_t count) { return index <= count ? uint16_t(index) : 0; }
 
+// An edge into the shape whose styles it names; one that names none it has is dropped.
+void AddEdge(TShape& s, const swf::TShapeEdge& e) {
+    TShapeEdge edge;
+    edge.From = geom::TPointF{float(e.X0), float(e.Y0)};
+    edge.Control = geom::TPointF{float(e.ControlX), float(e.ControlY)};
+    edge.To = geom::TPointF{float(e.X1), float(e.Y1)};
+    edge.Curved = e.Curved;
+    edge.Fill0 = StyleIndex(e.FillStyle0, s.Fills.size());
+    edge.Fill1 = StyleIndex(e.FillStyle1, s.Fills.size());
+    edge.Line = StyleIndex(e.LineStyle, s.Lines.size());
+    if (edge.Fill0 || edge.Fill1 || edge.Line) s.Edges.push_back(edge);
+}
+
 }  // namespace
+
+TShape ConvertDrawing(const runtime::TDrawing& drawing, const TBitmapLookup& bitmaps) {
+    TShape s = ConvertStyles(drawing.Styles(), bitmaps);
+    s.EvenOdd = true;
+    for (const swf::TShapeEdge& e : drawing.Edges()) AddEdge(s, e);
+    return s;
+}
 
 std::vector<TShape> ConvertShape(const swf::TDefineShape& shape, const TBitmapLookup& bitmaps) {
     const swf::TShapeGeometry geometry = swf::ShapeEdges(shape);
     std::vector<TShape> shapes;
     shapes.reserve(geometry.StyleSets.size());
     for (const auto& set : geometry.StyleSets) shapes.push_back(ConvertStyles(set, bitmaps));
-    for (const swf::TShapeEdge& e : geometry.Edges) {
-        if (e.StyleSet >= shapes.size()) continue;
-        TShape& s = shapes[e.StyleSet];
-        TShapeEdge edge;
-        edge.From = geom::TPointF{float(e.X0), float(e.Y0)};
-        edge.Control = geom::TPointF{float(e.ControlX), float(e.ControlY)};
-        edge.To = geom::TPointF{float(e.X1), float(e.Y1)};
-        edge.Curved = e.Curved;
-        edge.Fill0 = StyleIndex(e.FillStyle0, s.Fills.size());
-        edge.Fill1 = StyleIndex(e.FillStyle1, s.Fills.size());
-        edge.Line = StyleIndex(e.LineStyle, s.Lines.size());
-        if (edge.Fill0 || edge.Fill1 || edge.Line) s.Edges.push_back(edge);
-    }
+    for (const swf::TShapeEdge& e : geometry.Edges)
+        if (e.StyleSet < shapes.size()) AddEdge(shapes[e.StyleSet], e);
     std::erase_if(shapes, [](const TShape& s) { return s.Edges.empty(); });
     return shapes;
 }
@@ -162,7 +171,12 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
                                                  const geom::TMatrix& stageToPixels) {
     std::vector<TDrawItem> out;
     out.reserve(items.size());
+    std::map<uint64_t, TDrawn> drawn;
     for (const runtime::TRenderItem& item : items) {
+        if (item.Drawing) {
+            AddDrawing(item, stageToPixels, drawn, out);
+            continue;
+        }
         if (!item.Character) continue;
         const bool isMask = item.MaskKey != 0;
         const TColorTransform color = ConvertColorTransform(item.ColorTransform);
@@ -175,7 +189,28 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
         for (size_t i = 0; i < shapes.size(); ++i)
             out.push_back(TDrawItem{&shapes[i], matrix, color, (item.Key << 16) | uint64_t(i & 0xFFFF), mask, isMask});
     }
+    // Drawings no longer shown are let go; the last frame's items still hold theirs.
+    FDrawn = std::move(drawn);
     return out;
+}
+
+void TStageRenderer::AddDrawing(const runtime::TRenderItem& item, const geom::TMatrix& stageToPixels,
+                                std::map<uint64_t, TDrawn>& drawn, std::vector<TDrawItem>& out) {
+    const bool isMask = item.MaskKey != 0;
+    const TColorTransform color = ConvertColorTransform(item.ColorTransform);
+    if (!isMask && (!item.Visible || color.IsInvisible())) return;
+    auto it = FDrawn.find(item.Key);
+    TDrawn shape;
+    if (it != FDrawn.end() && it->second.Revision == item.DrawingRevision)
+        shape = it->second;
+    else
+        shape = TDrawn{item.DrawingRevision, std::make_shared<const TShape>(ConvertDrawing(
+                                                 *item.Drawing, [this](uint16_t id) { return BitmapOf(id); }))};
+    const uint64_t mask = isMask ? item.MaskKey : item.MaskedBy.empty() ? 0 : item.MaskedBy.back();
+    // Keyed as the first shape of a character would be: the sprite's key is no character's.
+    out.push_back(TDrawItem{shape.Shape.get(), Concat(stageToPixels, item.Matrix), color, item.Key << 16, mask, isMask,
+                            shape.Shape});
+    drawn[item.Key] = std::move(shape);
 }
 
 }  // namespace quorlin::render

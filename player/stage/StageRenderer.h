@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "player/render/Renderer.h"
+#include "player/runtime/Drawing.h"
 #include "player/runtime/Movie.h"
 #include "player/runtime/RenderTree.h"
 #include "player/stage/StageTransform.h"
@@ -21,6 +22,8 @@ using TBitmapLookup = std::function<std::shared_ptr<const TPixmap>(uint16_t id)>
 
 // A SWF shape as render shapes, one per style set, in drawing order.
 std::vector<TShape> ConvertShape(const swf::TDefineShape& shape, const TBitmapLookup& bitmaps);
+// What a script drew in a sprite, in one shape that fills even-odd.
+TShape ConvertDrawing(const runtime::TDrawing& drawing, const TBitmapLookup& bitmaps);
 // A bitmap placed on its own: its rectangle at 20 twips a pixel, unsmoothed.
 TShape BitmapShape(std::shared_ptr<const TPixmap> bitmap);
 // A lossless bitmap as premultiplied pixels; raises RenderError for a size the pixmap refuses.
@@ -44,11 +47,21 @@ public:
     std::vector<TDrawItem> DrawItems(const std::vector<runtime::TRenderItem>& items, const geom::TMatrix& stageToPixels);
 
 private:
+    // A sprite's drawing as of a revision: its shape is made again only when it changes.
+    struct TDrawn {
+        uint64_t Revision = 0;
+        std::shared_ptr<const TShape> Shape;
+    };
+
     std::shared_ptr<const TPixmap> BitmapOf(uint16_t id);
+    // The draw item of what scripts drew in a sprite, its shape noted in drawn.
+    void AddDrawing(const runtime::TRenderItem& item, const geom::TMatrix& stageToPixels,
+                    std::map<uint64_t, TDrawn>& drawn, std::vector<TDrawItem>& out);
 
     std::shared_ptr<const runtime::TMovie> FMovie;
     std::map<uint16_t, std::shared_ptr<const TPixmap>> FBitmaps;
     std::map<uint16_t, std::vector<TShape>> FShapes;
+    std::map<uint64_t, TDrawn> FDrawn;  // by the sprite's key
     size_t FBitmapBytesLeft;
 };
 
