@@ -83,7 +83,8 @@ size_t Length(TMachine& m, const TValue& array) {
 
 TValue Element(TMachine& m, const TValue& array, size_t i) { return m.GetMember(array, std::to_string(i)); }
 
-// beginGradientFill(type, colors, alphas, ratios, matrix, spread, interpolation, focal):
+// beginGradientFill(type, colors, alphas, ratios, matrix, spread, interpolation, focal),
+// and lineGradientStyle with the same arguments:
 // none when the type is unknown, an array is missing or their lengths differ, as a
 // Flash player then draws without a fill.
 std::optional<swf::TFillStyle> GradientFill(TMachine& m, TArgs args) {
@@ -176,6 +177,10 @@ void InstallDrawing(TMachine& m, TObject* proto) {
     });
     m.DefineMethod(proto, "lineStyle", [](TMachine& m, const TValue& self, TArgs args) {
         OnClip(self, [&](TClipObject& c) { c.DrawLineStyle(LineStyle(m, args)); });
+        return TValue();
+    });
+    m.DefineMethod(proto, "lineGradientStyle", [](TMachine& m, const TValue& self, TArgs args) {
+        OnClip(self, [&](TClipObject& c) { c.DrawLineFill(GradientFill(m, args)); });
         return TValue();
     });
     m.DefineMethod(proto, "clear", [](TMachine&, const TValue& self, TArgs) {

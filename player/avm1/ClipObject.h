@@ -91,6 +91,8 @@ public:
     virtual void DrawBeginFill(const std::optional<swf::TFillStyle>& fill) {}
     virtual void DrawEndFill() {}
     virtual void DrawLineStyle(const std::optional<swf::TLineStyle>& line) {}
+    // The gradient that later edges of the current line are painted with, in place of its colour.
+    virtual void DrawLineFill(const std::optional<swf::TFillStyle>& fill) {}
     virtual void DrawClear() {}
     // The length of the movie the clip plays in; the movie arrives whole, so it is also
     // what getBytesLoaded gives.

@@ -54,7 +54,8 @@ void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColo
     fills.clear();
     std::vector<TPath> lines = LinePaths(shape, m, &visible, pointsLeft);
     for (size_t i = 0; i < lines.size(); ++i)
-        add(std::move(lines[i]), MakeLinePaint(shape.Lines[i], t),
+        add(std::move(lines[i]),
+            shape.Lines[i].Fill ? MakeFillPaint(*shape.Lines[i].Fill, m, t) : MakeLinePaint(shape.Lines[i], t),
             std::max(LineWidthInPixels(shape.Lines[i].Width, m), kHairlineWidth));
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -40,6 +41,8 @@ using TFillStyle = std::variant<TSolidFill, TGradientFill, TBitmapFill>;
 struct TLineStyle {
     uint16_t Width = 20;  // twips, scaled with the shape; 0 is a hairline
     TColor Color;
+    // Painted with this instead of Color, placed as a fill of the shape would be.
+    std::optional<TFillStyle> Fill = std::nullopt;
 };
 
 struct TShapeEdge {

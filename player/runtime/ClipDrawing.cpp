@@ -43,6 +43,10 @@ void TRuntimeClip::DrawLineStyle(const std::optional<swf::TLineStyle>& line) {
     Draw([&](TDrawing& d) { d.SetLine(line); });
 }
 
+void TRuntimeClip::DrawLineFill(const std::optional<swf::TFillStyle>& fill) {
+    Draw([&](TDrawing& d) { d.SetLineFill(fill); });
+}
+
 void TRuntimeClip::DrawClear() {
     Draw([](TDrawing& d) { d.Clear(); });
 }

@@ -61,6 +61,7 @@ public:
     void DrawBeginFill(const std::optional<swf::TFillStyle>& fill) override;
     void DrawEndFill() override;
     void DrawLineStyle(const std::optional<swf::TLineStyle>& line) override;
+    void DrawLineFill(const std::optional<swf::TFillStyle>& fill) override;
     void DrawClear() override;
 
     // A script's depth 0 is this depth of the display list; the timeline's lie below.

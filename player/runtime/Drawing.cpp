@@ -93,12 +93,21 @@ void TDrawing::SetLine(const std::optional<swf::TLineStyle>& line) {
         return;
     }
     FStyles.Lines.push_back(*line);
+    FLineFills.emplace_back();
+    FLine = uint32_t(FStyles.Lines.size());
+}
+
+void TDrawing::SetLineFill(const std::optional<swf::TFillStyle>& fill) {
+    if (!FLine) return;
+    FStyles.Lines.push_back(FStyles.Lines[FLine - 1]);
+    FLineFills.push_back(fill);
     FLine = uint32_t(FStyles.Lines.size());
 }
 
 void TDrawing::Clear() {
     if (!FEdges.empty()) ++FRevision;
     FStyles = {};
+    FLineFills.clear();
     FEdges.clear();
     FPen = FOutlineStart = {};
     FFill = FLine = 0;

@@ -32,11 +32,16 @@ public:
     void EndFill();
     // The line that later edges carry; none draws them without one.
     void SetLine(const std::optional<swf::TLineStyle>& line);
+    // The current line again, painted with a gradient (none: its colour) from here on;
+    // without a line, nothing.
+    void SetLineFill(const std::optional<swf::TFillStyle>& fill);
     // Everything drawn and both styles gone; the pen goes back to the origin.
     void Clear();
 
     bool Empty() const { return FEdges.empty(); }
     const swf::TShapeStyles& Styles() const { return FStyles; }
+    // What each line style is painted with in place of its colour, by line index from 0.
+    const std::vector<std::optional<swf::TFillStyle>>& LineFills() const { return FLineFills; }
     // The edges as drawn, an open fill closed as it would be if it ended now.
     std::vector<swf::TShapeEdge> Edges() const;
     // Changes with every edit that changes what the drawing shows.
@@ -59,6 +64,7 @@ private:
     void CloseOutline();
 
     swf::TShapeStyles FStyles;
+    std::vector<std::optional<swf::TFillStyle>> FLineFills;  // beside FStyles.Lines
     std::vector<swf::TShapeEdge> FEdges;
     TPoint FPen;
     uint32_t FFill = 0;  // the open fill's index (1-based), 0 for none

@@ -66,6 +66,9 @@ void AddEdge(TShape& s, const swf::TShapeEdge& e) {
 TShape ConvertDrawing(const runtime::TDrawing& drawing, const TBitmapLookup& bitmaps) {
     TShape s = ConvertStyles(drawing.Styles(), bitmaps);
     s.EvenOdd = true;
+    const auto& lineFills = drawing.LineFills();
+    for (size_t i = 0; i < s.Lines.size() && i < lineFills.size(); ++i)
+        if (lineFills[i]) s.Lines[i].Fill = ConvertFill(*lineFills[i], bitmaps);
     for (const swf::TShapeEdge& e : drawing.Edges()) AddEdge(s, e);
     return s;
 }

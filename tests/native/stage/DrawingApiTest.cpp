@@ -194,6 +194,39 @@ std::vector<TPictureCase> PictureCases() {
         d.Rect("_root", 100, 100, 300, 200).On("_root", "endFill", {});
         cases.push_back({"GradientOfUnevenArrays", d, {{200, 150, kWhite}}});
     }
+    {
+        TDraw d;  // a 20 pixel line painted with a gradient along it; a gradient before any line does nothing
+        d.Object("m", {{"x", 100}, {"y", 290}, {"w", 200}, {"h", 20}, {"r", 0}}).Set("m", "matrixType", S("box"));
+        d.Array("colors", {kRed, kBlue}).Array("alphas", {100, 100}).Array("ratios", {0, 255});
+        const std::vector<swf::TPushValue> gradient{S("linear"), V("colors"), V("alphas"), V("ratios"), V("m")};
+        d.On("_root", "lineGradientStyle", gradient).On("_root", "moveTo", {N(100), N(100)});
+        d.On("_root", "lineTo", {N(300), N(100)});
+        d.On("_root", "lineStyle", {N(20), N(kGreen)}).On("_root", "lineGradientStyle", gradient);
+        d.On("_root", "moveTo", {N(100), N(300)}).On("_root", "lineTo", {N(300), N(300)});
+        cases.push_back({"LineGradient", d, {{102, 300, kRed, 8}, {298, 300, kBlue, 8}, {200, 100, kWhite}}});
+    }
+    {
+        TDraw d;  // arguments that make no sense draw nothing, or what they are held to
+        d.On("_root", "lineStyle", {S("thick")}).On("_root", "moveTo", {N(100), N(100)});
+        d.On("_root", "lineTo", {S("far"), N(200)}).On("_root", "lineTo", {N(100), N(200)});
+        d.Array("colors", {kRed, kBlue}).Array("alphas", {100, 100}).Array("ratios", {0, 255});
+        d.On("_root", "beginGradientFill", {S("conic"), V("colors"), V("alphas"), V("ratios"), S("m")});
+        d.Rect("_root", 100, 100, 200, 200).On("_root", "endFill", {});
+        // 255 pixels at most, from one end of what a drawing holds to the other
+        d.On("_root", "lineStyle", {N(1e9), N(kGreen)}).On("_root", "moveTo", {N(-1e300), N(330)});
+        d.On("_root", "lineTo", {N(1e300), N(330)}).On("_root", "lineStyle", {});
+        // a gradient of more stops than one holds keeps the first ones
+        std::vector<double> colors(20, double(kRed)), alphas(20, 100), ratios;
+        colors.back() = kBlue;
+        for (int i = 0; i < 20; ++i) ratios.push_back(i * 13);
+        d.Array("colors", colors).Array("alphas", alphas).Array("ratios", ratios);
+        d.Object("m", {{"x", 300}, {"y", 0}, {"w", 100}, {"h", 100}, {"r", 0}}).Set("m", "matrixType", S("box"));
+        d.On("_root", "beginGradientFill", {S("linear"), V("colors"), V("alphas"), V("ratios"), V("m")});
+        d.Rect("_root", 300, 0, 400, 100).On("_root", "endFill", {});
+        cases.push_back({"NonsenseArguments", d, {{150, 150, kWhite}, {100, 150, kWhite}, {275, 330, kGreen},
+                                                  {275, 205, kGreen}, {275, 200, kWhite},
+                                                  {398, 50, kRed, 2}}});
+    }
     return cases;
 }
 
