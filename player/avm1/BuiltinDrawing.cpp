@@ -17,6 +17,7 @@ constexpr double kGradientSpan = 1638.4;
 constexpr size_t kMaxGradientStops = 15;
 // Thicknesses are held to what a line style can hold.
 constexpr double kMaxThickness = 255;
+constexpr double kDefaultMiterLimit = 3, kMaxMiterLimit = 255;
 
 TClipObject* ThisClip(const TValue& self) { return dynamic_cast<TClipObject*>(self.ObjectOrNull()); }
 
@@ -119,15 +120,22 @@ std::optional<swf::TFillStyle> GradientFill(TMachine& m, TArgs args) {
     return fill;
 }
 
-// lineStyle(thickness, rgb, alpha, ...): no thickness draws later edges without a line.
-// The thickness is in pixels, 0 a hairline.
-std::optional<swf::TLineStyle> LineStyle(TMachine& m, TArgs args) {
+// lineStyle(thickness, rgb, alpha, pixelHinting, scaleMode, caps, joints, miterLimit): no
+// thickness draws later edges without a line. The thickness is in pixels, 0 a hairline;
+// caps and joints are "round" (and anything unknown), "none" or "square", "bevel" or "miter".
+std::optional<TDrawLine> LineStyle(TMachine& m, TArgs args) {
     if (Arg(args, 0).IsUndefined()) return std::nullopt;
     const double thickness = m.ToNumber(args[0]);
     if (std::isnan(thickness)) return std::nullopt;
-    swf::TLineStyle line;
-    line.Width = uint16_t(std::lround(std::clamp(thickness, 0.0, kMaxThickness) * 20.0));
-    line.Color = Colour(m, Arg(args, 1), Arg(args, 2));
+    TDrawLine line;
+    line.Style.Width = uint16_t(std::lround(std::clamp(thickness, 0.0, kMaxThickness) * 20.0));
+    line.Style.Color = Colour(m, Arg(args, 1), Arg(args, 2));
+    const std::string caps = Arg(args, 5).IsUndefined() ? "" : m.ToString(args[5]);
+    const std::string joints = Arg(args, 6).IsUndefined() ? "" : m.ToString(args[6]);
+    line.Cap = caps == "none" ? 1 : caps == "square" ? 2 : 0;
+    line.Join = joints == "bevel" ? 1 : joints == "miter" ? 2 : 0;
+    const double limit = NumberArg(m, args, 7, kDefaultMiterLimit);
+    line.MiterLimit = float(std::isnan(limit) ? kDefaultMiterLimit : std::clamp(limit, 1.0, kMaxMiterLimit));
     return line;
 }
 

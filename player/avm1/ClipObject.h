@@ -8,6 +8,7 @@
 #include "player/geom/Matrix.h"
 #include "player/swf/ActionCode.h"
 #include "player/swf/ColorTransform.h"
+#include "player/avm1/DrawLine.h"
 #include "player/swf/ShapeStyles.h"
 
 #include <optional>
@@ -90,7 +91,7 @@ public:
     virtual void DrawCurveTo(double controlX, double controlY, double x, double y) {}
     virtual void DrawBeginFill(const std::optional<swf::TFillStyle>& fill) {}
     virtual void DrawEndFill() {}
-    virtual void DrawLineStyle(const std::optional<swf::TLineStyle>& line) {}
+    virtual void DrawLineStyle(const std::optional<TDrawLine>& line) {}
     // The gradient that later edges of the current line are painted with, in place of its colour.
     virtual void DrawLineFill(const std::optional<swf::TFillStyle>& fill) {}
     virtual void DrawClear() {}

@@ -1,5 +1,6 @@
 #include "player/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -25,8 +26,12 @@ void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColo
     const TBoundsF twips = ShapeBounds(shape);
     if (twips.IsEmpty() || cull.IsEmpty()) return;
     float pen = 0;
-    for (const TLineStyle& line : shape.Lines)
-        pen = std::max(pen, std::max(LineWidthInPixels(line.Width, m), kHairlineWidth) * 0.5f);
+    for (const TLineStyle& line : shape.Lines) {
+        // A miter reaches as far past the pen as its limit lets it, a square cap a corner's distance.
+        const float reach = std::max({1.0f, line.Stroke.Join == TLineJoin::Miter ? line.Stroke.MiterLimit : 1.0f,
+                                      line.Stroke.Cap == TLineCap::Square ? 1.5f : 1.0f});
+        pen = std::max(pen, std::max(LineWidthInPixels(line.Width, m), kHairlineWidth) * 0.5f * reach);
+    }
     TBoundsF box;
     for (geom::TPointF corner : {geom::TPointF{twips.X0, twips.Y0}, geom::TPointF{twips.X1, twips.Y0}, geom::TPointF{twips.X0, twips.Y1},
                            geom::TPointF{twips.X1, twips.Y1}}) {
@@ -41,22 +46,22 @@ void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColo
     visible.Grow(pen + 2 * kBoundsMargin);
 
     const TFillRule rule = shape.EvenOdd ? TFillRule::EvenOdd : TFillRule::NonZero;
-    auto add = [&](TPath path, std::unique_ptr<TPaint> paint, float width) {
+    auto add = [&](TPath path, std::unique_ptr<TPaint> paint, float width, const TStrokeStyle& stroke) {
         if (!paint || path.IsEmpty()) return;
         TBoundsF b = path.Bounds();
         b.Grow(kBoundsMargin);
-        TRect bounds = Intersect(width > 0 ? TStroker::Bounds(path, width) : PixelBounds(b), cull);
+        TRect bounds = Intersect(width > 0 ? TStroker::Bounds(path, width, stroke) : PixelBounds(b), cull);
         if (bounds.IsEmpty()) return;
-        passes.push_back(TPreparedPass{std::move(path), std::move(paint), width, bounds, rule});
+        passes.push_back(TPreparedPass{std::move(path), std::move(paint), width, bounds, rule, stroke});
     };
     std::vector<TPath> fills = FillPaths(shape, m, &visible, pointsLeft);
-    for (size_t i = 0; i < fills.size(); ++i) add(std::move(fills[i]), MakeFillPaint(shape.Fills[i], m, t), -1);
+    for (size_t i = 0; i < fills.size(); ++i) add(std::move(fills[i]), MakeFillPaint(shape.Fills[i], m, t), -1, {});
     fills.clear();
     std::vector<TPath> lines = LinePaths(shape, m, &visible, pointsLeft);
     for (size_t i = 0; i < lines.size(); ++i)
         add(std::move(lines[i]),
             shape.Lines[i].Fill ? MakeFillPaint(*shape.Lines[i].Fill, m, t) : MakeLinePaint(shape.Lines[i], t),
-            std::max(LineWidthInPixels(shape.Lines[i].Width, m), kHairlineWidth));
+            std::max(LineWidthInPixels(shape.Lines[i].Width, m), kHairlineWidth), shape.Lines[i].Stroke);
 }
 
 void TRenderer::Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip) {
@@ -64,7 +69,7 @@ void TRenderer::Run(TPixmap& target, const TPreparedPass& pass, const TRect& cli
     if (pass.StrokeWidth < 0)
         FillPath(target, pass.Path, *pass.Paint, pass.Rule, clip);
     else
-        FStroker.Draw(target, pass.Path, pass.StrokeWidth, *pass.Paint, clip);
+        FStroker.Draw(target, pass.Path, pass.StrokeWidth, *pass.Paint, clip, pass.Stroke);
 }
 
 void TRenderer::DrawShape(TPixmap& target, const TShape& shape, const geom::TMatrix& m,

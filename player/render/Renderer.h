@@ -66,6 +66,7 @@ private:
         float StrokeWidth = -1;  // below zero for a fill
         TRect Bounds;
         TFillRule Rule = TFillRule::NonZero;
+        TStrokeStyle Stroke = {};
     };
     // The passes of a shape that can touch cull; its points are taken from pointsLeft.
     static void Prepare(const TShape& shape, const geom::TMatrix& m, const TColorTransform& t, const TRect& cull,

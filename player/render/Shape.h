@@ -15,6 +15,7 @@
 #include "player/geom/Matrix.h"
 #include "player/render/Path.h"
 #include "player/render/Pixmap.h"
+#include "player/render/StrokeStyle.h"
 
 namespace quorlin::render {
 
@@ -43,6 +44,7 @@ struct TLineStyle {
     TColor Color;
     // Painted with this instead of Color, placed as a fill of the shape would be.
     std::optional<TFillStyle> Fill = std::nullopt;
+    TStrokeStyle Stroke = {};
 };
 
 struct TShapeEdge {

@@ -10,16 +10,19 @@ namespace {
 float PenRadius(float width) { return std::max(width, kHairlineWidth) * 0.5f; }
 }  // namespace
 
-TRect TStroker::Bounds(const TPath& path, float width) {
+TRect TStroker::Bounds(const TPath& path, float width, const TStrokeStyle& style) {
     if (path.IsEmpty() || !std::isfinite(width)) return TRect{};
     TBoundsF b = path.Bounds();
-    b.Grow(PenRadius(width) + 1.0f);
+    // A square cap reaches a corner's distance, a miter as far as its limit lets it.
+    float reach = style.Join == TLineJoin::Miter ? std::max(style.MiterLimit, 1.0f) : 1.0f;
+    if (style.Cap == TLineCap::Square) reach = std::max(reach, std::numbers::sqrt2_v<float>);
+    b.Grow(PenRadius(width) * reach + 1.0f);
     return PixelBounds(b);
 }
 
 void TStroker::Draw(TPixmap& target, const TPath& path, float width, const TPaint& paint,
-                    const TRect& clip) {
-    TRect area = Intersect(Intersect(clip, target.Bounds()), Bounds(path, width));
+                    const TRect& clip, const TStrokeStyle& style) {
+    TRect area = Intersect(Intersect(clip, target.Bounds()), Bounds(path, width, style));
     if (area.IsEmpty()) return;
     FWidth = target.Width();
     FHeight = target.Height();
@@ -34,13 +37,23 @@ void TStroker::Draw(TPixmap& target, const TPath& path, float width, const TPain
     double pieces = 2.0 * double(pts.size()) + 1.0;
     FOnePass = pieces * side * side > 4.0 * double(area.Area()) + 65536.0;
     if (FOnePass) FRasterizer.Reset(FWidth, FHeight);
+    const bool allRound = style.Cap == TLineCap::Round && style.Join == TLineJoin::Round;
     for (const auto& c : path.Contours()) {
+        const geom::TPointF* cp = pts.data() + c.First;
+        const bool closed = c.Closed && c.Count > 1;
         for (uint32_t i = 0; i < c.Count; ++i) {
-            geom::TPointF p = pts[c.First + i];
-            AddDisc(p, radius);
-            if (i + 1 < c.Count) AddBar(p, pts[c.First + i + 1], radius);
+            geom::TPointF p = cp[i];
+            if (allRound || c.Count == 1)
+                AddDisc(p, radius);  // a lone point shows as a dot whatever its caps
+            else if (!closed && i == 0)
+                AddCap(p, cp[1], radius, style.Cap);
+            else if (!closed && i + 1 == c.Count)
+                AddCap(p, cp[i - 1], radius, style.Cap);
+            else
+                AddJoin(cp[i == 0 ? c.Count - 1 : i - 1], p, cp[i + 1 == c.Count ? 0 : i + 1], radius, style);
+            if (i + 1 < c.Count) AddBar(p, cp[i + 1], radius);
         }
-        if (c.Closed && c.Count > 1) AddBar(pts[c.First + c.Count - 1], pts[c.First], radius);
+        if (closed) AddBar(cp[c.Count - 1], cp[0], radius);
     }
     if (FOnePass) FRasterizer.Fill(FMask, TFillRule::NonZero);
     FMask.Paint(target, paint);
@@ -92,6 +105,68 @@ void TStroker::AddBar(geom::TPointF a, geom::TPointF b, float radius) {
     FRasterizer.AddLine(p2, p3);
     FRasterizer.AddLine(p3, p0);
     EndPiece();
+}
+
+void TStroker::AddPolygon(const geom::TPointF* points, int n) {
+    double area = 0;
+    for (int k = 0; k < n; ++k) {
+        const geom::TPointF a = points[k], b = points[(k + 1) % n];
+        area += double(a.X) * b.Y - double(b.X) * a.Y;
+    }
+    if (!(std::fabs(area) > 1e-9)) return;
+    BeginPiece();
+    // The same way round as the bars and discs, so that in one pass their windings add up.
+    for (int k = 0; k < n; ++k) {
+        const int from = area < 0 ? k : n - k, to = area < 0 ? k + 1 : n - k - 1;
+        FRasterizer.AddLine(points[from % n], points[to % n]);
+    }
+    EndPiece();
+}
+
+void TStroker::AddCap(geom::TPointF end, geom::TPointF neighbour, float radius, TLineCap cap) {
+    if (cap == TLineCap::None) return;
+    if (cap == TLineCap::Round) {
+        AddDisc(end, radius);
+        return;
+    }
+    const double dx = double(end.X) - neighbour.X, dy = double(end.Y) - neighbour.Y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 1e-6) || !std::isfinite(length)) return;
+    // Half a pen further on, as wide as the pen.
+    const float ux = float(dx / length * radius), uy = float(dy / length * radius);
+    const geom::TPointF square[4] = {{end.X - uy, end.Y + ux}, {end.X - uy + ux, end.Y + ux + uy},
+                                     {end.X + uy + ux, end.Y - ux + uy}, {end.X + uy, end.Y - ux}};
+    AddPolygon(square, 4);
+}
+
+void TStroker::AddJoin(geom::TPointF in, geom::TPointF corner, geom::TPointF out, float radius,
+                       const TStrokeStyle& style) {
+    if (style.Join == TLineJoin::Round) {
+        AddDisc(corner, radius);
+        return;
+    }
+    const double ax = double(corner.X) - in.X, ay = double(corner.Y) - in.Y;
+    const double bx = double(out.X) - corner.X, by = double(out.Y) - corner.Y;
+    const double la = std::sqrt(ax * ax + ay * ay), lb = std::sqrt(bx * bx + by * by);
+    if (!(la > 1e-6) || !(lb > 1e-6) || !std::isfinite(la + lb)) return;
+    // The outer side of the turn is where the two bars leave a notch.
+    const double turn = ax * by - ay * bx, side = turn > 0 ? -1.0 : 1.0;
+    const double n1x = -ay / la * side, n1y = ax / la * side, n2x = -by / lb * side, n2y = bx / lb * side;
+    const geom::TPointF p1{float(corner.X + n1x * radius), float(corner.Y + n1y * radius)};
+    const geom::TPointF p2{float(corner.X + n2x * radius), float(corner.Y + n2y * radius)};
+    if (style.Join == TLineJoin::Miter) {
+        // The tip lies along the bisector of the outer normals, 1 / cos(half the angle) out.
+        const double mx = n1x + n2x, my = n1y + n2y, ml = std::sqrt(mx * mx + my * my);
+        const double cosine = ml > 1e-9 ? (mx * n1x + my * n1y) / ml : 0;
+        if (cosine > 1e-9 && 1 / cosine <= std::max(style.MiterLimit, 1.0f)) {
+            const double reach = radius / cosine / ml;
+            const geom::TPointF kite[4] = {corner, p1, {float(corner.X + mx * reach), float(corner.Y + my * reach)}, p2};
+            AddPolygon(kite, 4);
+            return;
+        }
+    }
+    const geom::TPointF bevel[3] = {corner, p1, p2};
+    AddPolygon(bevel, 3);
 }
 
 }  // namespace quorlin::render

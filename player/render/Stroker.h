@@ -1,12 +1,13 @@
 #pragma once
-// Strokes with round caps and round joins: the union of one rectangle per segment and
-// one disc per point. Each piece is scan-converted on its own and the stroke takes the
+// Strokes: the union of one rectangle per segment and one piece per point, a disc for
+// round caps and joins, a square, bevel or miter for the others. Each piece is scan-converted on its own and the stroke takes the
 // largest coverage of its pieces at every pixel, so that no seam or tangent is counted
 // twice; then the stroke is painted once.
 
 #include "player/render/CoverageMask.h"
 #include "player/render/Path.h"
 #include "player/render/Rasterizer.h"
+#include "player/render/StrokeStyle.h"
 
 namespace quorlin::render {
 
@@ -16,14 +17,21 @@ inline constexpr float kHairlineWidth = 1.0f;
 class TStroker {
 public:
     // Paints the stroke of every contour of path, for a pen of this width in pixels.
-    void Draw(TPixmap& target, const TPath& path, float width, const TPaint& paint, const TRect& clip);
+    void Draw(TPixmap& target, const TPath& path, float width, const TPaint& paint, const TRect& clip,
+              const TStrokeStyle& style = {});
 
     // The pixels a stroke of this width can touch.
-    static TRect Bounds(const TPath& path, float width);
+    static TRect Bounds(const TPath& path, float width, const TStrokeStyle& style = {});
 
 private:
     void AddDisc(geom::TPointF centre, float radius);
     void AddBar(geom::TPointF a, geom::TPointF b, float radius);
+    // The cap at end, the line coming to it from neighbour.
+    void AddCap(geom::TPointF end, geom::TPointF neighbour, float radius, TLineCap cap);
+    // The join at corner between the segments from in and to out.
+    void AddJoin(geom::TPointF in, geom::TPointF corner, geom::TPointF out, float radius, const TStrokeStyle& style);
+    // A convex piece of n points, wound as every other piece.
+    void AddPolygon(const geom::TPointF* points, int n);
     void BeginPiece();
     void EndPiece();
 

@@ -39,8 +39,11 @@ void TRuntimeClip::DrawEndFill() {
     Draw([](TDrawing& d) { d.EndFill(); });
 }
 
-void TRuntimeClip::DrawLineStyle(const std::optional<swf::TLineStyle>& line) {
-    Draw([&](TDrawing& d) { d.SetLine(line); });
+void TRuntimeClip::DrawLineStyle(const std::optional<avm1::TDrawLine>& line) {
+    Draw([&](TDrawing& d) {
+        if (!line) return d.SetLine(std::nullopt);
+        d.SetLine(line->Style, TLineLook{line->Cap, line->Join, line->MiterLimit, std::nullopt});
+    });
 }
 
 void TRuntimeClip::DrawLineFill(const std::optional<swf::TFillStyle>& fill) {

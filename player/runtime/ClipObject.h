@@ -60,7 +60,7 @@ public:
     void DrawCurveTo(double controlX, double controlY, double x, double y) override;
     void DrawBeginFill(const std::optional<swf::TFillStyle>& fill) override;
     void DrawEndFill() override;
-    void DrawLineStyle(const std::optional<swf::TLineStyle>& line) override;
+    void DrawLineStyle(const std::optional<avm1::TDrawLine>& line) override;
     void DrawLineFill(const std::optional<swf::TFillStyle>& fill) override;
     void DrawClear() override;
 

@@ -87,27 +87,29 @@ void TDrawing::EndFill() {
     FFill = 0;
 }
 
-void TDrawing::SetLine(const std::optional<swf::TLineStyle>& line) {
+void TDrawing::SetLine(const std::optional<swf::TLineStyle>& line, const TLineLook& look) {
     if (!line) {
         FLine = 0;
         return;
     }
     FStyles.Lines.push_back(*line);
-    FLineFills.emplace_back();
+    FLineLooks.push_back(look);
     FLine = uint32_t(FStyles.Lines.size());
 }
 
 void TDrawing::SetLineFill(const std::optional<swf::TFillStyle>& fill) {
     if (!FLine) return;
     FStyles.Lines.push_back(FStyles.Lines[FLine - 1]);
-    FLineFills.push_back(fill);
+    TLineLook look = FLineLooks[FLine - 1];
+    look.Fill = fill;
+    FLineLooks.push_back(std::move(look));
     FLine = uint32_t(FStyles.Lines.size());
 }
 
 void TDrawing::Clear() {
     if (!FEdges.empty()) ++FRevision;
     FStyles = {};
-    FLineFills.clear();
+    FLineLooks.clear();
     FEdges.clear();
     FPen = FOutlineStart = {};
     FFill = FLine = 0;

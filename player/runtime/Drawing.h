@@ -17,8 +17,17 @@
 
 namespace quorlin::runtime {
 
+// What a drawn line style has beyond its width and colour.
+struct TLineLook {
+    uint8_t Cap = 0;   // as SWF 8 numbers them: 0 round, 1 none, 2 square
+    uint8_t Join = 0;  // 0 round, 1 bevel, 2 miter
+    float MiterLimit = 3;
+    std::optional<swf::TFillStyle> Fill;  // painted with this gradient in place of the colour
+};
+
 class TDrawing {
 public:
+
     // Past this many edges a drawing takes no more, so that a runaway script cannot
     // exhaust memory with it.
     static constexpr size_t kMaxEdges = size_t(1) << 20;
@@ -31,7 +40,7 @@ public:
     void BeginFill(const std::optional<swf::TFillStyle>& fill);
     void EndFill();
     // The line that later edges carry; none draws them without one.
-    void SetLine(const std::optional<swf::TLineStyle>& line);
+    void SetLine(const std::optional<swf::TLineStyle>& line, const TLineLook& look = {});
     // The current line again, painted with a gradient (none: its colour) from here on;
     // without a line, nothing.
     void SetLineFill(const std::optional<swf::TFillStyle>& fill);
@@ -40,8 +49,8 @@ public:
 
     bool Empty() const { return FEdges.empty(); }
     const swf::TShapeStyles& Styles() const { return FStyles; }
-    // What each line style is painted with in place of its colour, by line index from 0.
-    const std::vector<std::optional<swf::TFillStyle>>& LineFills() const { return FLineFills; }
+    // The looks of the line styles, by line index from 0.
+    const std::vector<TLineLook>& LineLooks() const { return FLineLooks; }
     // The edges as drawn, an open fill closed as it would be if it ended now.
     std::vector<swf::TShapeEdge> Edges() const;
     // Changes with every edit that changes what the drawing shows.
@@ -64,7 +73,7 @@ private:
     void CloseOutline();
 
     swf::TShapeStyles FStyles;
-    std::vector<std::optional<swf::TFillStyle>> FLineFills;  // beside FStyles.Lines
+    std::vector<TLineLook> FLineLooks;  // beside FStyles.Lines
     std::vector<swf::TShapeEdge> FEdges;
     TPoint FPen;
     uint32_t FFill = 0;  // the open fill's index (1-based), 0 for none

@@ -66,9 +66,16 @@ void AddEdge(TShape& s, const swf::TShapeEdge& e) {
 TShape ConvertDrawing(const runtime::TDrawing& drawing, const TBitmapLookup& bitmaps) {
     TShape s = ConvertStyles(drawing.Styles(), bitmaps);
     s.EvenOdd = true;
-    const auto& lineFills = drawing.LineFills();
-    for (size_t i = 0; i < s.Lines.size() && i < lineFills.size(); ++i)
-        if (lineFills[i]) s.Lines[i].Fill = ConvertFill(*lineFills[i], bitmaps);
+    const auto& looks = drawing.LineLooks();
+    for (size_t i = 0; i < s.Lines.size() && i < looks.size(); ++i) {
+        const runtime::TLineLook& look = looks[i];
+        if (look.Fill) s.Lines[i].Fill = ConvertFill(*look.Fill, bitmaps);
+        s.Lines[i].Stroke.Cap = look.Cap == 1 ? TLineCap::None : look.Cap == 2 ? TLineCap::Square : TLineCap::Round;
+        s.Lines[i].Stroke.Join = look.Join == 1   ? TLineJoin::Bevel
+                                 : look.Join == 2 ? TLineJoin::Miter
+                                                  : TLineJoin::Round;
+        s.Lines[i].Stroke.MiterLimit = look.MiterLimit;
+    }
     for (const swf::TShapeEdge& e : drawing.Edges()) AddEdge(s, e);
     return s;
 }

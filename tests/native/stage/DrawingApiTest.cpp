@@ -227,6 +227,25 @@ std::vector<TPictureCase> PictureCases() {
                                                   {275, 205, kGreen}, {275, 200, kWhite},
                                                   {398, 50, kRed, 2}}});
     }
+    // A 20 pixel line's ends (from x = 100) and its right-angled corner at (200, 100).
+    struct TEnds {
+        const char* Name;
+        const char* Caps;
+        const char* Joints;
+        double MiterLimit;
+        uint32_t BeforeStart, CapCorner, JoinTip;
+    };
+    for (const TEnds& e : {TEnds{"RoundEndsAndCorners", "round", "round", 3, kGreen, kWhite, kWhite},
+                           TEnds{"NoCapsBevelled", "none", "bevel", 3, kWhite, kWhite, kWhite},
+                           TEnds{"SquareCapsMitred", "square", "miter", 3, kGreen, kGreen, kGreen},
+                           TEnds{"MiterPastItsLimit", "round", "miter", 1, kGreen, kWhite, kWhite}}) {
+        TDraw d;
+        d.On("_root", "lineStyle", {N(20), N(kGreen), N(100), swf::TPushValue::Bool(false), S("normal"), S(e.Caps),
+                                    S(e.Joints), N(e.MiterLimit)});
+        d.Polygon("_root", {{100, 300}, {300, 300}}).Polygon("_root", {{100, 100}, {200, 100}, {200, 200}});
+        cases.push_back({e.Name, d, {{95, 300, e.BeforeStart}, {91, 291, e.CapCorner}, {208, 92, e.JoinTip},
+                                     {203, 97, kGreen}, {150, 300, kGreen}}});
+    }
     return cases;
 }
 
