@@ -160,7 +160,8 @@ void TStroker::AddJoin(geom::TPointF in, geom::TPointF corner, geom::TPointF out
         const double cosine = ml > 1e-9 ? (mx * n1x + my * n1y) / ml : 0;
         if (cosine > 1e-9 && 1 / cosine <= std::max(style.MiterLimit, 1.0f)) {
             const double reach = radius / cosine / ml;
-            const geom::TPointF kite[4] = {corner, p1, {float(corner.X + mx * reach), float(corner.Y + my * reach)}, p2};
+            const geom::TPointF tip{float(corner.X + mx * reach), float(corner.Y + my * reach)};
+            const geom::TPointF kite[4] = {corner, p1, tip, p2};
             AddPolygon(kite, 4);
             return;
         }

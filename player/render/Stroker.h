@@ -1,8 +1,8 @@
 #pragma once
 // Strokes: the union of one rectangle per segment and one piece per point, a disc for
-// round caps and joins, a square, bevel or miter for the others. Each piece is scan-converted on its own and the stroke takes the
-// largest coverage of its pieces at every pixel, so that no seam or tangent is counted
-// twice; then the stroke is painted once.
+// round caps and joins, a square, bevel or miter for the others. Each piece is
+// scan-converted on its own and the stroke takes the largest coverage of its pieces at
+// every pixel, so that no seam or tangent is counted twice; then the stroke is painted once.
 
 #include "player/render/CoverageMask.h"
 #include "player/render/Path.h"
