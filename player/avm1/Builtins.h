@@ -23,6 +23,7 @@ void InstallColor(TMachine& m);
 void InstallStage(TMachine& m);
 void InstallInput(TMachine& m);  // Key and Mouse
 void InstallGeom(TMachine& m);   // flash.geom, and MovieClip.prototype.transform
+void InstallXml(TMachine& m);    // XMLNode and XML
 
 }  // namespace quorlin::avm1
 

@@ -78,6 +78,7 @@ TMachine::TMachine(TClock& clock) : FClock(clock) {
     InstallStage(*this);
     InstallInput(*this);
     InstallGeom(*this);
+    InstallXml(*this);
 }
 
 void TMachine::Broadcast(const char* object, const std::string& event) {
