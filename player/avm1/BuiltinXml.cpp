@@ -1,12 +1,14 @@
 // XMLNode and XML: documents parsed from text or built node by node, read through the
 // DOM-like properties of SWF 6-8 (firstChild, childNodes, attributes, ...) and written
 // back as text. The tree lives in XmlNode.h, the text in XmlText.h; this file gives
-// scripts their view of both.
+// scripts their view of both. XML.load and its kin are the machine's local loads
+// (Loads.h), as LoadVars has them.
 
 #include "player/avm1/Array.h"
 #include "player/avm1/BuiltinSupport.h"
 #include "player/avm1/Builtins.h"
 #include "player/avm1/ClipObject.h"
+#include "player/avm1/Loads.h"
 #include "player/avm1/XmlNode.h"
 #include "player/avm1/XmlText.h"
 
@@ -277,11 +279,12 @@ void InstallDocumentMethods(TMachine& m, TObject* proto, TObject* nodeProto) {
             return TValue();
         }
         m.CallMethod(self, "parseXML", std::vector<TValue>{source});
-        m.SetMember(self, "loaded", true);
+        SetLoaded(m, self, true);
         m.CallMethod(self, "onLoad", std::vector<TValue>{true});
         return TValue();
     });
     m.DefineMethod(proto, "onLoad", [](TMachine&, const TValue&, TArgs) { return TValue(); });
+    InstallLoadMethods(m, proto);
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ TMachine::TMachine(TClock& clock) : FClock(clock) {
     InstallInput(*this);
     InstallGeom(*this);
     InstallXml(*this);
+    InstallLoadVars(*this);
+    InstallSharedObject(*this);
 }
 
 void TMachine::Broadcast(const char* object, const std::string& event) {

@@ -1,6 +1,7 @@
 #include "player/runtime/Scripts.h"
 
 #include "player/avm1/Error.h"
+#include "player/avm1/Loads.h"
 #include "player/runtime/ClipObject.h"
 #include "player/runtime/Player.h"
 #include "player/runtime/SpriteInstance.h"
@@ -151,8 +152,10 @@ void TScripts::EventDone() {
 }
 
 void TScripts::FrameDone() {
-    // The timers of setInterval come due between frames; they share the frame's budget.
+    // The timers of setInterval come due between frames, and loads arrive; they share the
+    // frame's budget.
     FMachine.RunIntervals();
+    avm1::DeliverLoads(FMachine);
     FMachine.EndFrame();
     FMachine.CollectBetweenFrames();
 }
