@@ -58,6 +58,17 @@ TXmlNode* CloneOne(TMachine& m, TXmlNode* node) {
 
 }  // namespace
 
+void TXmlNodeAccount::Made() {
+    FBytes += kXmlNodeExtraBytes;
+    if (FBytes >= kBatch) {
+        const size_t bytes = FBytes;
+        FBytes = 0;
+        FMachine.Account(bytes);
+    }
+}
+
+TXmlNodeAccount::~TXmlNodeAccount() { FMachine.Heap().Account(FBytes); }
+
 void TXmlNode::Trace(TTracer& tracer) {
     TObject::Trace(tracer);
     tracer.Mark(Owner);
@@ -140,12 +151,14 @@ TXmlNode* CloneXmlNode(TMachine& m, TXmlNode* node, bool deep) {
     // Copies level by level from a work list, so that a deep tree does not deepen the
     // C++ stack.
     std::vector<std::pair<TXmlNode*, TXmlNode*>> pending = {{node, top}};
+    TXmlNodeAccount account(m);
     while (!pending.empty()) {
         auto [from, to] = pending.back();
         pending.pop_back();
         m.ChargeElements(from->Children.size());
         for (TXmlNode* child : from->Children) {
             TXmlNode* copy = CloneOne(m, child);
+            account.Made();
             to->Children.push_back(copy);
             copy->Parent = to;
             pending.emplace_back(child, copy);

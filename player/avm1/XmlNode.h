@@ -8,7 +8,9 @@
 
 #include "player/avm1/Object.h"
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorlin::avm1 {
@@ -33,6 +35,27 @@ public:
 
     void Trace(TTracer& tracer) override;
     size_t Footprint() const override;
+};
+
+// What a new node holds besides the objects that the heap counts itself: its owner's
+// hidden property and the table entries of both. Walks that make many nodes account for
+// it in batches (TXmlNodeAccount), so that the machine's memory limit stops them.
+constexpr size_t kXmlNodeExtraBytes = 2 * (sizeof(std::pair<std::string, TProperty>) + 48);
+
+class TXmlNodeAccount {
+public:
+    explicit TXmlNodeAccount(TMachine& m) : FMachine(m) {}
+    // What is left is counted without a check: a destructor must not throw.
+    ~TXmlNodeAccount();
+    TXmlNodeAccount(const TXmlNodeAccount&) = delete;
+    TXmlNodeAccount& operator=(const TXmlNodeAccount&) = delete;
+    // One more node made; past a batch the machine hears of them, and may stop the script.
+    void Made();
+
+private:
+    static constexpr size_t kBatch = 64 << 10;
+    TMachine& FMachine;
+    size_t FBytes = 0;
 };
 
 // Makes owner a node of the type, with an empty attributes object; what it was before

@@ -85,6 +85,7 @@ private:
 
     TXmlNode* Add(TXmlNodeType type) {
         TXmlNode* node = NewXmlNode(FMachine, FProto, type);
+        FAccount.Made();
         InsertXmlChild(FMachine, FOpen.back(), node);
         return node;
     }
@@ -243,6 +244,7 @@ private:
     size_t FPos = 0;
     std::vector<TXmlNode*> FOpen;  // the document, then each element not yet closed
     TXmlParse FResult;
+    TXmlNodeAccount FAccount{FMachine};
 };
 
 }  // namespace

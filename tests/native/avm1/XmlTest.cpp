@@ -246,5 +246,16 @@ TEST_F(Xml, HostileDocumentsNeitherCrashNorRecurse) {
     const TValue many = New("XML", {wide});
     EXPECT_EQ(Get(FMachine.GetMember(FMachine.GetMember(many, "firstChild"), "attributes"), "n19999"), "19999");
     EXPECT_EQ(Get(New("XML", {std::string(kDepth, '<')}), "status"), "-6");
+
+    // A document of many small elements meets the memory limit before the budget.
+    FMachine.SetMemoryLimit(size_t(16) << 20);
+    std::string leaves;
+    for (int i = 0; i < 200000; ++i)
+        leaves += "<a/>";
+    EXPECT_THROW(New("XML", {leaves}), TScriptError);
+    FMachine.SetMember(TValue(FRoot), "doc", TValue());
+    FMachine.Collect();
+    FMachine.SetMemoryLimit(TMachine::kDefaultMemoryLimit);
+    EXPECT_EQ(Text(New("XML", {"<ok/>"})), "<ok />") << "the machine carries on";
     EXPECT_EQ(Get(New("XML", {deep.substr(0, 3 * kDepth + 1 + 4 * 10)}), "status"), "-9");
 }
