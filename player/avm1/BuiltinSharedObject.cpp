@@ -1,13 +1,18 @@
 // SharedObject: data a movie keeps between runs. getLocal(name) gives the same object
 // for a name as long as the machine lives, its data read from the host's store (a
-// directory, or memory when the host gives none); flush writes it back.
+// directory, or memory when the host gives none); flush writes it back, and so does the
+// host when it is done with the machine (SharedObjects.h).
 
 #include "player/avm1/BuiltinSupport.h"
 #include "player/avm1/Builtins.h"
+#include "player/avm1/Error.h"
 #include "player/avm1/LocalStore.h"
+#include "player/avm1/SharedObjects.h"
 #include "player/avm1/StoredValue.h"
 
+#include <exception>
 #include <string>
+#include <vector>
 
 namespace quorlin::avm1 {
 
@@ -48,7 +53,36 @@ TObject* Cache(TObject* constructor) {
     return p ? p->Value.ObjectOrNull() : nullptr;
 }
 
+bool Flush(TMachine& m, const TValue& self) {
+    const std::string key = StoreKey(self);
+    if (key.empty() || !m.LocalAccess().SharedObjects)
+        return false;
+    return m.LocalAccess().SharedObjects->Write(key, Encoded(m, self));
+}
+
 }  // namespace
+
+void FlushSharedObjects(TMachine& m) noexcept {
+    try {
+        const TValue constructor = m.GetMember(TValue(m.Global()), "SharedObject");
+        TObject* cache = constructor.IsObject() ? Cache(constructor.AsObject()) : nullptr;
+        if (!cache)
+            return;
+        std::vector<TValue> objects;
+        for (const auto& [key, p] : cache->Properties())
+            objects.push_back(p.Value);
+        for (const TValue& so : objects) {
+            try {
+                if (!Flush(m, so))
+                    m.Log("SharedObject: \"" + StoreKey(so) + "\" could not be written");
+            } catch (const TScriptError& e) {
+                m.Log("SharedObject: \"" + StoreKey(so) + "\": " + e.what());
+            }
+        }
+    } catch (const std::exception& e) {
+        m.Log(std::string("SharedObject: ") + e.what());
+    }
+}
 
 void InstallSharedObject(TMachine& m) {
     TObject* proto = m.NewObject();
@@ -72,12 +106,7 @@ void InstallSharedObject(TMachine& m) {
         cache->Define(key, TValue(so), pfDontEnum);
         return TValue(so);
     });
-    m.DefineMethod(proto, "flush", [](TMachine& m, const TValue& self, TArgs) -> TValue {
-        const std::string key = StoreKey(self);
-        if (key.empty() || !m.LocalAccess().SharedObjects)
-            return false;
-        return m.LocalAccess().SharedObjects->Write(key, Encoded(m, self));
-    });
+    m.DefineMethod(proto, "flush", [](TMachine& m, const TValue& self, TArgs) -> TValue { return Flush(m, self); });
     m.DefineMethod(proto, "getSize", [](TMachine& m, const TValue& self, TArgs) -> TValue {
         return StoreKey(self).empty() ? TValue(0) : TValue(static_cast<double>(Encoded(m, self).size()));
     });

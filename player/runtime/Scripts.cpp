@@ -2,6 +2,7 @@
 
 #include "player/avm1/Error.h"
 #include "player/avm1/Loads.h"
+#include "player/avm1/SharedObjects.h"
 #include "player/runtime/ClipObject.h"
 #include "player/runtime/Player.h"
 #include "player/runtime/SpriteInstance.h"
@@ -14,6 +15,8 @@ TScripts::TScripts(TClock& clock, int swfVersion) : FMachine(clock) {
 }
 
 TScripts::~TScripts() {
+    // The movie closes: what its shared objects hold is kept, flushed or not.
+    avm1::FlushSharedObjects(FMachine);
     for (auto& [object, entry] : FClips) entry.Clip->Orphan();
 }
 

@@ -4,6 +4,7 @@
 #include "player/avm1/Array.h"
 #include "player/avm1/Loads.h"
 #include "player/avm1/LocalStore.h"
+#include "player/avm1/SharedObjects.h"
 
 #include <filesystem>
 #include <fstream>
@@ -174,6 +175,13 @@ TEST_F(LocalData, SharedObjectsKeepTheirDataForTheNextRun) {
     Call(so, "clear");
     EXPECT_EQ(NextRun(store, "prefs", {"n"}), "undefined");
     EXPECT_EQ(Text(FMachine.GetMember(FMachine.GetMember(so, "data"), "n")), "undefined");
+
+    // What was never flushed is written when the host is done with the machine.
+    FMachine.SetMember(FMachine.GetMember(so, "data"), "n", 7);
+    FMachine.SetMember(FMachine.GetMember(Call(shared, "getLocal", {"other"}), "data"), "k", "v");
+    FlushSharedObjects(FMachine);
+    EXPECT_EQ(NextRun(store, "prefs", {"n"}), "7");
+    EXPECT_EQ(NextRun(store, "other", {"k"}), "v");
 }
 
 TEST_F(LocalData, DirectoryStoreOutlivesTheMachineAndSurvivesBadFiles) {

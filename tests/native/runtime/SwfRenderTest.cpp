@@ -117,7 +117,8 @@ TEST(SwfRender, TraceOnlyWritesTheTracesAndNothingElse) {
 }
 
 // A movie that loads the variables in a file beside it and keeps a shared object in the
-// store that --store names: the second run finds what the first one flushed.
+// store that --store names: the second run finds what the first one left there when it
+// closed, without a flush of its own.
 TEST(SwfRender, LoadsFilesBesideTheMovieAndKeepsSharedObjectsInTheStore) {
     using namespace quorlin;
     using swf::ActionCode;
@@ -127,7 +128,7 @@ TEST(SwfRender, LoadsFilesBesideTheMovieAndKeepsSharedObjectsInTheStore) {
     onLoad.Push({TPushValue::Str("this")}).Op(ActionCode::GetVariable).Push({TPushValue::Str("greeting")});
     onLoad.Op(ActionCode::GetMember).Op(ActionCode::Trace);
     swf::TActionAssembler a;
-    // so = SharedObject.getLocal("runs"); trace(so.data.last); so.data.last = "seen"; so.flush();
+    // so = SharedObject.getLocal("runs"); trace(so.data.last); so.data.last = "seen";
     a.Push({TPushValue::Str("so"), TPushValue::Str("runs"), TPushValue::Int(1), TPushValue::Str("SharedObject")});
     a.Op(ActionCode::GetVariable).Push({TPushValue::Str("getLocal")}).Op(ActionCode::CallMethod);
     a.Op(ActionCode::SetVariable);
@@ -135,8 +136,6 @@ TEST(SwfRender, LoadsFilesBesideTheMovieAndKeepsSharedObjectsInTheStore) {
     a.Op(ActionCode::GetMember).Push({TPushValue::Str("last")}).Op(ActionCode::GetMember).Op(ActionCode::Trace);
     a.Push({TPushValue::Str("so")}).Op(ActionCode::GetVariable).Push({TPushValue::Str("data")});
     a.Op(ActionCode::GetMember).Push({TPushValue::Str("last"), TPushValue::Str("seen")}).Op(ActionCode::SetMember);
-    a.Push({TPushValue::Int(0), TPushValue::Str("so")}).Op(ActionCode::GetVariable);
-    a.Push({TPushValue::Str("flush")}).Op(ActionCode::CallMethod).Op(ActionCode::Pop);
     // lv = new LoadVars(); lv.onLoad = function (ok) {...}; lv.load("vars.txt");
     a.Push({TPushValue::Str("lv"), TPushValue::Int(0), TPushValue::Str("LoadVars")}).Op(ActionCode::NewObject);
     a.Op(ActionCode::SetVariable);
