@@ -13,6 +13,7 @@
 #include "player/avm1/XmlText.h"
 
 #include <string>
+#include <vector>
 
 namespace quorlin::avm1 {
 
@@ -198,7 +199,24 @@ void InstallNodeMethods(TMachine& m, TObject* proto) {
     });
 }
 
-// Parses text into the document self, setting status, xmlDecl and docTypeDecl.
+// idMap of SWF 8: the elements that have an id attribute, by its value, the last of
+// equal ids winning as in document order.
+TObject* IdMap(TMachine& m, TXmlNode* document) {
+    TObject* map = m.NewObject();
+    std::vector<TXmlNode*> pending(document->Children.rbegin(), document->Children.rend());
+    while (!pending.empty()) {
+        TXmlNode* node = pending.back();
+        pending.pop_back();
+        m.Charge(1);
+        if (node->Attributes && node->Attributes->FindOwn("id"))
+            map->SetOwn(m, m.ToString(m.GetMember(TValue(node->Attributes), "id")), TValue(node->Owner));
+        pending.insert(pending.end(), node->Children.rbegin(), node->Children.rend());
+    }
+    return map;
+}
+
+// Parses text into the document self, setting status, xmlDecl and docTypeDecl (and
+// idMap from SWF 8 on).
 void Parse(TMachine& m, const TValue& self, TObject* nodeProto, const std::string& text) {
     TXmlNode* document = XmlNodeOf(self);
     TObject* o = self.ObjectOrNull();
@@ -209,6 +227,8 @@ void Parse(TMachine& m, const TValue& self, TObject* nodeProto, const std::strin
     m.SetMember(self, "status", result.Status);
     m.SetMember(self, "xmlDecl", result.XmlDecl ? TValue(*result.XmlDecl) : TValue());
     m.SetMember(self, "docTypeDecl", result.DocTypeDecl ? TValue(*result.DocTypeDecl) : TValue());
+    if (m.SwfVersion() >= 8)
+        m.SetMember(self, "idMap", TValue(IdMap(m, document)));
 }
 
 // Makes self a document when a subclass's constructor calls XML as its super().

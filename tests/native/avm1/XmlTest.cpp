@@ -94,6 +94,8 @@ struct TTraceCase {
 }  // namespace
 
 TEST_F(Xml, ParsedDocumentsReadAndWriteBackAsTheOriginalDoes) {
+    EXPECT_EQ(TracePaths("<a id=\"top\"/>", false, {"idMap"}), "undefined") << "no idMap before SWF 8";
+    FMachine.SetSwfVersion(8);
     const TTraceCase cases[] = {
         {"<a x=\"1\" y='2'>hi<b/></a>", false,
          {"status", "toString()", "nodeType", "nodeName", "parentNode", "firstChild.nodeName",
@@ -125,6 +127,9 @@ TEST_F(Xml, ParsedDocumentsReadAndWriteBackAsTheOriginalDoes) {
           "firstChild.firstChild.getPrefixForNamespace('urn:s')", "firstChild.getNamespaceForPrefix('q')"},
          "a|s|urn:s||urn:d|urn:s|s|null"},
         {"", false, {"status", "firstChild", "childNodes.length", "toString()"}, "0|null|0|"},
+        // idMap of SWF 8 finds elements by their id at any depth.
+        {"<a id=\"top\"><b><c id=\"deep\">t</c></b></a>", false,
+         {"idMap.top.nodeName", "idMap.deep.firstChild.nodeValue", "idMap.none"}, "a|t|undefined"},
     };
     for (const TTraceCase& c : cases)
         EXPECT_EQ(TracePaths(c.Text, c.IgnoreWhite, c.Paths), c.Traces) << c.Text;
