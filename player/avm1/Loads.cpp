@@ -115,6 +115,12 @@ void DeliverLoads(TMachine& m) {
     for (size_t i = 0; i + 1 < due.size(); i += 2)
         targets.emplace_back(m.Heap(), due[i].ObjectOrNull());
     for (size_t i = 0; i + 1 < due.size(); i += 2) {
+        // A frame whose scripts have used up their budget leaves the rest for the next.
+        if (!m.FrameLeft()) {
+            auto& later = Pending(m)->Items();
+            later.insert(later.begin(), due.begin() + static_cast<std::ptrdiff_t>(i), due.end());
+            return;
+        }
         const TValue& target = due[i];
         const std::string url = due[i + 1].IsString() ? due[i + 1].AsString() : std::string();
         std::optional<std::string> text;

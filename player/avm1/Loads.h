@@ -24,7 +24,8 @@ void InstallLoadMethods(TMachine& m, TObject* proto);
 void SetLoaded(TMachine& m, const TValue& target, bool loaded);
 
 // Answers every load started before the call; loads that the answers start wait for the
-// next call. A failing handler is logged and the others still run.
+// next call, as do those left when the frame's budget runs out. A failing handler is
+// logged and the others still run.
 void DeliverLoads(TMachine& m);
 
 // The path in the host's files that url names, without its query and fragment; nothing

@@ -120,6 +120,20 @@ TEST_F(LocalData, LocalLoadsArriveBetweenFramesAndOthersFail) {
         EXPECT_EQ(TakeTraces(), "true|false|undefined") << url;
     }
     EXPECT_EQ(Text(Call(New("LoadVars"), "load")), "false") << "no URL";
+
+    // A frame whose scripts used up its budget leaves the answer for the next one.
+    TraceLoad("lv", "vars.txt");
+    FMachine.SetFrameBudget(1000);
+    FMachine.BeginFrame();
+    TActionAssembler loop;
+    loop.Label("top").Jump("top");
+    EXPECT_THROW(Run(loop), TScriptError);
+    TakeTraces();
+    DeliverLoads(FMachine);
+    EXPECT_EQ(TakeTraces(), "");
+    FMachine.EndFrame();
+    DeliverLoads(FMachine);
+    EXPECT_EQ(TakeTraces(), "true|two");
 }
 
 TEST_F(LocalData, LocalPathsStayInsideTheMoviesFiles) {
