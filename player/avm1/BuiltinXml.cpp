@@ -135,9 +135,9 @@ void InstallNodeProperties(TMachine& m, TObject* proto) {
     // attributes may be replaced by another object; anything else keeps the one there.
     DefineAccessor(
         m, proto, "attributes",
-        [](TMachine&, const TValue& self, TArgs) {
+        [](TMachine& m, const TValue& self, TArgs) {
             TXmlNode* node = XmlNodeOf(self);
-            return node ? TValue(node->Attributes) : TValue();
+            return node ? TValue(XmlAttributes(m, node)) : TValue();
         },
         [](TMachine&, const TValue& self, TArgs args) {
             TXmlNode* node = XmlNodeOf(self);

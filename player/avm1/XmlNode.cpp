@@ -37,9 +37,9 @@ void Detach(TMachine& m, TXmlNode* node) {
 }
 
 TObject* CopyAttributes(TMachine& m, const TObject* from) {
-    TObject* copy = m.NewObject();
     if (!from)
-        return copy;
+        return nullptr;
+    TObject* copy = m.NewObject();
     for (const auto& [name, p] : const_cast<TObject*>(from)->Properties())
         if (!(p.Flags & pfDontEnum) && !p.Getter)
             copy->Define(name, p.Value);
@@ -85,12 +85,17 @@ size_t TXmlNode::Footprint() const { return TObject::Footprint() + Children.capa
 
 TXmlNode* AttachXmlNode(TMachine& m, TObject* owner, TXmlNodeType type) {
     auto* node = m.Heap().Make<TXmlNode>(owner, type);
-    node->Attributes = m.NewObject();
     if (TProperty* p = owner->FindOwn(kNodeKey))
         p->Value = TValue(node);
     else
         owner->Define(kNodeKey, TValue(node), pfDontEnum | pfDontDelete | pfReadOnly);
     return node;
+}
+
+TObject* XmlAttributes(TMachine& m, TXmlNode* node) {
+    if (!node->Attributes)
+        node->Attributes = m.NewObject();
+    return node->Attributes;
 }
 
 TXmlNode* NewXmlNode(TMachine& m, TObject* proto, TXmlNodeType type) {

@@ -28,7 +28,7 @@ public:
     TXmlNodeType Type;
     TValue Name = TValue::Null();   // an element's tag; null for text and documents
     TValue Value = TValue::Null();  // a text node's text; null for elements
-    TObject* Attributes = nullptr;
+    TObject* Attributes = nullptr;  // made on first use (XmlAttributes): most nodes have none
     TXmlNode* Parent = nullptr;
     std::vector<TXmlNode*> Children;
     TArrayObject* ChildArray = nullptr;  // childNodes, made on its first read
@@ -58,11 +58,12 @@ private:
     size_t FBytes = 0;
 };
 
-// Makes owner a node of the type, with an empty attributes object; what it was before
-// is forgotten.
+// Makes owner a node of the type; what it was before is forgotten.
 TXmlNode* AttachXmlNode(TMachine& m, TObject* owner, TXmlNodeType type);
 // A new script object of prototype proto that is a node.
 TXmlNode* NewXmlNode(TMachine& m, TObject* proto, TXmlNodeType type);
+// The node's attributes object, made when it has none yet.
+TObject* XmlAttributes(TMachine& m, TXmlNode* node);
 // The node a value stands for, or nullptr when it is none.
 TXmlNode* XmlNodeOf(const TValue& value);
 

@@ -233,7 +233,7 @@ private:
         FPos = end + 1;
         FMachine.Charge(1);
         FMachine.Account(sizeof(TProperty) + 48 + name.size());
-        element->Attributes->Define(std::string(name), TValue(std::move(value)));
+        XmlAttributes(FMachine, element)->Define(std::string(name), TValue(std::move(value)));
         return true;
     }
 
