@@ -78,6 +78,9 @@ TMachine::TMachine(TClock& clock) : FClock(clock) {
     InstallStage(*this);
     InstallInput(*this);
     InstallGeom(*this);
+    InstallXml(*this);
+    InstallLoadVars(*this);
+    InstallSharedObject(*this);
 }
 
 void TMachine::Broadcast(const char* object, const std::string& event) {

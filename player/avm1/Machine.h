@@ -21,6 +21,7 @@
 #include "player/avm1/Function.h"
 #include "player/avm1/Heap.h"
 #include "player/avm1/HostState.h"
+#include "player/avm1/LocalStore.h"
 #include "player/avm1/Object.h"
 #include "player/avm1/UrlRequest.h"
 #include "player/avm1/Value.h"
@@ -97,6 +98,9 @@ public:
     // Where getURL's requests go (see UrlRequest.h).
     void SetUrlRequestSink(TUrlRequestSink sink) { FUrlRequests = std::move(sink); }
     void RequestUrl(const TUrlRequest& request);
+    // The stores that local loads read and shared objects keep their data in.
+    void SetLocalAccess(TLocalAccess access) { FLocalAccess = std::move(access); }
+    TLocalAccess& LocalAccess() { return FLocalAccess; }
 
     // How many actions one outermost Run or Call may execute, nested calls included.
     // Work that an action does in proportion to its data (bytes copied, elements sorted
@@ -266,6 +270,7 @@ private:
     TLog FDebugLog;
     TLog FTraceOutput;
     TUrlRequestSink FUrlRequests;
+    TLocalAccess FLocalAccess;
     std::unordered_set<std::string> FReported;
     uint64_t FInstructionBudget = kDefaultInstructionBudget;
     uint64_t FInstructionsLeft = 0;

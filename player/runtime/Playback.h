@@ -24,6 +24,8 @@ public:
     void SetTraceOutput(TPlayer::TLogSink sink) { FScripts.Machine().SetTraceOutput(std::move(sink)); }
     // The movie's getURL requests, while its scripts run (see avm1/UrlRequest.h).
     void SetUrlRequestSink(avm1::TUrlRequestSink sink) { FScripts.Machine().SetUrlRequestSink(std::move(sink)); }
+    // The files that local loads read and the store of shared objects (see avm1/LocalStore.h).
+    void SetLocalAccess(avm1::TLocalAccess access) { FScripts.Machine().SetLocalAccess(std::move(access)); }
 
     // The host's input, between ticks: the state that Key, Mouse and Stage read changes,
     // the clips' handlers of the event run (onClipEvent(keyDown), onMouseMove, ...), then

@@ -1,6 +1,8 @@
 #include "player/runtime/Scripts.h"
 
 #include "player/avm1/Error.h"
+#include "player/avm1/Loads.h"
+#include "player/avm1/SharedObjects.h"
 #include "player/runtime/ClipObject.h"
 #include "player/runtime/Player.h"
 #include "player/runtime/SpriteInstance.h"
@@ -13,6 +15,8 @@ TScripts::TScripts(TClock& clock, int swfVersion) : FMachine(clock) {
 }
 
 TScripts::~TScripts() {
+    // The movie closes: what its shared objects hold is kept, flushed or not.
+    avm1::FlushSharedObjects(FMachine);
     for (auto& [object, entry] : FClips) entry.Clip->Orphan();
 }
 
@@ -151,8 +155,10 @@ void TScripts::EventDone() {
 }
 
 void TScripts::FrameDone() {
-    // The timers of setInterval come due between frames; they share the frame's budget.
+    // The timers of setInterval come due between frames, and loads arrive; they share the
+    // frame's budget.
     FMachine.RunIntervals();
+    avm1::DeliverLoads(FMachine);
     FMachine.EndFrame();
     FMachine.CollectBetweenFrames();
 }

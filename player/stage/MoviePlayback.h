@@ -60,6 +60,7 @@ public:
     void SetLog(runtime::TPlayer::TLogSink sink) { FPlayback.SetLog(std::move(sink)); }
     void SetTraceOutput(runtime::TPlayer::TLogSink sink) { FPlayback.SetTraceOutput(std::move(sink)); }
     void SetUrlRequestSink(avm1::TUrlRequestSink sink) { FPlayback.SetUrlRequestSink(std::move(sink)); }
+    void SetLocalAccess(avm1::TLocalAccess access) { FPlayback.SetLocalAccess(std::move(access)); }
 
     // The draw items of the current frame for an output: what Render draws.
     std::vector<TDrawItem> FrameItems(int32_t width, int32_t height, TScaleMode mode);

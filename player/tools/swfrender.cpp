@@ -1,11 +1,13 @@
 // swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--print] [--trace-only]
-//           [--out FILE.png [--size WxH] [--scale MODE] [--background RRGGBB]]
+//           [--store DIR] [--out FILE.png [--size WxH] [--scale MODE] [--background RRGGBB]]
 // Plays a SWF file in the runtime: the variables are set on the root before the first
 // frame, N frames are played (at the movie's rate against the system clock, or back to
 // back at a fixed time of day), --print lists the display list that results and --out
 // writes the frame as a PNG picture (at the stage's size unless --size gives one).
 // Each trace goes to standard error as "trace: TEXT"; --trace-only keeps the player's
 // own log lines out, so that the output is the movie's traces and nothing else.
+// The movie's local loads read files beside it; its shared objects live in memory, or
+// in the directory that --store names, where they outlast the run.
 
 #include "player/runtime/Clock.h"
 #include "player/stage/MoviePlayback.h"
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -36,6 +39,7 @@ struct TOptions {
     std::optional<int> TimeOfDayMs;
     bool Print = false;
     bool TraceOnly = false;
+    std::string Store;
     std::string Out;
     int Width = 0, Height = 0;  // 0: the stage's size
     std::string Scale = "showall";
@@ -44,7 +48,7 @@ struct TOptions {
 
 const char* const Usage =
     "usage: swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--print] [--trace-only]\n"
-    "                 [--out FILE.png [--size WxH] [--scale MODE] [--background RRGGBB]]\n";
+    "                 [--store DIR] [--out FILE.png [--size WxH] [--scale MODE] [--background RRGGBB]]\n";
 
 // WxH within the sizes the renderer draws.
 void ParseSize(const std::string& text, int& width, int& height) {
@@ -104,6 +108,8 @@ TOptions ParseOptions(int argc, char** argv) {
             o.Print = true;
         else if (arg == "--trace-only")
             o.TraceOnly = true;
+        else if (arg == "--store")
+            o.Store = value();
         else if (arg == "--out")
             o.Out = value();
         else if (arg == "--size")
@@ -210,6 +216,10 @@ void Play(const TOptions& o) {
     if (!o.TraceOnly)
         playback.SetLog([](const std::string& line) { std::fprintf(stderr, "swfrender: %s\n", line.c_str()); });
     playback.SetTraceOutput([](const std::string& line) { std::fprintf(stderr, "trace: %s\n", line.c_str()); });
+    avm1::TLocalAccess access;
+    access.Files = std::make_shared<avm1::TDirectoryStore>(std::filesystem::absolute(o.File).parent_path());
+    if (!o.Store.empty()) access.SharedObjects = std::make_shared<avm1::TDirectoryStore>(o.Store);
+    playback.SetLocalAccess(std::move(access));
     TPlayer& player = playback.Player();
 
     if (fixedClock) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
@@ -113,4 +114,54 @@ TEST(SwfRender, TraceOnlyWritesTheTracesAndNothingElse) {
     const TResult quiet = RunTool(path + " --time 12:00:00 --trace-only");
     ASSERT_EQ(quiet.ExitCode, 0) << quiet.Output;
     EXPECT_EQ(quiet.Output, "trace: first\ntrace: second\n");
+}
+
+// A movie that loads the variables in a file beside it and keeps a shared object in the
+// store that --store names: the second run finds what the first one left there when it
+// closed, without a flush of its own.
+TEST(SwfRender, LoadsFilesBesideTheMovieAndKeepsSharedObjectsInTheStore) {
+    using namespace quorlin;
+    using swf::ActionCode;
+    using swf::TPushValue;
+    swf::TActionAssembler onLoad;
+    onLoad.Push({TPushValue::Str("ok")}).Op(ActionCode::GetVariable).Op(ActionCode::Trace);
+    onLoad.Push({TPushValue::Str("this")}).Op(ActionCode::GetVariable).Push({TPushValue::Str("greeting")});
+    onLoad.Op(ActionCode::GetMember).Op(ActionCode::Trace);
+    swf::TActionAssembler a;
+    // so = SharedObject.getLocal("runs"); trace(so.data.last); so.data.last = "seen";
+    a.Push({TPushValue::Str("so"), TPushValue::Str("runs"), TPushValue::Int(1), TPushValue::Str("SharedObject")});
+    a.Op(ActionCode::GetVariable).Push({TPushValue::Str("getLocal")}).Op(ActionCode::CallMethod);
+    a.Op(ActionCode::SetVariable);
+    a.Push({TPushValue::Str("so")}).Op(ActionCode::GetVariable).Push({TPushValue::Str("data")});
+    a.Op(ActionCode::GetMember).Push({TPushValue::Str("last")}).Op(ActionCode::GetMember).Op(ActionCode::Trace);
+    a.Push({TPushValue::Str("so")}).Op(ActionCode::GetVariable).Push({TPushValue::Str("data")});
+    a.Op(ActionCode::GetMember).Push({TPushValue::Str("last"), TPushValue::Str("seen")}).Op(ActionCode::SetMember);
+    // lv = new LoadVars(); lv.onLoad = function (ok) {...}; lv.load("vars.txt");
+    a.Push({TPushValue::Str("lv"), TPushValue::Int(0), TPushValue::Str("LoadVars")}).Op(ActionCode::NewObject);
+    a.Op(ActionCode::SetVariable);
+    a.Push({TPushValue::Str("lv")}).Op(ActionCode::GetVariable).Push({TPushValue::Str("onLoad")});
+    a.DefineFunction("", {"ok"}, onLoad).Op(ActionCode::SetMember);
+    a.Push({TPushValue::Str("vars.txt"), TPushValue::Int(1), TPushValue::Str("lv")}).Op(ActionCode::GetVariable);
+    a.Push({TPushValue::Str("load")}).Op(ActionCode::CallMethod).Op(ActionCode::Pop).End();
+    swf::TMovie m;
+    m.Compressed = false;
+    m.Frame = {0, 2000, 0, 2000};
+    m.FrameRate = 0x0C00;
+    m.FrameCount = 1;
+    m.Tags = {runtime::test::Script(a), runtime::test::Show()};
+    const std::string dir = ::testing::TempDir() + "/local-data";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/movie");
+    const std::string path = dir + "/movie/local.swf";
+    const std::vector<uint8_t> bytes = swf::WriteMovie(m);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(dir + "/movie/vars.txt") << "greeting=hello+there";
+
+    const std::string arguments = path + " --time 12:00:00 --trace-only --frames 2 --store " + dir + "/store";
+    const TResult first = RunTool(arguments);
+    ASSERT_EQ(first.ExitCode, 0) << first.Output;
+    EXPECT_EQ(first.Output, "trace: undefined\ntrace: true\ntrace: hello there\n");
+    const TResult second = RunTool(arguments);
+    EXPECT_EQ(second.Output, "trace: seen\ntrace: true\ntrace: hello there\n");
+    std::filesystem::remove_all(dir);
 }
