@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +10,7 @@
 #include "saver/forms/FileStream.h"
 #include "saver/forms/JpegImage.h"
 #include "saver/forms/MemoryStream.h"
+#include "tests/win/support/ColorNear.h"
 #include "tests/win/support/JpegDecode.h"
 
 using namespace quorlin;
@@ -21,16 +21,7 @@ namespace {
 std::string Bytes(TMemoryStream& stream) { return std::string(stream.Memory(), static_cast<size_t>(stream.Size())); }
 
 // Each channel within the tolerance that quality 90 leaves inside a flat area.
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 12) {
-    for (int shift : {16, 8, 0}) {
-        const int a = static_cast<int>((actual >> shift) & 0xFF);
-        const int e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance) {
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
+constexpr int kQuality90Tolerance = 12;
 
 // 64 x 48 in four flat quadrants: red, green / blue, white (COLORREF values).
 void PaintQuadrants(TBitmap& bitmap) {
@@ -65,10 +56,10 @@ TEST(JpegImage, SavesABaselineColourPictureTopRowFirst) {
     EXPECT_EQ(decoded.Height, 48);
     EXPECT_EQ(decoded.Components, 3);
     EXPECT_FALSE(decoded.Progressive);
-    EXPECT_TRUE(Near(decoded.Rgb(12, 10), 0xFF0000)) << "red top left";
-    EXPECT_TRUE(Near(decoded.Rgb(52, 10), 0x00FF00)) << "green top right";
-    EXPECT_TRUE(Near(decoded.Rgb(12, 38), 0x0000FF)) << "blue bottom left";
-    EXPECT_TRUE(Near(decoded.Rgb(52, 38), 0xFFFFFF)) << "white bottom right";
+    EXPECT_TRUE(Near(decoded.Rgb(12, 10), 0xFF0000, kQuality90Tolerance)) << "red top left";
+    EXPECT_TRUE(Near(decoded.Rgb(52, 10), 0x00FF00, kQuality90Tolerance)) << "green top right";
+    EXPECT_TRUE(Near(decoded.Rgb(12, 38), 0x0000FF, kQuality90Tolerance)) << "blue bottom left";
+    EXPECT_TRUE(Near(decoded.Rgb(52, 38), 0xFFFFFF, kQuality90Tolerance)) << "white bottom right";
 }
 
 TEST(JpegImage, EightBitFormatSavesOneGreyComponent) {
@@ -82,7 +73,7 @@ TEST(JpegImage, EightBitFormatSavesOneGreyComponent) {
     const TDecodedJpeg decoded = DecodeJpeg(Bytes(stream));
     ASSERT_TRUE(decoded.Ok) << decoded.Error;
     EXPECT_EQ(decoded.Components, 1);
-    EXPECT_TRUE(Near(decoded.Rgb(52, 38), 0xFFFFFF));
+    EXPECT_TRUE(Near(decoded.Rgb(52, 38), 0xFFFFFF, kQuality90Tolerance));
 }
 
 TEST(JpegImage, FailuresAreErrorsWithTheirReason) {

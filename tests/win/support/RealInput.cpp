@@ -54,8 +54,9 @@ bool LinuxShell(const std::string& command) {
                         &process)) {
         return false;
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    // Nothing to close: for a Linux program Wine fills the process information with whatever
+    // its stack held, no handles of ours. Closing those values once closed a live handle that
+    // happened to carry one of them (the process's HKEY_CURRENT_USER).
     const DWORD start = GetTickCount();
     bool done = false;
     while (!done && GetTickCount() - start < 10000) {

@@ -2,6 +2,8 @@
 
 #include <sddl.h>
 
+#include <gtest/gtest.h>
+
 namespace quorlin::testing {
 
 namespace {
@@ -40,20 +42,30 @@ void DeleteKey(const std::string& key) { RegDeleteTreeA(HKEY_CURRENT_USER, key.c
 
 void WriteKey(const std::string& key, const std::vector<TRegValue>& values) {
     HKEY handle;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr) !=
-        ERROR_SUCCESS) {
+    const LONG created =
+        RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr);
+    if (created != ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot create HKCU\\" << key << " (error " << created << ")";
         return;
     }
     for (const TRegValue& value : values) {
-        RegSetValueExA(handle, value.Name.c_str(), 0, value.Type, reinterpret_cast<const BYTE*>(value.Data.data()),
-                       static_cast<DWORD>(value.Data.size()));
+        const LONG set = RegSetValueExA(handle, value.Name.c_str(), 0, value.Type,
+                                        reinterpret_cast<const BYTE*>(value.Data.data()),
+                                        static_cast<DWORD>(value.Data.size()));
+        if (set != ERROR_SUCCESS) {
+            ADD_FAILURE() << "cannot set " << value.Name << " in HKCU\\" << key << " (error " << set << ")";
+        }
     }
     RegCloseKey(handle);
 }
 
 void DenyWrites(const std::string& key) {
     HKEY handle;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_ALL_ACCESS, &handle) != ERROR_SUCCESS) return;
+    const LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_ALL_ACCESS, &handle);
+    if (opened != ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot open HKCU\\" << key << " to deny writes (error " << opened << ")";
+        return;
+    }
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     // Deny KEY_SET_VALUE (2) to everyone, allow all the rest.
     if (ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(D;;0x2;;;WD)(A;;GA;;;WD)", SDDL_REVISION_1,
@@ -66,7 +78,11 @@ void DenyWrites(const std::string& key) {
 
 void AllowWrites(const std::string& key) {
     HKEY handle;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, WRITE_DAC, &handle) != ERROR_SUCCESS) return;
+    const LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, WRITE_DAC, &handle);
+    if (opened != ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot open HKCU\\" << key << " to allow writes (error " << opened << ")";
+        return;
+    }
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(A;;GA;;;WD)", SDDL_REVISION_1, &descriptor,
                                                              nullptr)) {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 
 #include "saver/delivery/DesktopSnapshot.h"
+#include "tests/win/support/ColorNear.h"
 #include "tests/win/support/JpegDecode.h"
 
 using namespace quorlin;
@@ -62,16 +62,8 @@ private:
     HWND FHandle = nullptr;
 };
 
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 16) {
-    for (int shift : {16, 8, 0}) {
-        const int a = static_cast<int>((actual >> shift) & 0xFF);
-        const int e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance) {
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
+// The snapshot is stored as a JPEG: flat areas keep each channel within this.
+constexpr int kJpegTolerance = 16;
 
 // The stream as the screen form gets it, and what libjpeg reads back from it.
 void CheckSnapshot(int screenWidth, int screenHeight) {
@@ -96,8 +88,12 @@ void CheckSnapshot(int screenWidth, int screenHeight) {
     // Points inside each half, clear of its edges, where the screen holds flat colour.
     const LONG middle = (kWindow.top + kWindow.bottom) / 2;
     for (LONG x : {kWindow.left + 20, (kWindow.left + kWindow.right) / 2, kWindow.right - 20}) {
-        for (LONG y : {kWindow.top + 20, middle - 20}) EXPECT_TRUE(Near(decoded.Rgb(x, y), 0xFF0000)) << x << "," << y;
-        for (LONG y : {middle + 20, kWindow.bottom - 20}) EXPECT_TRUE(Near(decoded.Rgb(x, y), 0x0000FF)) << x << "," << y;
+        for (LONG y : {kWindow.top + 20, middle - 20}) {
+            EXPECT_TRUE(Near(decoded.Rgb(x, y), 0xFF0000, kJpegTolerance)) << x << "," << y;
+        }
+        for (LONG y : {middle + 20, kWindow.bottom - 20}) {
+            EXPECT_TRUE(Near(decoded.Rgb(x, y), 0x0000FF, kJpegTolerance)) << x << "," << y;
+        }
     }
 }
 

@@ -95,6 +95,19 @@ protected:
         SetEnvironmentVariableA("TMP", folder.c_str());
         SetEnvironmentVariableA("TEMP", folder.c_str());
     }
+    // A form without a border at the given place, shown.
+    static void ShowBare(TCustomForm& form, int left, int top, int width, int height) {
+        form.BorderStyle = TFormBorderStyle::bsNone;
+        form.SetBounds(left, top, width, height);
+        form.Show();
+    }
+    // A box that fills the form's client area, its window made.
+    static TFlashBox* FillWithBox(TCustomForm& form) {
+        auto* box = new TFlashBox(&form);
+        box->Align = TAlign::alClient;
+        box->SetParent(&form);
+        return box;
+    }
     TComApartment FApartment;
 };
 
@@ -102,12 +115,8 @@ protected:
 
 TEST_F(FlashPlayerBoxTest, PlaysTheClockThroughMainAndPaintsIt) {
     TCustomForm form(nullptr);
-    form.BorderStyle = TFormBorderStyle::bsNone;
-    form.SetBounds(0, 0, 550, 400);
-    form.Show();
-    auto* box = new TFlashBox(&form);
-    box->Align = TAlign::alClient;
-    box->SetParent(&form);
+    ShowBare(form, 0, 0, 550, 400);
+    TFlashBox* box = FillWithBox(form);
     ASSERT_TRUE(box->HandleAllocated());
     EXPECT_EQ(box->Width(), form.ClientWidth());
 
@@ -155,11 +164,8 @@ TEST_F(FlashPlayerBoxTest, PlaysTheClockThroughMainAndPaintsIt) {
 
 TEST_F(FlashPlayerBoxTest, ItsParentsWindowMadeAgainClosesTheControlAndActivatesItOnceMore) {
     TCustomForm first(nullptr), second(nullptr);
-    for (TCustomForm* form : {&first, &second}) {
-        form->BorderStyle = TFormBorderStyle::bsNone;
-        form->SetBounds(form == &first ? 0 : 400, 0, 320, 240);
-        form->Show();
-    }
+    ShowBare(first, 0, 0, 320, 240);
+    ShowBare(second, 400, 0, 320, 240);
     auto* panel = new TPanel(&first);
     panel->Align = TAlign::alClient;
     panel->SetParent(&first);
@@ -180,14 +186,11 @@ TEST_F(FlashPlayerBoxTest, ItsParentsWindowMadeAgainClosesTheControlAndActivates
     EXPECT_EQ(GetParent(after), panel->Handle());
     ServeMessages(300);
     EXPECT_EQ(ScreenRgb(after, 10, 10), background) << "the control does not paint its new window";
-
 }
 
 TEST_F(FlashPlayerBoxTest, TheSizeTheFormGaveKeepsThroughActivation) {
     TCustomForm form(nullptr);
-    form.BorderStyle = TFormBorderStyle::bsNone;
-    form.SetBounds(0, 0, 900, 700);
-    form.Show();
+    ShowBare(form, 0, 0, 900, 700);
     auto* box = new TFlashBox(&form);
     EXPECT_EQ(box->Width(), 550) << "the stage is the natural size";
     // As the screen form does: a size first, then the parent, whose window activates it.
@@ -206,12 +209,8 @@ TEST_F(FlashPlayerBoxTest, TheSizeTheFormGaveKeepsThroughActivation) {
 // and the focus where they are, unlike in a container that is not the module's.
 TEST_F(FlashPlayerBoxTest, AClickLeavesActivationToTheForm) {
     TCustomForm form(nullptr);
-    form.BorderStyle = TFormBorderStyle::bsNone;
-    form.SetBounds(0, 0, 550, 400);
-    form.Show();
-    auto* box = new TFlashBox(&form);
-    box->Align = TAlign::alClient;
-    box->SetParent(&form);
+    ShowBare(form, 0, 0, 550, 400);
+    TFlashBox* box = FillWithBox(form);
     ASSERT_TRUE(box->HandleAllocated());
     SetFocus(form.Handle());
     const LRESULT result = SendMessageA(box->Handle(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(form.Handle()),
