@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "player/render/Blend.h"
 #include "player/render/Paint.h"
+#include "player/render/SpanOps.h"
 
 namespace quorlin::render {
 
@@ -60,10 +60,7 @@ void TShaderPaint::BlendRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* co
 void TShaderPaint::BlendRun(int32_t y, int32_t x0, int32_t count, const uint8_t* cov, uint32_t* d) const {
     if (FScratch.size() < size_t(count)) FScratch.resize(size_t(count));
     ShadeRun(y, x0, count, FScratch.data());
-    const uint32_t* src = FScratch.data();
-    // Without branches, so that it vectorises: scaling by 255 leaves a pixel as it is,
-    // and by 0 clears it, so full coverage and opaque sources come out exact.
-    for (int32_t i = 0; i < count; ++i) d[i] = BlendOverCoverage(src[i], d[i], cov[i]);
+    SpanOps().BlendShaded(d, FScratch.data(), cov, count);
 }
 
 }  // namespace quorlin::render
