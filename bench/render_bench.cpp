@@ -14,6 +14,7 @@
 #include "ArtScene.h"
 #include "ClockFrames.h"
 #include "player/render/PaintFactory.h"
+#include "player/render/SpanOps.h"
 
 using namespace quorlin;
 using namespace quorlin::bench;
@@ -317,6 +318,21 @@ int main(int argc, char** argv) {
             DumpPictures("Art", arg.substr(7) + "-art", 1920, 1080);
             return 0;
         }
+    // --isa=scalar, sse2 or avx2 draws ours with those span loops instead of the best.
+    for (int i = 1; i < argc; ++i)
+        if (std::string arg = argv[i]; arg.rfind("--isa=", 0) == 0) {
+            const std::string name = arg.substr(6);
+            bool known = false;
+            for (TSpanIsa isa : {TSpanIsa::Scalar, TSpanIsa::Sse2, TSpanIsa::Avx2})
+                if (const TSpanOps* ops = SpanOpsFor(isa); ops && name == ops->Name) known = UseSpanIsa(isa);
+            if (!known) {
+                std::fprintf(stderr, "render_bench: no span loops named %s on this processor\n", name.c_str());
+                return 2;
+            }
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     benchmark::Initialize(&argc, argv);
     TCollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -337,7 +353,8 @@ int main(int argc, char** argv) {
         if (still != reporter.Millis.end())
             std::printf("%-12s %-12s %10.4f\n", size.c_str(), "Unchanged", still->second);
     }
-    std::printf("CPU time per frame; ratio = Cairo time / our time (above 1: we are faster)\n");
+    std::printf("CPU time per frame; ratio = Cairo time / our time (above 1: we are faster); span loops: %s\n",
+                SpanOps().Name);
     benchmark::Shutdown();
     return 0;
 }

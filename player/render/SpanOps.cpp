@@ -8,7 +8,18 @@ namespace quorlin::render {
 
 namespace {
 
+bool ProcessorRunsAvx2() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    // False too where the system does not save the wide registers.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 const TSpanOps* Best() {
+    if (const TSpanOps* ops = SpanOpsFor(TSpanIsa::Avx2)) return ops;
     if (const TSpanOps* ops = SpanOpsFor(TSpanIsa::Sse2)) return ops;
     return &kScalarSpanOps;
 }
@@ -23,6 +34,8 @@ const TSpanOps* SpanOpsFor(TSpanIsa isa) {
             return &kScalarSpanOps;
         case TSpanIsa::Sse2:
             return Sse2SpanOps();
+        case TSpanIsa::Avx2:
+            return ProcessorRunsAvx2() ? Avx2SpanOps() : nullptr;
     }
     return nullptr;
 }

@@ -8,7 +8,7 @@
 
 namespace quorlin::render {
 
-enum class TSpanIsa { Scalar, Sse2 };
+enum class TSpanIsa { Scalar, Sse2, Avx2 };
 
 struct TSpanOps {
     TSpanIsa Isa;

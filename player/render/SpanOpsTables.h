@@ -12,6 +12,8 @@ namespace quorlin::render {
 extern const TSpanOps kScalarSpanOps;
 // Null where the target is no x86 processor.
 const TSpanOps* Sse2SpanOps();
+// Null where the target is no x86 processor; the caller checks that the processor runs it.
+const TSpanOps* Avx2SpanOps();
 
 // A linear gradient's ramp index at position v: clamped to the ramp's ends first, a NaN
 // to its start, so that the index is always valid. The vector loops clamp with min and

@@ -18,7 +18,7 @@ namespace {
 // The tables this build and processor have beside the scalar one.
 std::vector<const TSpanOps*> VectorTables() {
     std::vector<const TSpanOps*> out;
-    for (TSpanIsa isa : {TSpanIsa::Sse2})
+    for (TSpanIsa isa : {TSpanIsa::Sse2, TSpanIsa::Avx2})
         if (const TSpanOps* ops = SpanOpsFor(isa)) out.push_back(ops);
     return out;
 }

@@ -125,7 +125,7 @@ TEST(ClockPicture, EveryInstructionSetDrawsTheSamePixels) {
             return picture;
         };
         const TPixmap scalar = draw(TSpanIsa::Scalar);
-        for (TSpanIsa isa : {TSpanIsa::Sse2}) {
+        for (TSpanIsa isa : {TSpanIsa::Sse2, TSpanIsa::Avx2}) {
             if (!SpanOpsFor(isa)) continue;
             const TPixmap vector = draw(isa);
             int differing = 0;
