@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "player/render/Blend.h"
 #include "player/render/Paint.h"
 #include "player/render/SpanOps.h"
 
@@ -60,7 +61,12 @@ void TShaderPaint::BlendRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* co
 void TShaderPaint::BlendRun(int32_t y, int32_t x0, int32_t count, const uint8_t* cov, uint32_t* d) const {
     if (FScratch.size() < size_t(count)) FScratch.resize(size_t(count));
     ShadeRun(y, x0, count, FScratch.data());
-    SpanOps().BlendShaded(d, FScratch.data(), cov, count);
+    const uint32_t* src = FScratch.data();
+    // The few pixels of an edge are blended here rather than through the vector loops' tail.
+    if (count < 8)
+        for (int32_t i = 0; i < count; ++i) d[i] = BlendOverCoverage(src[i], d[i], cov[i]);
+    else
+        SpanOps().BlendShaded(d, src, cov, count);
 }
 
 }  // namespace quorlin::render

@@ -1,8 +1,15 @@
 #include "player/render/SolidPaint.h"
 
+#include "player/render/Blend.h"
 #include "player/render/SpanOps.h"
 
 namespace quorlin::render {
+
+namespace {
+// An edge a few pixels wide is blended here: shorter than a vector, it would cost the
+// vector loops a call and their scalar tail.
+constexpr int32_t kShortRun = 8;
+}  // namespace
 
 void TSolidPaint::BlendRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* coverage,
                            uint32_t* dst) const {
@@ -16,7 +23,10 @@ void TSolidPaint::BlendRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* cov
         // The edge: partly covered pixels up to the next run of full or no coverage.
         int32_t start = x;
         while (x < x1 && cov[x] != 0 && cov[x] != 255) ++x;
-        if (x > start) ops.BlendSolid(dst + start, FPixel, cov + start, x - start);
+        if (x - start >= kShortRun)
+            ops.BlendSolid(dst + start, FPixel, cov + start, x - start);
+        else
+            for (int32_t i = start; i < x; ++i) dst[i] = BlendOverCoverage(FPixel, dst[i], cov[i]);
         // The inside of a shape: a run of full coverage, one colour over it; an opaque
         // colour replaces what is there without reading it.
         start = x;
