@@ -1,6 +1,7 @@
-// The clock movie's frame drawn by our renderer and, from the same flattened paths and
-// paints, by Cairo, side by side: milliseconds per frame, the time ratio and the PSNR of
-// our picture against Cairo's.
+// Two scenes drawn by our renderer and, from the same flattened paths and paints, by Cairo,
+// side by side: the clock movie's frame, and a stage of busy artwork (translucent gradient
+// shapes, strokes, a scaled bitmap). Milliseconds per frame, the time ratio and the PSNR
+// of our picture against Cairo's.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -10,8 +11,10 @@
 #include <map>
 #include <string>
 
+#include "ArtScene.h"
 #include "ClockFrames.h"
 #include "player/render/PaintFactory.h"
+#include "player/render/SpanOps.h"
 
 using namespace quorlin;
 using namespace quorlin::bench;
@@ -21,6 +24,22 @@ namespace {
 TClockFrames& Scene() {
     static TClockFrames frames;
     return frames;
+}
+
+const TArtScene& Art() {
+    static const TArtScene scene;
+    return scene;
+}
+
+// A scene's items for an output size, and the colour under them.
+struct TSceneFrame {
+    std::vector<TDrawItem> Items;
+    TColor Background;
+};
+
+TSceneFrame SceneFrame(const std::string& scene, int w, int h) {
+    if (scene == "Art") return TSceneFrame{Art().Frame(w, h), kArtBackground};
+    return TSceneFrame{Scene().Frame(w, h), kClockBackground};
 }
 
 // --- Cairo, fed the same geometry and paints -------------------------------------------
@@ -206,9 +225,33 @@ void CairoSecondHand(benchmark::State& state) {
     }
 }
 
+void OursArt(benchmark::State& state) {
+    int w = int(state.range(0)), h = int(state.range(1));
+    auto items = Art().Frame(w, h);
+    TPixmap target(w, h);
+    TRenderer renderer;
+    for (auto _ : state) {
+        renderer.RenderFrame(target, kArtBackground, items, TDirtyRegion(target.Bounds()));
+        benchmark::DoNotOptimize(target.Data());
+    }
+}
+
+void CairoArt(benchmark::State& state) {
+    int w = int(state.range(0)), h = int(state.range(1));
+    auto items = Art().Frame(w, h);
+    TCairoTarget target(w, h);
+    for (auto _ : state) {
+        CairoFrame(target.Context, items, kArtBackground);
+        cairo_surface_flush(target.Surface);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(target.Surface));
+    }
+}
+
 #define SIZES ->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)
 BENCHMARK(OursFull) SIZES;
 BENCHMARK(CairoFull) SIZES;
+BENCHMARK(OursArt) SIZES;
+BENCHMARK(CairoArt) SIZES;
 BENCHMARK(OursSecondHand) SIZES;
 BENCHMARK(CairoSecondHand) SIZES;
 BENCHMARK(OursUnchanged) SIZES;
@@ -216,13 +259,13 @@ BENCHMARK(OursIdleTick)->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 // --- the comparison ---------------------------------------------------------------------
 
-double Psnr(int w, int h) {
-    auto items = Scene().Frame(w, h);
+double Psnr(const std::string& scene, int w, int h) {
+    const TSceneFrame frame = SceneFrame(scene, w, h);
     TPixmap ours(w, h);
     TRenderer renderer;
-    renderer.RenderFrame(ours, kClockBackground, items, TDirtyRegion(ours.Bounds()));
+    renderer.RenderFrame(ours, frame.Background, frame.Items, TDirtyRegion(ours.Bounds()));
     TCairoTarget cairo(w, h);
-    CairoFrame(cairo.Context, items, kClockBackground);
+    CairoFrame(cairo.Context, frame.Items, frame.Background);
     cairo_surface_flush(cairo.Surface);
     const unsigned char* data = cairo_image_surface_get_data(cairo.Surface);
     int stride = cairo_image_surface_get_stride(cairo.Surface);
@@ -240,18 +283,18 @@ double Psnr(int w, int h) {
     return mse == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
-// Both pictures of a frame as PNG files, to look at them side by side.
-void DumpPictures(const std::string& prefix, int w, int h) {
-    auto items = Scene().Frame(w, h);
+// Both pictures of a scene's frame as PNG files, to look at them side by side.
+void DumpPictures(const std::string& scene, const std::string& prefix, int w, int h) {
+    const TSceneFrame frame = SceneFrame(scene, w, h);
     TPixmap ours(w, h);
     TRenderer renderer;
-    renderer.RenderFrame(ours, kClockBackground, items, TDirtyRegion(ours.Bounds()));
+    renderer.RenderFrame(ours, frame.Background, frame.Items, TDirtyRegion(ours.Bounds()));
     cairo_surface_t* mine = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(ours.Data()),
                                                                 CAIRO_FORMAT_ARGB32, w, h, w * 4);
     cairo_surface_write_to_png(mine, (prefix + "-ours.png").c_str());
     cairo_surface_destroy(mine);
     TCairoTarget cairo(w, h);
-    CairoFrame(cairo.Context, items, kClockBackground);
+    CairoFrame(cairo.Context, frame.Items, frame.Background);
     cairo_surface_write_to_png(cairo.Surface, (prefix + "-cairo.png").c_str());
 }
 
@@ -267,11 +310,28 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --dump=PREFIX writes PREFIX-ours.png and PREFIX-cairo.png at 1920 x 1080 and ends.
+    // --dump=PREFIX writes PREFIX-ours.png and PREFIX-cairo.png of the clock, and
+    // PREFIX-art-ours.png and PREFIX-art-cairo.png, at 1920 x 1080 and ends.
     for (int i = 1; i < argc; ++i)
         if (std::string arg = argv[i]; arg.rfind("--dump=", 0) == 0) {
-            DumpPictures(arg.substr(7), 1920, 1080);
+            DumpPictures("Full", arg.substr(7), 1920, 1080);
+            DumpPictures("Art", arg.substr(7) + "-art", 1920, 1080);
             return 0;
+        }
+    // --isa=scalar, sse2 or avx2 draws ours with those span loops instead of the best.
+    for (int i = 1; i < argc; ++i)
+        if (std::string arg = argv[i]; arg.rfind("--isa=", 0) == 0) {
+            const std::string name = arg.substr(6);
+            bool known = false;
+            for (TSpanIsa isa : {TSpanIsa::Scalar, TSpanIsa::Sse2, TSpanIsa::Avx2})
+                if (const TSpanOps* ops = SpanOpsFor(isa); ops && name == ops->Name) known = UseSpanIsa(isa);
+            if (!known) {
+                std::fprintf(stderr, "render_bench: no span loops named %s on this processor\n", name.c_str());
+                return 2;
+            }
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
         }
     benchmark::Initialize(&argc, argv);
     TCollectingReporter reporter;
@@ -279,20 +339,22 @@ int main(int argc, char** argv) {
     std::printf("\n%-12s %-12s %10s %10s %8s %8s\n", "size", "case", "ours ms", "cairo ms", "ratio", "PSNR dB");
     for (auto [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
         std::string size = std::to_string(w) + "/" + std::to_string(h);
-        double psnr = -1;
-        for (const char* kind : {"Full", "SecondHand"}) {
+        std::map<std::string, double> psnr;  // by scene
+        for (const char* kind : {"Full", "SecondHand", "Art"}) {
             auto ours = reporter.Millis.find(std::string("Ours") + kind + "/" + size);
             auto cairo = reporter.Millis.find(std::string("Cairo") + kind + "/" + size);
             if (ours == reporter.Millis.end() || cairo == reporter.Millis.end()) continue;
-            if (psnr < 0) psnr = Psnr(w, h);
+            const std::string scene = std::string(kind) == "Art" ? "Art" : "Full";
+            if (!psnr.count(scene)) psnr[scene] = Psnr(scene, w, h);
             std::printf("%-12s %-12s %10.3f %10.3f %8.2f %8.2f\n", size.c_str(), kind, ours->second, cairo->second,
-                        cairo->second / ours->second, psnr);
+                        cairo->second / ours->second, psnr[scene]);
         }
         auto still = reporter.Millis.find("OursUnchanged/" + size);
         if (still != reporter.Millis.end())
             std::printf("%-12s %-12s %10.4f\n", size.c_str(), "Unchanged", still->second);
     }
-    std::printf("CPU time per frame; ratio = Cairo time / our time (above 1: we are faster)\n");
+    std::printf("CPU time per frame; ratio = Cairo time / our time (above 1: we are faster); span loops: %s\n",
+                SpanOps().Name);
     benchmark::Shutdown();
     return 0;
 }

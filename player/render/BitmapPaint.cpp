@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorlin::render {
 
 namespace {
@@ -21,8 +25,35 @@ inline uint32_t LerpPixel(uint32_t a, uint32_t b, uint32_t w) {
     return rb | ag;
 }
 
+// The four neighbours weighted: across by wx, then down by wy (0..256 each). SSE2 does
+// both rows in one register, with the scalar formula's numbers in every channel.
+inline uint32_t Bilerp(uint32_t topLeft, uint32_t topRight, uint32_t bottomLeft, uint32_t bottomRight, uint32_t wx,
+                       uint32_t wy) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i left = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(bottomLeft), int(topLeft)), zero);
+    const __m128i right = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(bottomRight), int(topRight)), zero);
+    const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(int16_t(256 - wx))),
+                                                      _mm_mullo_epi16(right, _mm_set1_epi16(int16_t(wx)))),
+                                        8);
+    const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(rows, _mm_set1_epi16(int16_t(256 - wy))),
+                                                       _mm_mullo_epi16(_mm_srli_si128(rows, 8), _mm_set1_epi16(int16_t(wy)))),
+                                         8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero)));
+#else
+    return LerpPixel(LerpPixel(topLeft, topRight, wx), LerpPixel(bottomLeft, bottomRight, wx), wy);
+#endif
+}
+
 // Keeps a sample coordinate in a range where the integer conversion is defined.
 inline double Tame(double v) { return std::isfinite(v) ? std::clamp(v, -1e9, 1e9) : 0.0; }
+
+// std::floor for a tamed coordinate, without the library call that targets without a
+// rounding instruction make of it.
+inline int32_t FloorToInt(double v) {
+    const int32_t truncated = int32_t(v);
+    return truncated - (double(truncated) > v ? 1 : 0);
+}
 
 }  // namespace
 
@@ -51,19 +82,22 @@ int32_t TBitmapPaint::WrapY(int32_t y) const {
 }
 
 uint32_t TBitmapPaint::Nearest(double u, double v) const {
-    return FBitmap.Pixel(WrapX(int32_t(std::floor(Tame(u)))), WrapY(int32_t(std::floor(Tame(v)))));
+    return FBitmap.Pixel(WrapX(FloorToInt(Tame(u))), WrapY(FloorToInt(Tame(v))));
 }
 
 uint32_t TBitmapPaint::Bilinear(double u, double v) const {
     u = Tame(u) - 0.5;
     v = Tame(v) - 0.5;
-    double fu = std::floor(u), fv = std::floor(v);
-    int32_t x = int32_t(fu), y = int32_t(fv);
+    int32_t x = FloorToInt(u), y = FloorToInt(v);
+    double fu = double(x), fv = double(y);
     uint32_t wx = uint32_t((u - fu) * 256.0 + 0.5), wy = uint32_t((v - fv) * 256.0 + 0.5);
-    int32_t x0 = WrapX(x), x1 = WrapX(x + 1), y0 = WrapY(y), y1 = WrapY(y + 1);
-    uint32_t top = LerpPixel(FBitmap.Pixel(x0, y0), FBitmap.Pixel(x1, y0), wx);
-    uint32_t bottom = LerpPixel(FBitmap.Pixel(x0, y1), FBitmap.Pixel(x1, y1), wx);
-    return LerpPixel(top, bottom, wy);
+    // Inside the bitmap the neighbours need no wrapping or clamping.
+    int32_t x0 = x, x1 = x + 1, y0 = y, y1 = y + 1;
+    if (x < 0 || x1 >= FBitmap.Width()) x0 = WrapX(x), x1 = WrapX(x + 1);
+    if (y < 0 || y1 >= FBitmap.Height()) y0 = WrapY(y), y1 = WrapY(y + 1);
+    const uint32_t* above = FBitmap.Row(y0);
+    const uint32_t* below = FBitmap.Row(y1);
+    return Bilerp(above[x0], above[x1], below[x0], below[x1], wx, wy);
 }
 
 void TBitmapPaint::ShadeRun(int32_t y, int32_t x0, int32_t count, uint32_t* out) const {
@@ -71,11 +105,12 @@ void TBitmapPaint::ShadeRun(int32_t y, int32_t x0, int32_t count, uint32_t* out)
     double px = x0 + 0.5, py = y + 0.5;
     double u = px * m.A + py * m.C + m.Tx;
     double v = px * m.B + py * m.D + m.Ty;
-    for (int32_t i = 0; i < count; ++i) {
-        double uu = u + m.A * i, vv = v + m.B * i;
-        uint32_t p = FSmooth ? Bilinear(uu, vv) : Nearest(uu, vv);
-        out[i] = FTransformed ? FTransform.ApplyPremultiplied(p) : p;
-    }
+    if (FSmooth)
+        for (int32_t i = 0; i < count; ++i) out[i] = Bilinear(u + m.A * i, v + m.B * i);
+    else
+        for (int32_t i = 0; i < count; ++i) out[i] = Nearest(u + m.A * i, v + m.B * i);
+    if (FTransformed)
+        for (int32_t i = 0; i < count; ++i) out[i] = FTransform.ApplyPremultiplied(out[i]);
 }
 
 }  // namespace quorlin::render

@@ -2,6 +2,7 @@
 
 #include "player/render/GradientPaint.h"
 #include "player/render/Pixmap.h"
+#include "player/render/SpanOps.h"
 
 namespace quorlin::render {
 
@@ -20,13 +21,7 @@ void TLinearGradientPaint::ShadeRun(int32_t y, int32_t x0, int32_t count, uint32
     double px = x0 + 0.5, py = y + 0.5;
     double u = px * m.A + py * m.C + m.Tx;
     double t = (u + 1.0) * 127.5;
-    double dt = m.A * 127.5;
-    const uint32_t* ramp = FRamp.Data();
-    for (int32_t i = 0; i < count; ++i) {
-        double v = t + dt * i;
-        int32_t index = v <= 0 ? 0 : v >= 255 ? 255 : int32_t(v + 0.5);
-        out[i] = ramp[index];
-    }
+    SpanOps().ShadeLinear(t, m.A * 127.5, FRamp.Data(), count, out);
 }
 
 }  // namespace quorlin::render

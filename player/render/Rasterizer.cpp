@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
+
+#include "player/render/CoverageMath.h"
+#include "player/render/SpanOps.h"
 
 namespace quorlin::render {
 
@@ -12,8 +14,7 @@ namespace {
 // Rows accumulated before they are swept; small enough to stay in the cache.
 constexpr int32_t kBandRows = 16;
 
-// Full coverage of one pixel in the cells' fixed point.
-constexpr int32_t kOne = 1 << 16;
+constexpr int32_t kOne = kCoverageOne;
 
 // int32_t(std::floor(v)) for v within the int range, without the library call that some
 // targets make of floor (a change of the x87 control word each time on 32-bit Windows).
@@ -29,51 +30,6 @@ inline double AreaRamp(double t) {
     if (t <= 0) return 0;
     if (t >= 1) return t - 0.5;
     return 0.5 * t * t;
-}
-
-// Cells and running sums are unsigned: they wrap instead of overflowing, should some
-// absurd shape stack up ten thousands of windings, and read back as signed values.
-inline uint32_t Magnitude(uint32_t s) { return int32_t(s) < 0 ? 0u - s : s; }
-
-inline uint8_t ToCoverage(uint32_t c) { return c >= uint32_t(kOne) ? 255 : uint8_t((c * 255 + kOne / 2) >> 16); }
-
-inline uint8_t CoverageNonZero(uint32_t s) { return ToCoverage(Magnitude(s)); }
-
-inline uint8_t CoverageEvenOdd(uint32_t s) {
-    uint32_t c = Magnitude(s) & (2 * kOne - 1);
-    return ToCoverage(c > uint32_t(kOne) ? 2 * kOne - c : c);
-}
-
-// The running sum over cells lo..hi of one row into coverage, clearing the cells; returns
-// the sum at the end. Between a shape's edges the cells are empty and the coverage stays
-// what it was, so those stretches are found and filled a run at a time.
-template <uint8_t (*Convert)(uint32_t)>
-uint32_t SweepRow(uint32_t* cells, uint8_t* cov, int32_t lo, int32_t hi) {
-    uint32_t sum = 0;
-    uint8_t current = 0;
-    int32_t i = lo;
-    while (i <= hi) {
-        uint32_t c = cells[i];
-        if (c == 0) {
-            int32_t j = i + 1;
-            for (uint64_t pair; j + 1 <= hi; j += 2) {  // two cells at a time
-                std::memcpy(&pair, cells + j, sizeof pair);
-                if (pair != 0) break;
-            }
-            while (j <= hi && cells[j] == 0) ++j;
-            if (j - i > 32)
-                std::memset(cov + i, current, size_t(j - i));
-            else
-                for (int32_t k = i; k < j; ++k) cov[k] = current;
-            i = j;
-            continue;
-        }
-        sum += c;
-        cells[i] = 0;
-        current = Convert(sum);
-        cov[i++] = current;
-    }
-    return sum;
 }
 
 bool Finite(geom::TPointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
@@ -214,6 +170,7 @@ void TRasterizer::Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink) {
     FCoverage.resize(stride);
     FActive.clear();
 
+    const TSpanOps& ops = SpanOps();
     size_t next = 0;
     while (next < FSegments.size() && FSegments[next].YBottom <= area.Y0) ++next;
     for (int32_t bandY = area.Y0; bandY < area.Y1; bandY += kBandRows) {
@@ -243,8 +200,8 @@ void TRasterizer::Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink) {
             if (hi < lo) continue;
             uint32_t* cells = FCells.data() + r * stride;
             uint8_t* cov = FCoverage.data();
-            uint32_t sum = rule == TFillRule::NonZero ? SweepRow<CoverageNonZero>(cells, cov, lo, hi)
-                                                      : SweepRow<CoverageEvenOdd>(cells, cov, lo, hi);
+            uint32_t sum = rule == TFillRule::NonZero ? ops.SweepNonZero(cells, cov, lo, hi)
+                                                      : ops.SweepEvenOdd(cells, cov, lo, hi);
             // Lines right of the clip were left out: what winding remains runs to its edge.
             int32_t end = hi + 1;
             if (sum != 0) {

@@ -2,6 +2,7 @@
 
 #include "player/render/Blend.h"
 #include "player/render/Paint.h"
+#include "player/render/SpanOps.h"
 
 namespace quorlin::render {
 
@@ -61,9 +62,11 @@ void TShaderPaint::BlendRun(int32_t y, int32_t x0, int32_t count, const uint8_t*
     if (FScratch.size() < size_t(count)) FScratch.resize(size_t(count));
     ShadeRun(y, x0, count, FScratch.data());
     const uint32_t* src = FScratch.data();
-    // Without branches, so that it vectorises: scaling by 255 leaves a pixel as it is,
-    // and by 0 clears it, so full coverage and opaque sources come out exact.
-    for (int32_t i = 0; i < count; ++i) d[i] = BlendOverCoverage(src[i], d[i], cov[i]);
+    // The few pixels of an edge are blended here rather than through the vector loops' tail.
+    if (count < 8)
+        for (int32_t i = 0; i < count; ++i) d[i] = BlendOverCoverage(src[i], d[i], cov[i]);
+    else
+        SpanOps().BlendShaded(d, src, cov, count);
 }
 
 }  // namespace quorlin::render

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StageFixture.h"
+#include "player/render/SpanOps.h"
 
 using namespace quorlin::render;
 using namespace quorlin::render::testing;
@@ -105,6 +106,34 @@ TEST(ClockPicture, TheBadgeBitmapShowsNearTheBottom) {
     EXPECT_GT(inked, 30);
     for (int32_t x = 200; x < 350; ++x) EXPECT_EQ(picture.Pixel(x, 398), 0xFF000000u | kBackground) << x;
     EXPECT_EQ(picture.Pixel(240, 388), 0xFF000000u | kBackground);
+}
+
+// The vector loops only make the picture faster: the clock comes out the same, pixel for
+// pixel, from the scalar loops and from every instruction set this processor runs.
+TEST(ClockPicture, EveryInstructionSetDrawsTheSamePixels) {
+    const TSpanIsa chosen = SpanOps().Isa;
+    struct TRestore {
+        TSpanIsa Isa;
+        ~TRestore() { UseSpanIsa(Isa); }
+    } restore{chosen};
+    for (const TOutput& out : kOutputs) {
+        auto draw = [&](TSpanIsa isa) {
+            EXPECT_TRUE(UseSpanIsa(isa));
+            TClockRun run("freeze_time=14:05:30");
+            TPixmap picture(out.Width, out.Height);
+            run.Playback.Render(picture, out.Scale, kBackground);
+            return picture;
+        };
+        const TPixmap scalar = draw(TSpanIsa::Scalar);
+        for (TSpanIsa isa : {TSpanIsa::Sse2, TSpanIsa::Avx2}) {
+            if (!SpanOpsFor(isa)) continue;
+            const TPixmap vector = draw(isa);
+            int differing = 0;
+            for (int32_t y = 0; y < out.Height; ++y)
+                for (int32_t x = 0; x < out.Width; ++x) differing += vector.Pixel(x, y) != scalar.Pixel(x, y);
+            EXPECT_EQ(differing, 0) << SpanOpsFor(isa)->Name << " at " << out.Width << " x " << out.Height;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+// The span loops eight pixels at a time in AVX2, for processors that have it; the same
+// arithmetic as the SSE2 loops in registers twice as wide. Only the functions of this
+// file are built for AVX2 (the headers' inline functions stay plain), so nothing of it
+// runs unless the processor was found to have AVX2. No FMA: a fused multiply-add would
+// round differently from the scalar gradient arithmetic.
+
+#include "player/render/SpanOpsTables.h"
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+
+#include <immintrin.h>
+
+#include <cstring>
+
+#include "player/render/CoverageMath.h"
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace quorlin::render {
+
+namespace {
+
+inline __m256i Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+inline void Store(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+
+inline uint64_t Load8Bytes(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline __m128i Load8(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+
+// As in the SSE2 loops: x * a / 255 rounded is ((x * a + 128) * 257) >> 16.
+inline __m256i Scale16(__m256i channels, __m256i weights) {
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(channels, weights), _mm256_set1_epi16(128));
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+
+inline __m256i SpreadAlpha(__m256i channels) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(channels, 0xFF), 0xFF);
+}
+
+// Eight coverage bytes as the weights of the pixels that the byte unpacks put in each
+// half: pixels 0, 1, 4, 5 in low, 2, 3, 6, 7 in high (each 128-bit lane on its own).
+inline void SpreadCoverage(const uint8_t* eight, __m256i& low, __m256i& high) {
+    __m256i c = _mm256_cvtepu8_epi32(Load8(eight));
+    c = _mm256_or_si256(c, _mm256_slli_epi32(c, 16));
+    low = _mm256_unpacklo_epi32(c, c);
+    high = _mm256_unpackhi_epi32(c, c);
+}
+
+inline __m256i Over(__m256i srcLow, __m256i srcHigh, __m256i dst) {
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+    __m256i dLow = Scale16(_mm256_unpacklo_epi8(dst, zero), _mm256_sub_epi16(full, SpreadAlpha(srcLow)));
+    __m256i dHigh = Scale16(_mm256_unpackhi_epi8(dst, zero), _mm256_sub_epi16(full, SpreadAlpha(srcHigh)));
+    return _mm256_add_epi32(_mm256_packus_epi16(srcLow, srcHigh), _mm256_packus_epi16(dLow, dHigh));
+}
+
+void BlendShaded(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int32_t count) {
+    const __m256i zero = _mm256_setzero_si256();
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t eight = Load8Bytes(coverage + i);
+        if (eight == 0) continue;
+        __m256i s = Load(src + i);
+        if (eight == ~uint64_t(0) &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_set1_epi32(255))) == -1) {
+            Store(dst + i, s);
+            continue;
+        }
+        __m256i cLow, cHigh;
+        SpreadCoverage(coverage + i, cLow, cHigh);
+        __m256i sLow = Scale16(_mm256_unpacklo_epi8(s, zero), cLow);
+        __m256i sHigh = Scale16(_mm256_unpackhi_epi8(s, zero), cHigh);
+        Store(dst + i, Over(sLow, sHigh, Load(dst + i)));
+    }
+    if (i < count) Sse2SpanOps()->BlendShaded(dst + i, src + i, coverage + i, count - i);
+}
+
+void BlendSolid(uint32_t* dst, uint32_t pixel, const uint8_t* coverage, int32_t count) {
+    const __m256i s = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(pixel)), _mm256_setzero_si256());
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t eight = Load8Bytes(coverage + i);
+        if (eight == 0) continue;
+        __m256i cLow, cHigh;
+        SpreadCoverage(coverage + i, cLow, cHigh);
+        Store(dst + i, Over(Scale16(s, cLow), Scale16(s, cHigh), Load(dst + i)));
+    }
+    if (i < count) Sse2SpanOps()->BlendSolid(dst + i, pixel, coverage + i, count - i);
+}
+
+void BlendSolidFull(uint32_t* dst, uint32_t pixel, int32_t count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i inverse = _mm256_set1_epi16(int16_t(255 - (pixel >> 24)));
+    const __m256i p = _mm256_set1_epi32(int(pixel));
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i d = Load(dst + i);
+        __m256i low = Scale16(_mm256_unpacklo_epi8(d, zero), inverse);
+        __m256i high = Scale16(_mm256_unpackhi_epi8(d, zero), inverse);
+        Store(dst + i, _mm256_add_epi32(p, _mm256_packus_epi16(low, high)));
+    }
+    if (i < count) Sse2SpanOps()->BlendSolidFull(dst + i, pixel, count - i);
+}
+
+void FillSpan(uint32_t* dst, uint32_t pixel, int32_t count) {
+    const __m256i p = _mm256_set1_epi32(int(pixel));
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) Store(dst + i, p);
+    if (i < count) Sse2SpanOps()->FillSpan(dst + i, pixel, count - i);
+}
+
+void ShadeLinear(double t, double dt, const uint32_t* ramp, int32_t count, uint32_t* out) {
+    const __m256d base = _mm256_set1_pd(t), step = _mm256_set1_pd(dt);
+    const __m256d low = _mm256_setzero_pd(), high = _mm256_set1_pd(255.0), half = _mm256_set1_pd(0.5);
+    const int* table = reinterpret_cast<const int*>(ramp);
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m256d k = _mm256_cvtepi32_pd(_mm_setr_epi32(i, i + 1, i + 2, i + 3));
+        __m256d v = _mm256_add_pd(base, _mm256_mul_pd(step, k));
+        v = _mm256_min_pd(_mm256_max_pd(v, low), high);  // a NaN becomes 0
+        __m128i index = _mm256_cvttpd_epi32(_mm256_add_pd(v, half));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_i32gather_epi32(table, index, 4));
+    }
+    for (; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * i)];
+}
+
+void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int32_t count, uint32_t* out) {
+    const __m256 u0 = _mm256_set1_ps(u), v0 = _mm256_set1_ps(v), su = _mm256_set1_ps(du), sv = _mm256_set1_ps(dv);
+    const __m256 one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
+    const __m256i eight = _mm256_set1_epi32(8);
+    const int* table = reinterpret_cast<const int*>(ramp);
+    __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8, lanes = _mm256_add_epi32(lanes, eight)) {
+        __m256 k = _mm256_cvtepi32_ps(lanes);
+        __m256 uu = _mm256_add_ps(u0, _mm256_mul_ps(su, k)), vv = _mm256_add_ps(v0, _mm256_mul_ps(sv, k));
+        __m256 squared = _mm256_add_ps(_mm256_mul_ps(uu, uu), _mm256_mul_ps(vv, vv));
+        __m256 position = _mm256_sqrt_ps(_mm256_min_ps(squared, one));  // a NaN becomes 1
+        __m256i index = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(position, scale), half));
+        Store(out + i, _mm256_i32gather_epi32(table, index, 4));
+    }
+    for (; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, i)];
+}
+
+uint32_t SweepNonZero(uint32_t* cells, uint8_t* coverage, int32_t lo, int32_t hi) {
+    return Sse2SpanOps()->SweepNonZero(cells, coverage, lo, hi);
+}
+
+uint32_t SweepEvenOdd(uint32_t* cells, uint8_t* coverage, int32_t lo, int32_t hi) {
+    return Sse2SpanOps()->SweepEvenOdd(cells, coverage, lo, hi);
+}
+
+}  // namespace
+
+}  // namespace quorlin::render
+
+#pragma GCC pop_options
+
+namespace quorlin::render {
+
+namespace {
+const TSpanOps kAvx2SpanOps{TSpanIsa::Avx2, "avx2",       BlendShaded,  BlendSolid,  BlendSolidFull,
+                            FillSpan,       SweepNonZero, SweepEvenOdd, ShadeLinear, ShadeRadial};
+}  // namespace
+
+const TSpanOps* Avx2SpanOps() { return &kAvx2SpanOps; }
+
+}  // namespace quorlin::render
+
+#else
+
+namespace quorlin::render {
+const TSpanOps* Avx2SpanOps() { return nullptr; }
+}  // namespace quorlin::render
+
+#endif

@@ -1,0 +1,75 @@
+// The span loops one pixel at a time: the reference that every other table matches.
+
+#include <algorithm>
+#include <cstring>
+
+#include "player/render/Blend.h"
+#include "player/render/CoverageMath.h"
+#include "player/render/SpanOpsTables.h"
+
+namespace quorlin::render {
+
+namespace {
+
+void BlendShaded(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) dst[i] = BlendOverCoverage(src[i], dst[i], coverage[i]);
+}
+
+void BlendSolid(uint32_t* dst, uint32_t pixel, const uint8_t* coverage, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) dst[i] = BlendOverCoverage(pixel, dst[i], coverage[i]);
+}
+
+void BlendSolidFull(uint32_t* dst, uint32_t pixel, int32_t count) {
+    const uint32_t inverse = 255u - (pixel >> 24);
+    for (int32_t i = 0; i < count; ++i) dst[i] = pixel + ScalePixel(dst[i], inverse);
+}
+
+void FillSpan(uint32_t* dst, uint32_t pixel, int32_t count) { std::fill(dst, dst + count, pixel); }
+
+// Between a shape's edges the cells are empty and the coverage stays what it was, so
+// those stretches are found and filled a run at a time.
+template <uint8_t (*Convert)(uint32_t)>
+uint32_t Sweep(uint32_t* cells, uint8_t* cov, int32_t lo, int32_t hi) {
+    uint32_t sum = 0;
+    uint8_t current = 0;
+    int32_t i = lo;
+    while (i <= hi) {
+        uint32_t c = cells[i];
+        if (c == 0) {
+            int32_t j = i + 1;
+            for (uint64_t pair; j + 1 <= hi; j += 2) {  // two cells at a time
+                std::memcpy(&pair, cells + j, sizeof pair);
+                if (pair != 0) break;
+            }
+            while (j <= hi && cells[j] == 0) ++j;
+            if (j - i > 32)
+                std::memset(cov + i, current, size_t(j - i));
+            else
+                for (int32_t k = i; k < j; ++k) cov[k] = current;
+            i = j;
+            continue;
+        }
+        sum += c;
+        cells[i] = 0;
+        current = Convert(sum);
+        cov[i++] = current;
+    }
+    return sum;
+}
+
+void ShadeLinear(double t, double dt, const uint32_t* ramp, int32_t count, uint32_t* out) {
+    for (int32_t i = 0; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * i)];
+}
+
+void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int32_t count, uint32_t* out) {
+    for (int32_t i = 0; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, i)];
+}
+
+}  // namespace
+
+const TSpanOps kScalarSpanOps{TSpanIsa::Scalar, "scalar",        BlendShaded,
+                              BlendSolid,       BlendSolidFull,  FillSpan,
+                              Sweep<CoverageNonZero>, Sweep<CoverageEvenOdd>, ShadeLinear,
+                              ShadeRadial};
+
+}  // namespace quorlin::render
