@@ -3,7 +3,13 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace quorlin::e2e {
 
@@ -45,6 +51,38 @@ void ParseLine(const std::string& line, TScrRun& run) {
         const size_t bar = rest.find('|');
         run.Dialogs.push_back({rest.substr(0, bar), bar == std::string::npos ? "" : Unescape(rest.substr(bar + 1))});
     }
+}
+
+// The standard output of a command, its standard error in the file given.
+std::string Output(const std::string& command, const std::string& errorFile) {
+    std::string output;
+    FILE* pipe = popen((command + " 2>" + ShellQuote(errorFile)).c_str(), "r");
+    if (!pipe) return output;
+    std::array<char, 4096> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    pclose(pipe);
+    return output;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// qtool's report of a run. qtool always reports one when it runs at all; a start in which
+// Wine ran nothing (it happens now and then as a prefix's wineserver comes and goes) is
+// tried once more, and what Wine said is kept for the failure message.
+std::string RunQtool(const std::string& command) {
+    const std::string errorFile = std::filesystem::temp_directory_path() /
+                                  ("quorlin-e2e-wine-" + std::to_string(getpid()) + ".txt");
+    std::string output, said;
+    for (int attempt = 0; attempt < 2 && output.empty(); ++attempt) {
+        if (attempt > 0) std::cerr << "Wine ran nothing (" << said << "); starting it once more\n";
+        output = Output(command, errorFile);
+        said = FileText(errorFile);
+    }
+    std::filesystem::remove(errorFile);
+    return output.empty() ? said : output;
 }
 
 }  // namespace
@@ -159,14 +197,9 @@ TScrRun RunScr(const std::vector<std::string>& arguments, const TScrOptions& opt
     const std::string program = options.Program.empty() ? WinBuildDir() + "/quorlin.scr" : options.Program;
     command << " -- " << ShellQuote(options.WindowsProgram.empty() ? WinePath(program) : options.WindowsProgram);
     for (const std::string& argument : arguments) command << ' ' << ShellQuote(argument);
-    command << " 2>/dev/null";
 
     TScrRun run;
-    FILE* pipe = popen(command.str().c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe)) run.RawOutput += buffer.data();
-    pclose(pipe);
+    run.RawOutput = RunQtool(command.str());
     std::istringstream lines(run.RawOutput);
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
