@@ -141,16 +141,33 @@ struct TCairoTarget {
 
 // --- the cases --------------------------------------------------------------------------
 
-void OursFull(benchmark::State& state) {
+// A scene's whole frame, every pixel drawn, by ours and by Cairo.
+void OursWhole(benchmark::State& state, const std::string& scene) {
     int w = int(state.range(0)), h = int(state.range(1));
-    auto items = Scene().Frame(w, h);
+    const TSceneFrame frame = SceneFrame(scene, w, h);
     TPixmap target(w, h);
     TRenderer renderer;
     for (auto _ : state) {
-        renderer.RenderFrame(target, kClockBackground, items, TDirtyRegion(target.Bounds()));
+        renderer.RenderFrame(target, frame.Background, frame.Items, TDirtyRegion(target.Bounds()));
         benchmark::DoNotOptimize(target.Data());
     }
 }
+
+void CairoWhole(benchmark::State& state, const std::string& scene) {
+    int w = int(state.range(0)), h = int(state.range(1));
+    const TSceneFrame frame = SceneFrame(scene, w, h);
+    TCairoTarget target(w, h);
+    for (auto _ : state) {
+        CairoFrame(target.Context, frame.Items, frame.Background);
+        cairo_surface_flush(target.Surface);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(target.Surface));
+    }
+}
+
+void OursFull(benchmark::State& state) { OursWhole(state, "Full"); }
+void CairoFull(benchmark::State& state) { CairoWhole(state, "Full"); }
+void OursArt(benchmark::State& state) { OursWhole(state, "Art"); }
+void CairoArt(benchmark::State& state) { CairoWhole(state, "Art"); }
 
 // The second hand steps by a second and back: only its old and new places are redrawn.
 void OursSecondHand(benchmark::State& state) {
@@ -194,17 +211,6 @@ void OursIdleTick(benchmark::State& state) {
     }
 }
 
-void CairoFull(benchmark::State& state) {
-    int w = int(state.range(0)), h = int(state.range(1));
-    auto items = Scene().Frame(w, h);
-    TCairoTarget target(w, h);
-    for (auto _ : state) {
-        CairoFrame(target.Context, items, kClockBackground);
-        cairo_surface_flush(target.Surface);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(target.Surface));
-    }
-}
-
 void CairoSecondHand(benchmark::State& state) {
     int w = int(state.range(0)), h = int(state.range(1));
     auto a = Scene().Frame(w, h, 0), b = Scene().Frame(w, h, 1);
@@ -222,28 +228,6 @@ void CairoSecondHand(benchmark::State& state) {
         cairo_restore(target.Context);
         cairo_surface_flush(target.Surface);
         forward = !forward;
-    }
-}
-
-void OursArt(benchmark::State& state) {
-    int w = int(state.range(0)), h = int(state.range(1));
-    auto items = Art().Frame(w, h);
-    TPixmap target(w, h);
-    TRenderer renderer;
-    for (auto _ : state) {
-        renderer.RenderFrame(target, kArtBackground, items, TDirtyRegion(target.Bounds()));
-        benchmark::DoNotOptimize(target.Data());
-    }
-}
-
-void CairoArt(benchmark::State& state) {
-    int w = int(state.range(0)), h = int(state.range(1));
-    auto items = Art().Frame(w, h);
-    TCairoTarget target(w, h);
-    for (auto _ : state) {
-        CairoFrame(target.Context, items, kArtBackground);
-        cairo_surface_flush(target.Surface);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(target.Surface));
     }
 }
 

@@ -73,20 +73,8 @@ void InstallLoadVars(TMachine& m) {
         return TValue();
     });
     m.DefineMethod(proto, "toString", [](TMachine& m, const TValue& self, TArgs) { return TValue(Encode(m, self)); });
-    // What arrives is decoded into the object; nothing at all is a failed load.
-    m.DefineMethod(proto, "onData", [](TMachine& m, const TValue& self, TArgs args) {
-        const TValue source = Arg(args, 0);
-        if (source.IsUndefined()) {
-            m.CallMethod(self, "onLoad", std::vector<TValue>{false});
-            return TValue();
-        }
-        m.CallMethod(self, "decode", std::vector<TValue>{source});
-        SetLoaded(m, self, true);
-        m.CallMethod(self, "onLoad", std::vector<TValue>{true});
-        return TValue();
-    });
-    m.DefineMethod(proto, "onLoad", [](TMachine&, const TValue&, TArgs) { return TValue(); });
-    InstallLoadMethods(m, proto);
+    // What arrives is decoded into the object.
+    InstallLoadMethods(m, proto, "decode");
 }
 
 }  // namespace quorlin::avm1

@@ -291,20 +291,8 @@ void InstallDocumentMethods(TMachine& m, TObject* proto, TObject* nodeProto) {
         node->Value = TextOrNull(m, Arg(args, 0));
         return TValue(node->Owner);
     });
-    // What arrives is parsed into the document; nothing at all is a failed load.
-    m.DefineMethod(proto, "onData", [](TMachine& m, const TValue& self, TArgs args) {
-        const TValue source = Arg(args, 0);
-        if (source.IsUndefined()) {
-            m.CallMethod(self, "onLoad", std::vector<TValue>{false});
-            return TValue();
-        }
-        m.CallMethod(self, "parseXML", std::vector<TValue>{source});
-        SetLoaded(m, self, true);
-        m.CallMethod(self, "onLoad", std::vector<TValue>{true});
-        return TValue();
-    });
-    m.DefineMethod(proto, "onLoad", [](TMachine&, const TValue&, TArgs) { return TValue(); });
-    InstallLoadMethods(m, proto);
+    // What arrives is parsed into the document.
+    InstallLoadMethods(m, proto, "parseXML");
 }
 
 }  // namespace

@@ -81,7 +81,19 @@ void SetLoaded(TMachine& m, const TValue& target, bool loaded) {
         m.SetMember(target, "loaded", loaded);
 }
 
-void InstallLoadMethods(TMachine& m, TObject* proto) {
+void InstallLoadMethods(TMachine& m, TObject* proto, const char* intake) {
+    m.DefineMethod(proto, "onData", [intake](TMachine& m, const TValue& self, TArgs args) {
+        const TValue source = Arg(args, 0);
+        if (source.IsUndefined()) {
+            m.CallMethod(self, "onLoad", std::vector<TValue>{false});
+            return TValue();
+        }
+        m.CallMethod(self, intake, std::vector<TValue>{source});
+        SetLoaded(m, self, true);
+        m.CallMethod(self, "onLoad", std::vector<TValue>{true});
+        return TValue();
+    });
+    m.DefineMethod(proto, "onLoad", [](TMachine&, const TValue&, TArgs) { return TValue(); });
     m.DefineMethod(proto, "load", [](TMachine& m, const TValue& self, TArgs args) {
         return TValue(Queue(m, self, Arg(args, 0)));
     });

@@ -16,9 +16,12 @@ namespace quorlin::avm1 {
 
 class TMachine;
 
-// load(url), sendAndLoad(url, target), send(url), getBytesLoaded(), getBytesTotal() and
-// addRequestHeader() on a class's prototype.
-void InstallLoadMethods(TMachine& m, TObject* proto);
+// On a class's prototype: the default onData, which hands what arrived to the method named
+// intake ("decode", "parseXML"), marks the object loaded and calls onLoad(true), or calls
+// onLoad(false) when nothing arrived; an onLoad that does nothing; and load(url),
+// sendAndLoad(url, target), send(url), getBytesLoaded(), getBytesTotal() and
+// addRequestHeader().
+void InstallLoadMethods(TMachine& m, TObject* proto, const char* intake);
 
 // Sets the target's loaded, a name that for-in and LoadVars.toString do not list.
 void SetLoaded(TMachine& m, const TValue& target, bool loaded);

@@ -11,13 +11,6 @@ namespace {
 
 class Builtins : public TScriptTest {
 protected:
-    TValue Global(const std::string& name) { return FMachine.GetMember(TValue(FMachine.Global()), name); }
-    TValue New(const std::string& ctor, std::vector<TValue> args = {}) {
-        return TValue(FMachine.Construct(Global(ctor), args));
-    }
-    TValue Call(const TValue& on, const std::string& method, std::vector<TValue> args = {}) {
-        return FMachine.CallMethod(on, method, args);
-    }
     TValue Array(std::vector<TValue> items) { return TValue(FMachine.NewArray(std::move(items))); }
 };
 

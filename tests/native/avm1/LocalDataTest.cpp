@@ -19,14 +19,6 @@ namespace {
 
 class LocalData : public TScriptTest {
 protected:
-    TValue Global(const std::string& name) { return FMachine.GetMember(TValue(FMachine.Global()), name); }
-    TValue New(const std::string& ctor, std::vector<TValue> args = {}) {
-        return TValue(FMachine.Construct(Global(ctor), args));
-    }
-    TValue Call(const TValue& on, const std::string& method, std::vector<TValue> args = {}) {
-        return FMachine.CallMethod(on, method, args);
-    }
-    std::string Text(const TValue& v) { return FMachine.ToString(v); }
 
     // obj.onLoad = function (ok) { trace(ok); trace(this[name]); } on a variable of root.
     void TraceOnLoad(const std::string& variable, const std::string& name) {

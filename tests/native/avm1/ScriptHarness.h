@@ -117,6 +117,15 @@ protected:
         FMachine.Run(a.Assemble(), target ? target : FRoot);
     }
     TValue Var(const std::string& name) { return FMachine.GetMember(TValue(FRoot), name); }
+    // The built-ins as a script reaches them: a global, a constructor, a method, a value's text.
+    TValue Global(const std::string& name) { return FMachine.GetMember(TValue(FMachine.Global()), name); }
+    TValue New(const std::string& ctor, std::vector<TValue> args = {}) {
+        return TValue(FMachine.Construct(Global(ctor), args));
+    }
+    TValue Call(const TValue& on, const std::string& method, std::vector<TValue> args = {}) {
+        return FMachine.CallMethod(on, method, args);
+    }
+    std::string Text(const TValue& v) { return FMachine.ToString(v); }
     // "number 12", "string abc": the type with the text, so both are checked.
     std::string Show(const TValue& v) { return FMachine.TypeOf(v) + " " + FMachine.ToString(v); }
     // Runs `result = <expression>` and shows the result.

@@ -14,14 +14,6 @@ namespace {
 
 class Xml : public TScriptTest {
 protected:
-    TValue Global(const std::string& name) { return FMachine.GetMember(TValue(FMachine.Global()), name); }
-    TValue New(const std::string& ctor, std::vector<TValue> args = {}) {
-        return TValue(FMachine.Construct(Global(ctor), args));
-    }
-    TValue Call(const TValue& on, const std::string& method, std::vector<TValue> args = {}) {
-        return FMachine.CallMethod(on, method, args);
-    }
-    std::string Text(const TValue& v) { return FMachine.ToString(v); }
     std::string Get(const TValue& on, const std::string& name) { return Text(FMachine.GetMember(on, name)); }
 
     // A script that parses text into x (with ignoreWhite as given) and traces each path:

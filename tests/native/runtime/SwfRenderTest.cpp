@@ -38,6 +38,13 @@ std::string LineOf(const std::string& output, const std::string& path) {
     return output.substr(at, output.find('\n', at) - at);
 }
 
+// Writes a one-frame movie whose frame runs the script.
+void WriteScriptMovie(const quorlin::swf::TActionAssembler& script, const std::string& path) {
+    using namespace quorlin::runtime::test;
+    const std::vector<uint8_t> bytes = MovieBytes({Script(script), Show()});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 const std::string Clock = std::string(QUORLIN_MOVIE_DIR) + "/clock.swf";
 
 }  // namespace
@@ -98,15 +105,8 @@ TEST(SwfRender, TraceOnlyWritesTheTracesAndNothingElse) {
     a.Push({swf::TPushValue::Str("first")}).Op(swf::ActionCode::Trace);
     a.Push({swf::TPushValue::Str("x")}).Op(swf::ActionCode::Call);
     a.Push({swf::TPushValue::Str("second")}).Op(swf::ActionCode::Trace).End();
-    swf::TMovie m;
-    m.Compressed = false;
-    m.Frame = {0, 2000, 0, 2000};
-    m.FrameRate = 0x0C00;
-    m.FrameCount = 1;
-    m.Tags = {runtime::test::Script(a), runtime::test::Show()};
     const std::string path = ::testing::TempDir() + "/trace-only.swf";
-    const std::vector<uint8_t> bytes = swf::WriteMovie(m);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    WriteScriptMovie(a, path);
 
     const TResult plain = RunTool(path + " --time 12:00:00");
     ASSERT_EQ(plain.ExitCode, 0) << plain.Output;
@@ -143,18 +143,11 @@ TEST(SwfRender, LoadsFilesBesideTheMovieAndKeepsSharedObjectsInTheStore) {
     a.DefineFunction("", {"ok"}, onLoad).Op(ActionCode::SetMember);
     a.Push({TPushValue::Str("vars.txt"), TPushValue::Int(1), TPushValue::Str("lv")}).Op(ActionCode::GetVariable);
     a.Push({TPushValue::Str("load")}).Op(ActionCode::CallMethod).Op(ActionCode::Pop).End();
-    swf::TMovie m;
-    m.Compressed = false;
-    m.Frame = {0, 2000, 0, 2000};
-    m.FrameRate = 0x0C00;
-    m.FrameCount = 1;
-    m.Tags = {runtime::test::Script(a), runtime::test::Show()};
     const std::string dir = ::testing::TempDir() + "/local-data";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/movie");
     const std::string path = dir + "/movie/local.swf";
-    const std::vector<uint8_t> bytes = swf::WriteMovie(m);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    WriteScriptMovie(a, path);
     std::ofstream(dir + "/movie/vars.txt") << "greeting=hello+there";
 
     const std::string arguments = path + " --time 12:00:00 --trace-only --frames 2 --store " + dir + "/store";
