@@ -33,6 +33,21 @@ void Split(double t, double fields[FieldCount]) {
     fields[fMs] = MsFromTime(t);
 }
 
+// One field of a time value: a getter asks for one, and the time of day needs no calendar.
+double FieldOf(double t, TField field) {
+    switch (field) {
+    case fYear: return YearFromTime(t);
+    case fMonth: return MonthFromTime(t);
+    case fDate: return DateFromTime(t);
+    case fHours: return HourFromTime(t);
+    case fMinutes: return MinFromTime(t);
+    case fSeconds: return SecFromTime(t);
+    case fMs: return MsFromTime(t);
+    case FieldCount: break;
+    }
+    return NAN;
+}
+
 double Join(const double fields[FieldCount]) {
     return MakeDate(MakeDay(fields[fYear], fields[fMonth], fields[fDate]),
                     MakeTime(fields[fHours], fields[fMinutes], fields[fSeconds], fields[fMs]));
@@ -82,9 +97,7 @@ void DefineGetter(TMachine& m, TObject* proto, const std::string& name, bool utc
         double t = date->Time();
         if (std::isnan(t))
             return NAN;
-        double fields[FieldCount];
-        Split(utc ? t : LocalTime(m, t), fields);
-        return fields[field] - bias;
+        return FieldOf(utc ? t : LocalTime(m, t), field) - bias;
     });
 }
 

@@ -208,7 +208,7 @@ uint32_t TMachine::NextRandom() {
 
 // ---- running ----
 
-void TMachine::Run(std::span<const uint8_t> bytes, TObject* target) { Run(TCode::Copy(bytes), target); }
+void TMachine::Run(std::span<const uint8_t> bytes, TObject* target) { Run(FCodeCache.CodeFor(bytes), target); }
 
 void TMachine::Run(const TCode& code, TObject* target) {
     if (!code.Bytes || code.Begin > code.End || code.End > code.Bytes->size())

@@ -17,6 +17,7 @@
 // grown, between two actions of an outermost run.
 
 #include "player/avm1/Code.h"
+#include "player/avm1/CodeCache.h"
 #include "player/avm1/Clock.h"
 #include "player/avm1/Function.h"
 #include "player/avm1/Heap.h"
@@ -198,7 +199,7 @@ public:
     // kFrameGarbageStep, or half of what the last collection kept when that is more (or the
     // collect step when that is less). A looping movie keeps a small heap, and a movie that
     // holds many objects does not have all of them walked every frame.
-    static constexpr size_t kFrameGarbageStep = size_t(256) << 10;
+    static constexpr size_t kFrameGarbageStep = size_t(1) << 20;
     void CollectBetweenFrames();
     // A step of 0 collects at every point it can, for tests of what a collection keeps.
     static constexpr size_t kDefaultCollectStep = size_t(16) << 20;
@@ -247,6 +248,8 @@ public:
     void ChargeBytes(size_t bytes) { Charge(bytes / kBytesPerAction); }
     void ChargeElements(size_t count) { Charge(count / kElementsPerAction); }
     double StartTimeMs() const { return FStartTime; }
+    // Blocks and constant pools kept from earlier runs.
+    TCodeCache& CodeCache() { return FCodeCache; }
     uint32_t NextRandom();
 
 private:
@@ -288,6 +291,7 @@ private:
     int FDepth = 0;
     int FEntries = 0;
     std::vector<TValue> FStack;
+    TCodeCache FCodeCache;
     double FStartTime = 0;
     uint32_t FRandomState = 0;
 

@@ -64,6 +64,12 @@ void TInterpreter::DoConstantPool(const TAction& action) {
     // and the functions that captured the pool share it.
     if (FFrame.Constants && FFrame.ConstantsOffset == action.Offset)
         return;
+    // So is one that the same block declared in an earlier run.
+    if (TConstantPool kept = FMachine.CodeCache().PoolAt(FFrame.Code, action.Offset)) {
+        FFrame.Constants = std::move(kept);
+        FFrame.ConstantsOffset = action.Offset;
+        return;
+    }
     auto pool = std::make_shared<std::vector<TValue>>();
     Decode([&] {
         swf::TActionPayloadReader r(action);
@@ -74,6 +80,7 @@ void TInterpreter::DoConstantPool(const TAction& action) {
         for (size_t i = 0; i < count; ++i)
             pool->push_back(std::string(r.String()));
     });
+    FMachine.CodeCache().KeepPool(FFrame.Code, action.Offset, pool);
     FFrame.Constants = std::move(pool);
     FFrame.ConstantsOffset = action.Offset;
 }
