@@ -24,7 +24,6 @@ bool IsOtherDefinition(swf::TagCode code) {
     case swf::TagCode::DefineEditText:
     case swf::TagCode::DefineMorphShape:
     case swf::TagCode::DefineFont2:
-    case swf::TagCode::DefineShape4:
         return true;
     default: return false;
     }
@@ -72,7 +71,8 @@ void TMovie::AddDefinition(const swf::TTag& tag) {
     switch (tag.Kind()) {
     case swf::TagCode::DefineShape:
     case swf::TagCode::DefineShape2:
-    case swf::TagCode::DefineShape3: {
+    case swf::TagCode::DefineShape3:
+    case swf::TagCode::DefineShape4: {
         auto shape = swf::ReadDefineShape(tag, FLimits.MaxShapeRecords - FShapeRecords);
         FShapeRecords += shape.Records.size();
         c.Id = shape.Id;

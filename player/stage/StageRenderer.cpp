@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "player/stage/StyleConversion.h"
 #include "player/swf/ShapeEdges.h"
 #include "player/swf/SwfError.h"
 
@@ -41,7 +42,8 @@ TFillStyle ConvertFill(const swf::TFillStyle& f, const TBitmapLookup& bitmaps) {
 TShape ConvertStyles(const swf::TShapeStyles& styles, const TBitmapLookup& bitmaps) {
     TShape s;
     for (const auto& f : styles.Fills) s.Fills.push_back(ConvertFill(f, bitmaps));
-    for (const auto& l : styles.Lines) s.Lines.push_back(TLineStyle{l.Width, ToColor(l.Color)});
+    for (const auto& l : styles.Lines)
+        s.Lines.push_back(ConvertLineStyle(l, [&](const swf::TFillStyle& f) { return ConvertFill(f, bitmaps); }));
     return s;
 }
 
