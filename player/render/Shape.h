@@ -28,6 +28,9 @@ struct TGradientFill {
     TKind Kind = TKind::Linear;
     geom::TMatrix Matrix;  // gradient square to shape twips
     std::vector<TGradientStop> Stops;
+    TGradientSpread Spread = TGradientSpread::Pad;
+    bool LinearRgb = false;  // stops mixed in linear light
+    float Focal = 0;         // radial only: the focal point along x, -1..1 of the radius
 };
 
 struct TBitmapFill {

@@ -15,19 +15,7 @@ constexpr float kTwipsPerPixel = 20.0f;
 TColor ToColor(const swf::TRgba& c) { return TColor{c.R, c.G, c.B, c.A}; }
 
 TFillStyle ConvertFill(const swf::TFillStyle& f, const TBitmapLookup& bitmaps) {
-    if (f.IsGradient()) {
-        TGradientFill g;
-        // A focal gradient is drawn as the radial one it is closest to.
-        g.Kind = f.Type == swf::FillType::LinearGradient ? TGradientFill::TKind::Linear : TGradientFill::TKind::Radial;
-        g.Matrix = runtime::MatrixFromSwf(f.Matrix);
-        for (const auto& r : f.Gradient.Records) {
-            if (g.Stops.size() == kMaxGradientStops) break;
-            g.Stops.push_back(TGradientStop{r.Ratio, ToColor(r.Color)});
-        }
-        // A gradient without stops has no colour to show.
-        if (g.Stops.empty()) return TSolidFill{TColor{0, 0, 0, 0}};
-        return g;
-    }
+    if (f.IsGradient()) return ConvertGradient(f);
     if (f.IsBitmap()) {
         TBitmapFill b;
         b.Bitmap = bitmaps ? bitmaps(f.BitmapId) : nullptr;

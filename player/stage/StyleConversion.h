@@ -13,5 +13,7 @@ namespace quorlin::render {
 using TFillConverter = std::function<TFillStyle(const swf::TFillStyle&)>;
 
 TLineStyle ConvertLineStyle(const swf::TLineStyle& line, const TFillConverter& fills);
+// A gradient fill style (linear, radial or focal); one without stops is transparent.
+TFillStyle ConvertGradient(const swf::TFillStyle& fill);
 
 }  // namespace quorlin::render
