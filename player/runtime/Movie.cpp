@@ -22,7 +22,6 @@ bool IsOtherDefinition(swf::TagCode code) {
     case swf::TagCode::DefineButton2:
     case swf::TagCode::DefineBitsJpeg3:
     case swf::TagCode::DefineEditText:
-    case swf::TagCode::DefineMorphShape:
     case swf::TagCode::DefineFont2:
         return true;
     default: return false;
@@ -78,6 +77,15 @@ void TMovie::AddDefinition(const swf::TTag& tag) {
         c.Id = shape.Id;
         c.Kind = TCharacterKind::Shape;
         c.Definition = std::move(shape);
+        break;
+    }
+    case swf::TagCode::DefineMorphShape:
+    case swf::TagCode::DefineMorphShape2: {
+        auto morph = swf::ReadDefineMorphShape(tag, FLimits.MaxShapeRecords - FShapeRecords);
+        FShapeRecords += morph.StartRecords.size() + morph.EndRecords.size();
+        c.Id = morph.Id;
+        c.Kind = TCharacterKind::Morph;
+        c.Definition = std::move(morph);
         break;
     }
     case swf::TagCode::DefineBitsLossless:

@@ -71,7 +71,10 @@ TShape ConvertDrawing(const runtime::TDrawing& drawing, const TBitmapLookup& bit
 }
 
 std::vector<TShape> ConvertShape(const swf::TDefineShape& shape, const TBitmapLookup& bitmaps) {
-    const swf::TShapeGeometry geometry = swf::ShapeEdges(shape);
+    return ConvertGeometry(swf::ShapeEdges(shape), bitmaps);
+}
+
+std::vector<TShape> ConvertGeometry(const swf::TShapeGeometry& geometry, const TBitmapLookup& bitmaps) {
     std::vector<TShape> shapes;
     shapes.reserve(geometry.StyleSets.size());
     for (const auto& set : geometry.StyleSets) shapes.push_back(ConvertStyles(set, bitmaps));
@@ -172,6 +175,7 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
     std::vector<TDrawItem> out;
     out.reserve(items.size());
     std::map<uint64_t, TDrawn> drawn;
+    TMorphCache morphs;
     for (const runtime::TRenderItem& item : items) {
         if (item.Drawing) {
             AddDrawing(item, stageToPixels, drawn, out);
@@ -185,12 +189,17 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
         const geom::TMatrix matrix = Concat(stageToPixels, item.Matrix);
         // Within nested masks the innermost one clips.
         const uint64_t mask = isMask ? item.MaskKey : item.MaskedBy.empty() ? 0 : item.MaskedBy.back();
-        const std::vector<TShape>& shapes = ShapesOf(*item.Character);
+        // A morph's shapes at its ratio are held by its items, made again when it changes.
+        std::shared_ptr<const std::vector<TShape>> morph;
+        if (item.Character->Morph()) morph = MorphShapesOf(*item.Character, item.Ratio, morphs);
+        const std::vector<TShape>& shapes = morph ? *morph : ShapesOf(*item.Character);
         for (size_t i = 0; i < shapes.size(); ++i)
-            out.push_back(TDrawItem{&shapes[i], matrix, color, (item.Key << 16) | uint64_t(i & 0xFFFF), mask, isMask});
+            out.push_back(
+                TDrawItem{&shapes[i], matrix, color, (item.Key << 16) | uint64_t(i & 0xFFFF), mask, isMask, morph});
     }
-    // Drawings no longer shown are let go; the last frame's items still hold theirs.
+    // Drawings and morphs no longer shown are let go; the last frame's items still hold theirs.
     FDrawn = std::move(drawn);
+    FMorphs = std::move(morphs);
     return out;
 }
 
