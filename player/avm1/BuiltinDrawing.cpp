@@ -134,6 +134,12 @@ std::optional<TDrawLine> LineStyle(TMachine& m, TArgs args) {
     const std::string joints = Arg(args, 6).IsUndefined() ? "" : m.ToString(args[6]);
     line.Cap = caps == "none" ? 1 : caps == "square" ? 2 : 0;
     line.Join = joints == "bevel" ? 1 : joints == "miter" ? 2 : 0;
+    // pixelHinting, and scaleMode "none", "vertical" (only a vertical scale widens the line)
+    // or "horizontal"; anything else scales it as the clip's scale.
+    line.Style.PixelHinting = !Arg(args, 3).IsUndefined() && m.ToBoolean(args[3]);
+    const std::string scaleMode = Arg(args, 4).IsUndefined() ? "" : m.ToString(args[4]);
+    line.Style.NoHScale = scaleMode == "none" || scaleMode == "vertical";
+    line.Style.NoVScale = scaleMode == "none" || scaleMode == "horizontal";
     const double limit = NumberArg(m, args, 7, kDefaultMiterLimit);
     line.MiterLimit = float(std::isnan(limit) ? kDefaultMiterLimit : std::clamp(limit, 1.0, kMaxMiterLimit));
     return line;

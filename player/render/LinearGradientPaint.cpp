@@ -12,16 +12,23 @@ geom::TMatrix GradientInverse(const geom::TMatrix& gradientToPixels) {
     return Concat(geom::TMatrix::Scale(1.0 / kGradientHalfSide, 1.0 / kGradientHalfSide), *inverse);
 }
 
-TLinearGradientPaint::TLinearGradientPaint(const TGradientRamp& ramp, const geom::TMatrix& gradientToPixels)
-    : TShaderPaint(ramp.IsOpaque()), FRamp(ramp), FPixelsToGradient(GradientInverse(gradientToPixels)) {}
+TLinearGradientPaint::TLinearGradientPaint(const TGradientRamp& ramp, const geom::TMatrix& gradientToPixels,
+                                           TGradientSpread spread)
+    : TShaderPaint(ramp.IsOpaque()), FRamp(ramp), FPixelsToGradient(GradientInverse(gradientToPixels)),
+      FSpread(spread) {}
 
 // The ratio runs along the square's x: -1 is ratio 0, +1 is ratio 255.
 void TLinearGradientPaint::ShadeRun(int32_t y, int32_t x0, int32_t count, uint32_t* out) const {
     const geom::TMatrix& m = FPixelsToGradient;
     double px = x0 + 0.5, py = y + 0.5;
     double u = px * m.A + py * m.C + m.Tx;
-    double t = (u + 1.0) * 127.5;
-    SpanOps().ShadeLinear(t, m.A * 127.5, FRamp.Data(), count, out);
+    if (FSpread == TGradientSpread::Pad) {
+        double t = (u + 1.0) * 127.5;
+        SpanOps().ShadeLinear(t, m.A * 127.5, FRamp.Data(), count, out);
+        return;
+    }
+    const uint32_t* ramp = FRamp.Data();
+    for (int32_t i = 0; i < count; ++i) out[i] = ramp[SpreadIndex((u + m.A * i + 1.0) * 0.5, FSpread)];
 }
 
 }  // namespace quorlin::render

@@ -19,10 +19,10 @@ std::unique_ptr<TPaint> Make(const TSolidFill& fill, const geom::TMatrix&, const
 std::unique_ptr<TPaint> Make(const TGradientFill& fill, const geom::TMatrix& m, const TColorTransform& t) {
     geom::TMatrix toPixels = Concat(m, fill.Matrix);
     if (!Invertible(toPixels)) return nullptr;
-    TGradientRamp ramp(fill.Stops, t);
+    TGradientRamp ramp(fill.Stops, t, fill.LinearRgb);
     if (fill.Kind == TGradientFill::TKind::Radial)
-        return std::make_unique<TRadialGradientPaint>(ramp, toPixels);
-    return std::make_unique<TLinearGradientPaint>(ramp, toPixels);
+        return std::make_unique<TRadialGradientPaint>(ramp, toPixels, fill.Spread, fill.Focal);
+    return std::make_unique<TLinearGradientPaint>(ramp, toPixels, fill.Spread);
 }
 
 std::unique_ptr<TPaint> Make(const TBitmapFill& fill, const geom::TMatrix& m, const TColorTransform& t) {

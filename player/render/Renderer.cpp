@@ -28,9 +28,10 @@ void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColo
     float pen = 0;
     for (const TLineStyle& line : shape.Lines) {
         // A miter reaches as far past the pen as its limit lets it, a square cap a corner's distance.
+        const bool square = line.Stroke.Cap == TLineCap::Square || line.Stroke.LastCap() == TLineCap::Square;
         const float reach = std::max({1.0f, line.Stroke.Join == TLineJoin::Miter ? line.Stroke.MiterLimit : 1.0f,
-                                      line.Stroke.Cap == TLineCap::Square ? 1.5f : 1.0f});
-        pen = std::max(pen, std::max(LineWidthInPixels(line.Width, m), kHairlineWidth) * 0.5f * reach);
+                                      square ? 1.5f : 1.0f});
+        pen = std::max(pen, std::max(LineStyleWidthInPixels(line, m), kHairlineWidth) * 0.5f * reach);
     }
     TBoundsF box;
     for (geom::TPointF corner : {geom::TPointF{twips.X0, twips.Y0}, geom::TPointF{twips.X1, twips.Y0}, geom::TPointF{twips.X0, twips.Y1},
@@ -61,7 +62,7 @@ void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColo
     for (size_t i = 0; i < lines.size(); ++i)
         add(std::move(lines[i]),
             shape.Lines[i].Fill ? MakeFillPaint(*shape.Lines[i].Fill, m, t) : MakeLinePaint(shape.Lines[i], t),
-            std::max(LineWidthInPixels(shape.Lines[i].Width, m), kHairlineWidth), shape.Lines[i].Stroke);
+            std::max(LineStyleWidthInPixels(shape.Lines[i], m), kHairlineWidth), shape.Lines[i].Stroke);
 }
 
 void TRenderer::Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip) {

@@ -28,6 +28,9 @@ struct TGradientFill {
     TKind Kind = TKind::Linear;
     geom::TMatrix Matrix;  // gradient square to shape twips
     std::vector<TGradientStop> Stops;
+    TGradientSpread Spread = TGradientSpread::Pad;
+    bool LinearRgb = false;  // stops mixed in linear light
+    float Focal = 0;         // radial only: the focal point along x, -1..1 of the radius
 };
 
 struct TBitmapFill {
@@ -45,7 +48,15 @@ struct TLineStyle {
     // Painted with this instead of Color, placed as a fill of the shape would be.
     std::optional<TFillStyle> Fill = std::nullopt;
     TStrokeStyle Stroke = {};
+    // Whether the width follows the shape's horizontal and vertical scale; with neither
+    // it stays Width / 20 pixels however the shape is drawn.
+    bool ScaleX = true, ScaleY = true;
+    // The width rounded to whole pixels, at least one.
+    bool PixelHinting = false;
 };
+
+// The pen width of a line style in pixels under a matrix, before the hairline minimum.
+float LineStyleWidthInPixels(const TLineStyle& line, const geom::TMatrix& shapeToPixels);
 
 struct TShapeEdge {
     geom::TPointF From;

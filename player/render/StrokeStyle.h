@@ -3,6 +3,7 @@
 // its segments meet. Round both is what every line of a file's first shape versions has.
 
 #include <cstdint>
+#include <optional>
 
 namespace quorlin::render {
 
@@ -14,6 +15,12 @@ struct TStrokeStyle {
     TLineJoin Join = TLineJoin::Round;
     // A miter longer than this many half widths is cut off as a bevel.
     float MiterLimit = 3;
+    // The cap at a line's last point, where it differs from the one at its first.
+    std::optional<TLineCap> EndCap = std::nullopt;
+    // A line that ends where it began is closed with a join unless this is set.
+    bool NoClose = false;
+
+    TLineCap LastCap() const { return EndCap.value_or(Cap); }
 
     bool operator==(const TStrokeStyle&) const = default;
 };

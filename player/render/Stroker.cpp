@@ -15,7 +15,7 @@ TRect TStroker::Bounds(const TPath& path, float width, const TStrokeStyle& style
     TBoundsF b = path.Bounds();
     // A square cap reaches a corner's distance, a miter as far as its limit lets it.
     float reach = style.Join == TLineJoin::Miter ? std::max(style.MiterLimit, 1.0f) : 1.0f;
-    if (style.Cap == TLineCap::Square) reach = std::max(reach, std::numbers::sqrt2_v<float>);
+    if (style.Cap == TLineCap::Square || style.LastCap() == TLineCap::Square) reach = std::max(reach, std::numbers::sqrt2_v<float>);
     b.Grow(PenRadius(width) * reach + 1.0f);
     return PixelBounds(b);
 }
@@ -37,23 +37,30 @@ void TStroker::Draw(TPixmap& target, const TPath& path, float width, const TPain
     double pieces = 2.0 * double(pts.size()) + 1.0;
     FOnePass = pieces * side * side > 4.0 * double(area.Area()) + 65536.0;
     if (FOnePass) FRasterizer.Reset(FWidth, FHeight);
-    const bool allRound = style.Cap == TLineCap::Round && style.Join == TLineJoin::Round;
+    const bool allRound =
+        style.Cap == TLineCap::Round && style.LastCap() == TLineCap::Round && style.Join == TLineJoin::Round;
     for (const auto& c : path.Contours()) {
         const geom::TPointF* cp = pts.data() + c.First;
-        const bool closed = c.Closed && c.Count > 1;
-        for (uint32_t i = 0; i < c.Count; ++i) {
+        uint32_t count = c.Count;
+        bool closed = c.Closed && count > 1;
+        // An open line back at its first point turns there as at any corner.
+        if (!closed && !style.NoClose && count > 2 && cp[0] == cp[count - 1]) {
+            closed = true;
+            --count;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
             geom::TPointF p = cp[i];
-            if (allRound || c.Count == 1)
+            if (allRound || count == 1)
                 AddDisc(p, radius);  // a lone point shows as a dot whatever its caps
             else if (!closed && i == 0)
                 AddCap(p, cp[1], radius, style.Cap);
-            else if (!closed && i + 1 == c.Count)
-                AddCap(p, cp[i - 1], radius, style.Cap);
+            else if (!closed && i + 1 == count)
+                AddCap(p, cp[i - 1], radius, style.LastCap());
             else
-                AddJoin(cp[i == 0 ? c.Count - 1 : i - 1], p, cp[i + 1 == c.Count ? 0 : i + 1], radius, style);
-            if (i + 1 < c.Count) AddBar(p, cp[i + 1], radius);
+                AddJoin(cp[i == 0 ? count - 1 : i - 1], p, cp[i + 1 == count ? 0 : i + 1], radius, style);
+            if (i + 1 < count) AddBar(p, cp[i + 1], radius);
         }
-        if (closed) AddBar(cp[c.Count - 1], cp[0], radius);
+        if (closed) AddBar(cp[count - 1], cp[0], radius);
     }
     if (FOnePass) FRasterizer.Fill(FMask, TFillRule::NonZero);
     FMask.Paint(target, paint);

@@ -178,6 +178,11 @@ TBounds TDisplayObject::LocalBounds() const {
     if (const auto* shape = FCharacter->Shape()) {
         b.Include(shape->Bounds.XMin, shape->Bounds.YMin);
         b.Include(shape->Bounds.XMax, shape->Bounds.YMax);
+    } else if (const auto* morph = FCharacter->Morph()) {
+        const double f = FRatio / 65535.0;
+        const auto blend = [f](int32_t a, int32_t b) { return a + (double(b) - a) * f; };
+        b.Include(blend(morph->StartBounds.XMin, morph->EndBounds.XMin), blend(morph->StartBounds.YMin, morph->EndBounds.YMin));
+        b.Include(blend(morph->StartBounds.XMax, morph->EndBounds.XMax), blend(morph->StartBounds.YMax, morph->EndBounds.YMax));
     } else if (const auto* bitmap = FCharacter->Bitmap()) {
         b.Include(0, 0);
         b.Include(bitmap->Width * 20.0, bitmap->Height * 20.0);

@@ -22,9 +22,7 @@ bool IsOtherDefinition(swf::TagCode code) {
     case swf::TagCode::DefineButton2:
     case swf::TagCode::DefineBitsJpeg3:
     case swf::TagCode::DefineEditText:
-    case swf::TagCode::DefineMorphShape:
     case swf::TagCode::DefineFont2:
-    case swf::TagCode::DefineShape4:
         return true;
     default: return false;
     }
@@ -72,12 +70,22 @@ void TMovie::AddDefinition(const swf::TTag& tag) {
     switch (tag.Kind()) {
     case swf::TagCode::DefineShape:
     case swf::TagCode::DefineShape2:
-    case swf::TagCode::DefineShape3: {
+    case swf::TagCode::DefineShape3:
+    case swf::TagCode::DefineShape4: {
         auto shape = swf::ReadDefineShape(tag, FLimits.MaxShapeRecords - FShapeRecords);
         FShapeRecords += shape.Records.size();
         c.Id = shape.Id;
         c.Kind = TCharacterKind::Shape;
         c.Definition = std::move(shape);
+        break;
+    }
+    case swf::TagCode::DefineMorphShape:
+    case swf::TagCode::DefineMorphShape2: {
+        auto morph = swf::ReadDefineMorphShape(tag, FLimits.MaxShapeRecords - FShapeRecords);
+        FShapeRecords += morph.StartRecords.size() + morph.EndRecords.size();
+        c.Id = morph.Id;
+        c.Kind = TCharacterKind::Morph;
+        c.Definition = std::move(morph);
         break;
     }
     case swf::TagCode::DefineBitsLossless:

@@ -5,6 +5,7 @@
 #include "player/runtime/Timeline.h"
 #include "player/swf/BitsLossless.h"
 #include "player/swf/Color.h"
+#include "player/swf/MorphShape.h"
 #include "player/swf/Movie.h"
 #include "player/swf/Rect.h"
 #include "player/swf/Shape.h"
@@ -18,7 +19,7 @@
 
 namespace quorlin::runtime {
 
-enum class TCharacterKind { Shape, Bitmap, Sprite, Other };
+enum class TCharacterKind { Shape, Bitmap, Sprite, Morph, Other };
 
 struct TSpriteDef {
     TTimelineDef Timeline;
@@ -44,15 +45,16 @@ struct TBitmapDef {
 struct TCharacter {
     uint16_t Id = 0;
     TCharacterKind Kind = TCharacterKind::Other;
-    std::variant<swf::TDefineShape, TBitmapDef, TSpriteDef, TOtherDef> Definition;
+    std::variant<swf::TDefineShape, TBitmapDef, TSpriteDef, TOtherDef, swf::TDefineMorphShape> Definition;
 
     const swf::TDefineShape* Shape() const { return std::get_if<swf::TDefineShape>(&Definition); }
     const TBitmapDef* Bitmap() const { return std::get_if<TBitmapDef>(&Definition); }
     const TSpriteDef* Sprite() const { return std::get_if<TSpriteDef>(&Definition); }
+    const swf::TDefineMorphShape* Morph() const { return std::get_if<swf::TDefineMorphShape>(&Definition); }
 };
 
-// What a movie may hold once decoded, whatever its file claims: shape records in all,
-// each about a hundred bytes. A movie past it is an error. (Bitmaps are decoded when
+// What a movie may hold once decoded, whatever its file claims: shape records in all
+// (a morph shape's two outlines counted), each about a hundred bytes. A movie past it is an error. (Bitmaps are decoded when
 // drawn, within the renderer's budget.)
 struct TMovieLimits {
     size_t MaxShapeRecords = size_t(1) << 20;

@@ -24,7 +24,7 @@ TColorMatrix TColorMatrix::operator*(const TColorMatrix& inner) const {
 
 bool TRenderItem::SameLook(const TRenderItem& o) const {
     return Character == o.Character && Drawing == o.Drawing && DrawingRevision == o.DrawingRevision &&
-           Matrix == o.Matrix && ColorTransform == o.ColorTransform &&
+           Matrix == o.Matrix && Ratio == o.Ratio && ColorTransform == o.ColorTransform &&
            Visible == o.Visible && ClipDepth == o.ClipDepth && MaskKey == o.MaskKey && MaskedBy == o.MaskedBy;
 }
 
@@ -88,6 +88,7 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
         item.Key = child->Key();
         item.Character = &child->Character();
         item.Matrix = inner.Matrix;
+        item.Ratio = child->Ratio();
         item.ColorTransform = inner.Color;
         item.Visible = inner.Visible;
         item.ClipDepth = child->ClipDepth();

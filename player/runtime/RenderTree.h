@@ -37,6 +37,7 @@ struct TRenderItem {
     const TDrawing* Drawing = nullptr;
     uint64_t DrawingRevision = 0;
     geom::TMatrix Matrix;            // character space to stage twips
+    uint16_t Ratio = 0;              // where a morph shape stands, 0..65535
     TColorMatrix ColorTransform;
     bool Visible = true;       // the object's and all its parents'
     uint16_t ClipDepth = 0;    // its own clip depth (the display object's, as placed)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "player/stage/StyleConversion.h"
 #include "player/swf/ShapeEdges.h"
 #include "player/swf/SwfError.h"
 
@@ -14,19 +15,7 @@ constexpr float kTwipsPerPixel = 20.0f;
 TColor ToColor(const swf::TRgba& c) { return TColor{c.R, c.G, c.B, c.A}; }
 
 TFillStyle ConvertFill(const swf::TFillStyle& f, const TBitmapLookup& bitmaps) {
-    if (f.IsGradient()) {
-        TGradientFill g;
-        // A focal gradient is drawn as the radial one it is closest to.
-        g.Kind = f.Type == swf::FillType::LinearGradient ? TGradientFill::TKind::Linear : TGradientFill::TKind::Radial;
-        g.Matrix = runtime::MatrixFromSwf(f.Matrix);
-        for (const auto& r : f.Gradient.Records) {
-            if (g.Stops.size() == kMaxGradientStops) break;
-            g.Stops.push_back(TGradientStop{r.Ratio, ToColor(r.Color)});
-        }
-        // A gradient without stops has no colour to show.
-        if (g.Stops.empty()) return TSolidFill{TColor{0, 0, 0, 0}};
-        return g;
-    }
+    if (f.IsGradient()) return ConvertGradient(f);
     if (f.IsBitmap()) {
         TBitmapFill b;
         b.Bitmap = bitmaps ? bitmaps(f.BitmapId) : nullptr;
@@ -41,7 +30,8 @@ TFillStyle ConvertFill(const swf::TFillStyle& f, const TBitmapLookup& bitmaps) {
 TShape ConvertStyles(const swf::TShapeStyles& styles, const TBitmapLookup& bitmaps) {
     TShape s;
     for (const auto& f : styles.Fills) s.Fills.push_back(ConvertFill(f, bitmaps));
-    for (const auto& l : styles.Lines) s.Lines.push_back(TLineStyle{l.Width, ToColor(l.Color)});
+    for (const auto& l : styles.Lines)
+        s.Lines.push_back(ConvertLineStyle(l, [&](const swf::TFillStyle& f) { return ConvertFill(f, bitmaps); }));
     return s;
 }
 
@@ -81,7 +71,10 @@ TShape ConvertDrawing(const runtime::TDrawing& drawing, const TBitmapLookup& bit
 }
 
 std::vector<TShape> ConvertShape(const swf::TDefineShape& shape, const TBitmapLookup& bitmaps) {
-    const swf::TShapeGeometry geometry = swf::ShapeEdges(shape);
+    return ConvertGeometry(swf::ShapeEdges(shape), bitmaps);
+}
+
+std::vector<TShape> ConvertGeometry(const swf::TShapeGeometry& geometry, const TBitmapLookup& bitmaps) {
     std::vector<TShape> shapes;
     shapes.reserve(geometry.StyleSets.size());
     for (const auto& set : geometry.StyleSets) shapes.push_back(ConvertStyles(set, bitmaps));
@@ -182,6 +175,7 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
     std::vector<TDrawItem> out;
     out.reserve(items.size());
     std::map<uint64_t, TDrawn> drawn;
+    TMorphCache morphs;
     for (const runtime::TRenderItem& item : items) {
         if (item.Drawing) {
             AddDrawing(item, stageToPixels, drawn, out);
@@ -195,12 +189,17 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
         const geom::TMatrix matrix = Concat(stageToPixels, item.Matrix);
         // Within nested masks the innermost one clips.
         const uint64_t mask = isMask ? item.MaskKey : item.MaskedBy.empty() ? 0 : item.MaskedBy.back();
-        const std::vector<TShape>& shapes = ShapesOf(*item.Character);
+        // A morph's shapes at its ratio are held by its items, made again when it changes.
+        std::shared_ptr<const std::vector<TShape>> morph;
+        if (item.Character->Morph()) morph = MorphShapesOf(*item.Character, item.Ratio, morphs);
+        const std::vector<TShape>& shapes = morph ? *morph : ShapesOf(*item.Character);
         for (size_t i = 0; i < shapes.size(); ++i)
-            out.push_back(TDrawItem{&shapes[i], matrix, color, (item.Key << 16) | uint64_t(i & 0xFFFF), mask, isMask});
+            out.push_back(
+                TDrawItem{&shapes[i], matrix, color, (item.Key << 16) | uint64_t(i & 0xFFFF), mask, isMask, morph});
     }
-    // Drawings no longer shown are let go; the last frame's items still hold theirs.
+    // Drawings and morphs no longer shown are let go; the last frame's items still hold theirs.
     FDrawn = std::move(drawn);
+    FMorphs = std::move(morphs);
     return out;
 }
 

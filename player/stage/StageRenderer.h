@@ -14,6 +14,7 @@
 #include "player/runtime/Movie.h"
 #include "player/runtime/RenderTree.h"
 #include "player/stage/StageTransform.h"
+#include "player/swf/ShapeEdges.h"
 
 namespace quorlin::render {
 
@@ -22,6 +23,8 @@ using TBitmapLookup = std::function<std::shared_ptr<const TPixmap>(uint16_t id)>
 
 // A SWF shape as render shapes, one per style set, in drawing order.
 std::vector<TShape> ConvertShape(const swf::TDefineShape& shape, const TBitmapLookup& bitmaps);
+// The same from a shape's edges with the styles in effect on them.
+std::vector<TShape> ConvertGeometry(const swf::TShapeGeometry& geometry, const TBitmapLookup& bitmaps);
 // What a script drew in a sprite, in one shape that fills even-odd.
 TShape ConvertDrawing(const runtime::TDrawing& drawing, const TBitmapLookup& bitmaps);
 // A bitmap placed on its own: its rectangle at 20 twips a pixel, unsmoothed.
@@ -54,6 +57,11 @@ private:
     };
 
     std::shared_ptr<const TPixmap> BitmapOf(uint16_t id);
+    // A morph shape's render shapes at a ratio, made once while frames in a row show them;
+    // used collects those of the frame being made.
+    using TMorphCache = std::map<std::pair<uint16_t, uint16_t>, std::shared_ptr<const std::vector<TShape>>>;
+    std::shared_ptr<const std::vector<TShape>> MorphShapesOf(const runtime::TCharacter& character, uint16_t ratio,
+                                                             TMorphCache& used);
     // The draw item of what scripts drew in a sprite, its shape noted in drawn.
     void AddDrawing(const runtime::TRenderItem& item, const geom::TMatrix& stageToPixels,
                     std::map<uint64_t, TDrawn>& drawn, std::vector<TDrawItem>& out);
@@ -62,6 +70,7 @@ private:
     std::map<uint16_t, std::shared_ptr<const TPixmap>> FBitmaps;
     std::map<uint16_t, std::vector<TShape>> FShapes;
     std::map<uint64_t, TDrawn> FDrawn;  // by the sprite's key
+    TMorphCache FMorphs;                // those of the last frame
     size_t FBitmapBytesLeft;
 };
 

@@ -7,7 +7,8 @@ TRecord DecodeTag(const TTag& tag) {
         case TagCode::ShowFrame: return TShowFrame{};
         case TagCode::DefineShape:
         case TagCode::DefineShape2:
-        case TagCode::DefineShape3: return ReadDefineShape(tag);
+        case TagCode::DefineShape3:
+        case TagCode::DefineShape4: return ReadDefineShape(tag);
         case TagCode::DefineBitsLossless:
         case TagCode::DefineBitsLossless2: return ReadDefineBitsLossless(tag);
         case TagCode::DefineSprite: return ReadDefineSprite(tag);

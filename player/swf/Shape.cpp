@@ -15,7 +15,8 @@ int ShapeVersion(uint16_t code) {
         case TagCode::DefineShape: return 1;
         case TagCode::DefineShape2: return 2;
         case TagCode::DefineShape3: return 3;
-        default: throw TSwfError(TagName(code) + " is not a DefineShape tag of version 1 to 3");
+        case TagCode::DefineShape4: return 4;
+        default: throw TSwfError(TagName(code) + " is not a DefineShape tag of version 1 to 4");
     }
 }
 
@@ -24,13 +25,16 @@ uint16_t ShapeCode(int version) {
         case 1: return uint16_t(TagCode::DefineShape);
         case 2: return uint16_t(TagCode::DefineShape2);
         case 3: return uint16_t(TagCode::DefineShape3);
-        default: throw TSwfError("DefineShape version " + std::to_string(version) + " is not 1 to 3");
+        case 4: return uint16_t(TagCode::DefineShape4);
+        default: throw TSwfError("DefineShape version " + std::to_string(version) + " is not 1 to 4");
     }
 }
 
+}  // namespace
+
 // Reads records up to the end record; the bit reader continues across new style
 // arrays, which start on a byte.
-std::vector<TShapeRecord> ReadRecords(TByteReader& r, int version, size_t maxRecords) {
+std::vector<TShapeRecord> ReadShapeRecords(TByteReader& r, int version, size_t maxRecords) {
     std::vector<TShapeRecord> records;
     TBitReader bits(r);
     unsigned fillBits = bits.UB(4), lineBits = bits.UB(4);
@@ -82,6 +86,8 @@ std::vector<TShapeRecord> ReadRecords(TByteReader& r, int version, size_t maxRec
     return records;
 }
 
+namespace {
+
 unsigned EdgeBits(std::initializer_list<int32_t> values) {
     unsigned n = 2;
     for (int32_t v : values) n = std::max(n, SignedBits(v));
@@ -91,12 +97,15 @@ unsigned EdgeBits(std::initializer_list<int32_t> values) {
 
 unsigned StyleBits(size_t count) { return UnsignedBits(uint32_t(count)); }
 
-void WriteRecords(TByteWriter& w, const TDefineShape& shape) {
+}  // namespace
+
+void WriteShapeRecords(TByteWriter& w, const std::vector<TShapeRecord>& records, int version, size_t fillCount,
+                       size_t lineCount) {
     TBitWriter bits(w);
-    unsigned fillBits = StyleBits(shape.Styles.Fills.size()), lineBits = StyleBits(shape.Styles.Lines.size());
+    unsigned fillBits = StyleBits(fillCount), lineBits = StyleBits(lineCount);
     bits.UB(4, fillBits);
     bits.UB(4, lineBits);
-    for (const TShapeRecord& record : shape.Records) {
+    for (const TShapeRecord& record : records) {
         if (auto* c = std::get_if<TStyleChange>(&record)) {
             bits.Flag(false);
             bits.Flag(c->NewStyles.has_value());
@@ -114,9 +123,9 @@ void WriteRecords(TByteWriter& w, const TDefineShape& shape) {
             if (c->FillStyle1) bits.UB(fillBits, *c->FillStyle1);
             if (c->LineStyle) bits.UB(lineBits, *c->LineStyle);
             if (c->NewStyles) {
-                if (shape.Version < 2) throw TSwfError("DefineShape cannot change its style arrays");
+                if (version < 2) throw TSwfError("DefineShape cannot change its style arrays");
                 bits.Align();
-                WriteShapeStyles(w, *c->NewStyles, shape.Version);
+                WriteShapeStyles(w, *c->NewStyles, version);
                 fillBits = StyleBits(c->NewStyles->Fills.size());
                 lineBits = StyleBits(c->NewStyles->Lines.size());
                 bits.UB(4, fillBits);
@@ -152,16 +161,21 @@ void WriteRecords(TByteWriter& w, const TDefineShape& shape) {
     bits.UB(6, 0);
 }
 
-}  // namespace
-
 TDefineShape ReadDefineShape(const TTag& tag, size_t maxRecords) {
     TDefineShape shape;
     shape.Version = ShapeVersion(tag.Code);
     TByteReader r(tag.Body, TagName(tag.Code));
     shape.Id = r.U16();
     shape.Bounds = ReadRect(r);
+    if (shape.Version == 4) {
+        shape.EdgeBounds = ReadRect(r);
+        const uint8_t flags = r.U8();
+        shape.UsesFillWindingRule = flags & 0x04;
+        shape.UsesNonScalingStrokes = flags & 0x02;
+        shape.UsesScalingStrokes = flags & 0x01;
+    }
     shape.Styles = ReadShapeStyles(r, shape.Version);
-    shape.Records = ReadRecords(r, shape.Version, maxRecords);
+    shape.Records = ReadShapeRecords(r, shape.Version, maxRecords);
     return shape;
 }
 
@@ -171,8 +185,13 @@ TTag WriteDefineShape(const TDefineShape& shape) {
     TByteWriter w;
     w.U16(shape.Id);
     WriteRect(w, shape.Bounds);
+    if (shape.Version == 4) {
+        WriteRect(w, shape.EdgeBounds);
+        w.U8(uint8_t((shape.UsesFillWindingRule ? 0x04 : 0) | (shape.UsesNonScalingStrokes ? 0x02 : 0) |
+                     (shape.UsesScalingStrokes ? 0x01 : 0)));
+    }
     WriteShapeStyles(w, shape.Styles, shape.Version);
-    WriteRecords(w, shape);
+    WriteShapeRecords(w, shape.Records, shape.Version, shape.Styles.Fills.size(), shape.Styles.Lines.size());
     tag.Body = w.Take();
     return tag;
 }

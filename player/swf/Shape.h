@@ -1,7 +1,7 @@
 #pragma once
-// DefineShape, DefineShape2 and DefineShape3: bounds, styles and the shape records as
-// stored, edges as deltas in twips and style indices as the file numbers them (0 is
-// no style, 1 the first of the styles in effect).
+// DefineShape, DefineShape2, DefineShape3 and DefineShape4: bounds, styles and the shape
+// records as stored, edges as deltas in twips and style indices as the file numbers them
+// (0 is no style, 1 the first of the styles in effect).
 
 #include "player/swf/Rect.h"
 #include "player/swf/ShapeStyles.h"
@@ -34,9 +34,14 @@ struct TCurvedEdge {
 using TShapeRecord = std::variant<TStyleChange, TStraightEdge, TCurvedEdge>;
 
 struct TDefineShape {
-    int Version = 3;  // 1, 2 or 3
+    int Version = 3;  // 1 to 4
     uint16_t Id = 0;
     TRect Bounds;
+    // DefineShape4 only: the bounds without the strokes, and what its strokes and fills use.
+    TRect EdgeBounds;
+    bool UsesFillWindingRule = false;
+    bool UsesNonScalingStrokes = false;
+    bool UsesScalingStrokes = false;
     TShapeStyles Styles;
     std::vector<TShapeRecord> Records;  // without the end record
     bool operator==(const TDefineShape&) const = default;
@@ -46,5 +51,13 @@ struct TDefineShape {
 // bytes decoded); past it the shape is a TSwfError.
 TDefineShape ReadDefineShape(const TTag& tag, size_t maxRecords = SIZE_MAX);
 TTag WriteDefineShape(const TDefineShape& shape);
+
+// The SHAPE record list alone, from its style bit counts to the end record, as a shape
+// and the two outlines of a morph shape store it; styles brought part way are read as
+// the shape version's styles.
+std::vector<TShapeRecord> ReadShapeRecords(TByteReader& r, int version, size_t maxRecords);
+// Its counterpart: fillCount and lineCount are the styles in effect at the start.
+void WriteShapeRecords(TByteWriter& w, const std::vector<TShapeRecord>& records, int version, size_t fillCount,
+                       size_t lineCount);
 
 }  // namespace quorlin::swf

@@ -101,7 +101,52 @@ void WriteFillStyle(TByteWriter& w, const TFillStyle& f, int version) {
     }
 }
 
+// LINESTYLE2: width, flags, the miter limit for miter joins, then a colour or a fill.
+TLineStyle ReadLineStyle2(TByteReader& r) {
+    TLineStyle l;
+    l.Width = r.U16();
+    const uint16_t high = r.U8();
+    const uint16_t flags = uint16_t(high << 8 | r.U8());
+    SetLineStyleFlags(l, flags);
+    if (l.Join == LineJoin::Miter) l.MiterLimit = r.U16();
+    if (flags & 0x0800)
+        l.Fill = ReadFillStyle(r, 4);
+    else
+        l.Color = ReadRgba(r);
+    return l;
+}
+
+void WriteLineStyle2(TByteWriter& w, const TLineStyle& l) {
+    w.U16(l.Width);
+    const uint16_t flags = LineStyleFlags(l);
+    w.U8(uint8_t(flags >> 8));
+    w.U8(uint8_t(flags));
+    if (l.Join == LineJoin::Miter) w.U16(l.MiterLimit);
+    if (l.Fill)
+        WriteFillStyle(w, *l.Fill, 4);
+    else
+        WriteRgba(w, l.Color);
+}
+
 }  // namespace
+
+// Bits from the first byte down: start cap (2), join (2), has fill, no horizontal scale,
+// no vertical scale, pixel hinting; five reserved, no close, end cap (2).
+uint16_t LineStyleFlags(const TLineStyle& l) {
+    return uint16_t((l.StartCap & 3) << 14 | (l.Join & 3) << 12 | (l.Fill ? 1 : 0) << 11 | (l.NoHScale ? 1 : 0) << 10 |
+                    (l.NoVScale ? 1 : 0) << 9 | (l.PixelHinting ? 1 : 0) << 8 | (l.NoClose ? 1 : 0) << 2 |
+                    (l.EndCap & 3));
+}
+
+void SetLineStyleFlags(TLineStyle& l, uint16_t flags) {
+    l.StartCap = uint8_t(flags >> 14 & 3);
+    l.Join = uint8_t(flags >> 12 & 3);
+    l.NoHScale = flags >> 10 & 1;
+    l.NoVScale = flags >> 9 & 1;
+    l.PixelHinting = flags >> 8 & 1;
+    l.NoClose = flags >> 2 & 1;
+    l.EndCap = uint8_t(flags & 3);
+}
 
 TShapeStyles ReadShapeStyles(TByteReader& r, int version) {
     TShapeStyles s;
@@ -109,6 +154,10 @@ TShapeStyles ReadShapeStyles(TByteReader& r, int version) {
     for (size_t i = 0; i < fills; ++i) s.Fills.push_back(ReadFillStyle(r, version));
     size_t lines = ReadCount(r, true);
     for (size_t i = 0; i < lines; ++i) {
+        if (version >= 4) {
+            s.Lines.push_back(ReadLineStyle2(r));
+            continue;
+        }
         TLineStyle l;
         l.Width = r.U16();
         l.Color = ReadColor(r, version);
@@ -122,6 +171,10 @@ void WriteShapeStyles(TByteWriter& w, const TShapeStyles& s, int version) {
     for (const auto& f : s.Fills) WriteFillStyle(w, f, version);
     WriteCount(w, s.Lines.size(), true, "line styles");
     for (const auto& l : s.Lines) {
+        if (version >= 4) {
+            WriteLineStyle2(w, l);
+            continue;
+        }
         w.U16(l.Width);
         WriteColor(w, l.Color, version);
     }

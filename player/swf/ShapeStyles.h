@@ -1,6 +1,7 @@
 #pragma once
-// Fill and line styles of DefineShape 1 to 3. The shape version decides the colour form
-// (RGBA from DefineShape3 on, RGB before) and whether counts may take the extended form.
+// Fill and line styles of DefineShape 1 to 4. The shape version decides the colour form
+// (RGBA from DefineShape3 on, RGB before), whether counts may take the extended form and
+// whether line styles carry DefineShape4's caps, joins, scaling and fill.
 
 #include "player/swf/ByteReader.h"
 #include "player/swf/ByteWriter.h"
@@ -8,6 +9,7 @@
 #include "player/swf/Matrix.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quorlin::swf {
@@ -49,11 +51,31 @@ struct TFillStyle {
     bool operator==(const TFillStyle&) const = default;
 };
 
+namespace LineCap {
+constexpr uint8_t Round = 0, None = 1, Square = 2;
+}
+namespace LineJoin {
+constexpr uint8_t Round = 0, Bevel = 1, Miter = 2;
+}
+
 struct TLineStyle {
     uint16_t Width = 0;  // twips
     TRgba Color;
+    // DefineShape4's own; earlier versions draw round caps and joins, scaled.
+    uint8_t StartCap = LineCap::Round, EndCap = LineCap::Round;
+    uint8_t Join = LineJoin::Round;
+    bool NoHScale = false, NoVScale = false;  // the width ignores that axis's scale
+    bool PixelHinting = false;
+    bool NoClose = false;         // an outline ending where it began gets caps, not a join
+    uint16_t MiterLimit = 0x300;  // 8.8 fixed point; miter joins only
+    std::optional<TFillStyle> Fill = std::nullopt;  // painted with this instead of Color
     bool operator==(const TLineStyle&) const = default;
 };
+
+// The two bytes of flags that open a DefineShape4 line style after its width, and back;
+// Fill's presence is bit 11. Morph shapes' line styles share them.
+uint16_t LineStyleFlags(const TLineStyle& line);
+void SetLineStyleFlags(TLineStyle& line, uint16_t flags);
 
 struct TShapeStyles {
     std::vector<TFillStyle> Fills;

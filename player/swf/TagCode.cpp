@@ -41,6 +41,7 @@ std::string TagName(uint16_t code) {
         {70, "PlaceObject3"},
         {77, "Metadata"},
         {83, "DefineShape4"},
+        {84, "DefineMorphShape2"},
     };
     auto it = names.find(code);
     return it != names.end() ? it->second : "Tag" + std::to_string(code);

@@ -42,6 +42,7 @@ enum class TagCode : uint16_t {
     PlaceObject3 = 70,
     Metadata = 77,
     DefineShape4 = 83,
+    DefineMorphShape2 = 84,
 };
 
 // "PlaceObject2", ...; an unknown code gives "Tag123".

@@ -157,6 +157,7 @@ const char* KindName(TCharacterKind kind) {
     case TCharacterKind::Shape: return "shape";
     case TCharacterKind::Bitmap: return "bitmap";
     case TCharacterKind::Sprite: return "sprite";
+    case TCharacterKind::Morph: return "morph shape";
     default: return "other";
     }
 }

@@ -2,7 +2,7 @@
 // from the input, placed on a 64 x 64 pixel stage, played for two frames through the
 // stage renderer and drawn into a pixmap of the stage's size, the second frame moved so
 // that only the difference redraws. The input:
-//   byte 0     bits 0-1 the scale mode, bits 2-3 the shape tag (DefineShape 1, 2, 3, 3),
+//   byte 0     bits 0-1 the scale mode, bits 2-3 the shape tag (DefineShape 1, 2, 3, 4),
 //              bit 4: a DefineBitsLossless2 body follows the shape
 //   bytes 1-12 the placing matrix: scale x, scale y, rotate-skew 0 and 1 (8.8 fixed),
 //              translate x and y (twips), each a little-endian int16
@@ -21,7 +21,7 @@ namespace {
 
 constexpr int32_t kStagePixels = 64;
 constexpr const char* kModes[] = {"showall", "noborder", "exactfit", "noscale"};
-constexpr uint16_t kShapeCodes[] = {2, 22, 32, 32};
+constexpr uint16_t kShapeCodes[] = {2, 22, 32, 83};
 constexpr size_t kHeader = 15;
 
 int16_t Int16At(const uint8_t* p) { return int16_t(p[0] | p[1] << 8); }

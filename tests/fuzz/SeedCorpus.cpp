@@ -12,6 +12,7 @@
 #include "player/swf/DoAction.h"
 #include "player/swf/ExportAssets.h"
 #include "player/swf/FrameLabel.h"
+#include "player/swf/MorphShape.h"
 #include "player/swf/Movie.h"
 #include "player/swf/PlaceObject.h"
 #include "player/swf/RemoveObject.h"
@@ -230,6 +231,51 @@ TBytes MovieFile(uint8_t version, bool compressed, uint16_t frames, std::vector<
 
 // --- the targets --------------------------------------------------------------------------
 
+// The square as DefineShape4: a mitred square-capped line, and one painted with a gradient.
+TDefineShape Stroked(uint16_t id) {
+    TDefineShape s = Square(id, 4, Gradient(FillType::LinearGradient));
+    s.EdgeBounds = {0, 800, 0, 800};
+    s.UsesNonScalingStrokes = s.UsesScalingStrokes = true;
+    TLineStyle mitre{60, TRgba{0, 90, 0, 200}};
+    mitre.StartCap = LineCap::Square;
+    mitre.EndCap = LineCap::None;
+    mitre.Join = LineJoin::Miter;
+    mitre.MiterLimit = 0x0200;
+    mitre.NoHScale = mitre.NoClose = true;
+    TLineStyle painted{100, TRgba{}};
+    painted.Fill = Gradient(FillType::FocalGradient);
+    s.Styles.Lines = {mitre, painted};
+    s.Records.push_back(Start(0, 0, 0, 2));
+    s.Records.push_back(TStraightEdge{800, 800});
+    return s;
+}
+
+// A square that slides and turns blue, its outline thickening, as DefineMorphShape2.
+TDefineMorphShape Morph(uint16_t id) {
+    TDefineMorphShape m;
+    m.Version = 2;
+    m.Id = id;
+    m.StartBounds = m.StartEdgeBounds = {0, 800, 0, 800};
+    m.EndBounds = m.EndEdgeBounds = {400, 1600, 0, 1200};
+    TMorphFillStyle fill;
+    fill.StartColor = {200, 0, 0, 255};
+    fill.EndColor = {0, 0, 200, 128};
+    TMorphLineStyle line;
+    line.StartWidth = 20;
+    line.EndWidth = 120;
+    line.Look.Join = LineJoin::Bevel;
+    line.StartColor = line.EndColor = {0, 0, 0, 255};
+    m.Fills = {fill};
+    m.Lines = {line};
+    m.StartRecords = {Start(0, 0, 1, 1), TStraightEdge{800, 0}, TStraightEdge{0, 800}, TStraightEdge{-800, 0},
+                      TStraightEdge{0, -800}};
+    TStyleChange move;
+    move.MoveTo = std::pair{400, 0};
+    m.EndRecords = {move, TStraightEdge{1200, 0}, TCurvedEdge{0, 600, 0, 600}, TStraightEdge{-1200, 0},
+                    TStraightEdge{0, -1200}};
+    return m;
+}
+
 void Movies() {
     const TTag square = WriteDefineShape(Square(1, 1, Solid({200, 40, 40, 255})));
     TActionAssembler arithmetic = Arithmetic(), clip = ClipScript(), control = Control();
@@ -249,6 +295,9 @@ void Movies() {
         MovieFile(8, false, 1, {WriteDefineBitsLossless(Pixels(4)), WriteDefineBitsLossless(Palette(5)),
                                 WriteDefineShape(Square(6, 2, BitmapFill(4, FillType::RepeatingBitmap))),
                                 WriteDefineShape(Curves(7)), WriteExportAssets({{{7, "round"}}}),
+                                WriteDefineShape(Stroked(8)), WriteDefineMorphShape(Morph(9)),
+                                Place2(3, 8, "", TMatrix::Make(2, 1, 0, 100, 900)),
+                                Place2(4, 9, "", TMatrix::Translation(2000, 1000)),
                                 Place2(1, 6, "", TMatrix::Make(0.5, 0.5, 45, 300, 300)),
                                 Place2(2, 7, "", TMatrix::Translation(1000, 200)), Script(control), WriteShowFrame()});
     const TBytes clock = WriteMovie(quorlin::movie::ClockMovie());
@@ -282,6 +331,7 @@ void Tags() {
     for (const TTag& tag :
          {WriteDefineShape(Square(1, 1, Solid({1, 2, 3, 255}))),
           WriteDefineShape(Square(2, 2, BitmapFill(4, FillType::ClippedBitmapHard))), WriteDefineShape(Curves(3)),
+          WriteDefineShape(Stroked(6)), WriteDefineMorphShape(Morph(7)),
           WriteDefineBitsLossless(Pixels(4)), WriteDefineBitsLossless(Palette(5)), WritePlaceObject2(full),
           WritePlaceObject(moveAndTint), WriteRemoveObject({1, 2}), WriteRemoveObject2({2}), Script(arithmetic),
           Script(control), WriteFrameLabel({"label", true}), WriteExportAssets({{{1, "a"}, {2, "b"}}}),
@@ -311,6 +361,7 @@ void Renders() {
     const std::array<int16_t, 6> identity = {256, 256, 0, 0, 0, 0};
     RenderSeed("solid", 2 << 2, identity, WriteDefineShape(Square(1, 3, Solid({200, 0, 0, 128}))), nullptr);
     RenderSeed("curves", 1 | 2 << 2, {128, 300, 40, -60, 300, 200}, WriteDefineShape(Curves(1)), nullptr);
+    RenderSeed("strokes", 3 << 2, {300, 200, 0, 0, 100, 100}, WriteDefineShape(Stroked(1)), nullptr);
     const TTag pixels = WriteDefineBitsLossless(Pixels(2));
     RenderSeed("bitmap", 0x10 | 1 << 2 | 3, {200, 200, 0, 0, 100, 100},
                WriteDefineShape(Square(1, 2, BitmapFill(2, FillType::RepeatingBitmap))), &pixels);

@@ -7,6 +7,7 @@
 
 #include "player/swf/ActionDisassembler.h"
 #include "player/swf/ActionReader.h"
+#include "player/swf/MorphShape.h"
 #include "player/swf/Records.h"
 #include "player/swf/ShapeEdges.h"
 #include "player/swf/SwfError.h"
@@ -25,6 +26,28 @@ inline void WalkActions(std::span<const uint8_t> block) {
 }
 
 inline void WalkRecord(const swf::TRecord& record, int depth);
+
+// A morph shape read, written back and read again as itself, and blended at a few
+// ratios (outlines that do not pair up are the one error blending may give).
+inline void WalkMorph(const swf::TTag& tag) {
+    const swf::TDefineMorphShape morph = swf::ReadDefineMorphShape(tag, size_t(1) << 16);
+    for (uint16_t ratio : {uint16_t(0), uint16_t(20000), uint16_t(65535)}) {
+        try {
+            swf::MorphEdges(morph, ratio);
+        } catch (const swf::TSwfError&) {
+        }
+    }
+    swf::TTag written;
+    try {
+        written = swf::WriteDefineMorphShape(morph);
+    } catch (const swf::TSwfError&) {
+        return;
+    }
+    if (swf::ReadDefineMorphShape(written) != morph) {
+        std::fprintf(stderr, "%s does not read back as written\n", swf::TagName(tag.Code).c_str());
+        std::abort();
+    }
+}
 
 // Decodes the tag and what it holds; TSwfError from any step goes to the caller.
 inline void WalkTag(const swf::TTag& tag, int depth = 0) {
@@ -60,6 +83,8 @@ inline void WalkRecord(const swf::TRecord& record, int depth) {
         // DoInitAction: the sprite's id, then an action block.
         if (raw->Kind() == swf::TagCode::DoInitAction && raw->Body.size() >= 2)
             WalkActions(std::span<const uint8_t>(raw->Body).subspan(2));
+        if (raw->Kind() == swf::TagCode::DefineMorphShape || raw->Kind() == swf::TagCode::DefineMorphShape2)
+            WalkMorph(*raw);
     }
 }
 

@@ -186,6 +186,36 @@ std::vector<TPictureCase> PictureCases() {
         d.RedToBlue("_root").Rect("_root", 100, 100, 300, 200).On("_root", "endFill", {});
         cases.push_back({"GradientGeomMatrix", d, {{101, 150, kRed, 6}, {298, 150, kBlue, 6}}});
     }
+    // Spread, interpolation and focal point: boxes 100 pixels wide filling 300.
+    for (const char* spread : {"reflect", "repeat"}) {
+        TDraw d;
+        d.Object("m", {{"x", 100}, {"y", 100}, {"w", 100}, {"h", 100}, {"r", 0}}).Set("m", "matrixType", S("box"));
+        d.Array("colors", {kRed, kBlue}).Array("alphas", {100, 100}).Array("ratios", {0, 255});
+        d.On("_root", "beginGradientFill", {S("linear"), V("colors"), V("alphas"), V("ratios"), V("m"), S(spread)});
+        d.Rect("_root", 100, 100, 400, 200).On("_root", "endFill", {});
+        const bool reflect = std::string(spread) == "reflect";
+        cases.push_back({reflect ? "GradientReflect" : "GradientRepeat", d,
+                         {{202, 150, reflect ? kBlue : kRed, 8}, {298, 150, reflect ? kRed : kBlue, 8}}});
+    }
+    {
+        TDraw d;  // the circle about (200, 200), its focal point half way to the right, mixed in light
+        d.Object("m", {{"x", 100}, {"y", 100}, {"w", 200}, {"h", 200}, {"r", 0}}).Set("m", "matrixType", S("box"));
+        d.Array("colors", {kRed, kBlue}).Array("alphas", {100, 100}).Array("ratios", {0, 255});
+        d.On("_root", "beginGradientFill",
+             {S("radial"), V("colors"), V("alphas"), V("ratios"), V("m"), S("pad"), S("linearRGB"), N(0.5)});
+        d.Rect("_root", 100, 100, 300, 300).On("_root", "endFill", {});
+        // Mixed in light, the first steps off red already show some blue.
+        cases.push_back({"GradientFocalLinearRgb", d, {{250, 200, kRed, 32}, {200, 200, 0xD5009C, 6}}});
+    }
+    {
+        TDraw d;  // a line's gradient repeats as a fill's does
+        d.Object("m", {{"x", 100}, {"y", 290}, {"w", 100}, {"h", 20}, {"r", 0}}).Set("m", "matrixType", S("box"));
+        d.Array("colors", {kRed, kBlue}).Array("alphas", {100, 100}).Array("ratios", {0, 255});
+        d.On("_root", "lineStyle", {N(20), N(kGreen)});
+        d.On("_root", "lineGradientStyle", {S("linear"), V("colors"), V("alphas"), V("ratios"), V("m"), S("repeat")});
+        d.On("_root", "moveTo", {N(100), N(300)}).On("_root", "lineTo", {N(400), N(300)});
+        cases.push_back({"LineGradientRepeat", d, {{202, 300, kRed, 10}, {298, 300, kBlue, 10}}});
+    }
     {
         TDraw d;  // arrays whose lengths differ make no fill; the outline still draws nothing
         d.Object("m", {{"x", 100}, {"y", 100}, {"w", 200}, {"h", 100}, {"r", 0}}).Set("m", "matrixType", S("box"));

@@ -1,0 +1,144 @@
+// DefineShape4 drawn: its line styles' caps, joins and miter limit, closing, widths that
+// keep their pixels under a scaled placement, and strokes painted with a fill.
+
+#include <gtest/gtest.h>
+
+#include "ShapeMovie.h"
+
+using namespace quorlin;
+using namespace quorlin::render;
+using namespace quorlin::render::testing;
+using runtime::test::Place;
+using runtime::test::Show;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
+
+swf::TLineStyle Line(uint16_t widthPx, uint8_t startCap, uint8_t endCap, uint8_t join, bool noClose = false) {
+    swf::TLineStyle l;
+    l.Width = uint16_t(widthPx * 20);
+    l.Color = {255, 0, 0, 255};
+    l.StartCap = startCap;
+    l.EndCap = endCap;
+    l.Join = join;
+    l.NoClose = noClose;
+    return l;
+}
+
+swf::TTag Shape4(uint16_t id, std::vector<swf::TLineStyle> lines, std::vector<swf::TShapeRecord> records) {
+    swf::TDefineShape s;
+    s.Version = 4;
+    s.Id = id;
+    s.Bounds = s.EdgeBounds = {0, 11000, 0, 8000};
+    s.Styles.Lines = std::move(lines);
+    s.Records = std::move(records);
+    return swf::WriteDefineShape(s);
+}
+
+struct TCase {
+    const char* Name;
+    swf::TLineStyle Style;
+    std::vector<std::pair<int32_t, int32_t>> Points;
+    std::vector<TProbe> Probes;
+};
+
+TEST(DefineShape4, LineCapsJoinsAndClosing) {
+    using namespace swf;
+    const std::vector<std::pair<int32_t, int32_t>> across{{100, 100}, {200, 100}};
+    const std::vector<std::pair<int32_t, int32_t>> square{{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}};
+    const std::vector<TCase> cases = {
+        // A 20 pixel pen: no cap at the start, half a pen of square past the end.
+        {"StartNoneEndSquare", Line(20, LineCap::None, LineCap::Square, LineJoin::Round), across,
+         {{95, 100, kWhite}, {150, 100, kRed}, {205, 100, kRed}, {212, 100, kWhite}}},
+        {"RoundCaps", Line(20, LineCap::Round, LineCap::Round, LineJoin::Round), across,
+         {{95, 100, kRed}, {91, 91, kWhite}, {205, 100, kRed}}},
+        // The outer corner of a square outline: a miter fills it, a bevel cuts it off.
+        {"Miter", Line(20, LineCap::None, LineCap::None, LineJoin::Miter), square,
+         {{207, 93, kRed}, {207, 207, kRed}, {150, 150, kWhite}}},
+        {"Bevel", Line(20, LineCap::None, LineCap::None, LineJoin::Bevel), square,
+         {{207, 93, kWhite}, {203, 97, kRed}}},
+        // The outline ends where it began: joined there too, unless it must not close.
+        {"ClosedAtItsStart", Line(20, LineCap::None, LineCap::None, LineJoin::Miter), square, {{93, 93, kRed}}},
+        {"NoClose", Line(20, LineCap::None, LineCap::None, LineJoin::Miter, true), square, {{93, 93, kWhite}}},
+    };
+    for (const TCase& c : cases) {
+        TShapeStage stage({Shape4(1, {c.Style}, PolylineRecords(c.Points, 0, 1)), Place(1, 1), Show()});
+        for (const TProbe& p : c.Probes)
+            EXPECT_EQ(stage.Rgb(p.X, p.Y), p.Rgb) << c.Name << " at " << p.X << ", " << p.Y;
+    }
+}
+
+TEST(DefineShape4, MiterLimitCutsSharpCorners) {
+    using namespace swf;
+    // A turn of about 170 degrees: its miter is about twelve half widths long.
+    const std::vector<std::pair<int32_t, int32_t>> spike{{100, 200}, {300, 200}, {100, 165}};
+    for (uint16_t limit : {uint16_t(0x0200), uint16_t(0x1000)}) {
+        swf::TLineStyle l = Line(10, LineCap::None, LineCap::None, LineJoin::Miter);
+        l.MiterLimit = limit;
+        TShapeStage stage({Shape4(1, {l}, PolylineRecords(spike, 0, 1)), Place(1, 1), Show()});
+        EXPECT_EQ(stage.Rgb(320, 203), limit == 0x1000 ? kRed : kWhite) << "limit " << limit / 256.0;
+    }
+}
+
+TEST(DefineShape4, NonScalingStrokesKeepTheirPixels) {
+    using namespace swf;
+    struct TScaleCase {
+        bool NoH, NoV;
+        int WidthPx;  // drawn under a placement scaled 4 times across and 2 times down
+    };
+    // The scaling width is the mean of the axis scales: 3 times 4 pixels.
+    for (const TScaleCase& c : {TScaleCase{false, false, 12}, TScaleCase{true, true, 4}, TScaleCase{true, false, 8},
+                                TScaleCase{false, true, 16}}) {
+        swf::TLineStyle l = Line(4, LineCap::None, LineCap::None, LineJoin::Round);
+        l.NoHScale = c.NoH;
+        l.NoVScale = c.NoV;
+        TDefineShape s;
+        s.Version = 4;
+        s.Id = 1;
+        s.UsesNonScalingStrokes = c.NoH || c.NoV;
+        s.UsesScalingStrokes = !(c.NoH && c.NoV);
+        s.Styles.Lines = {l};
+        s.Records = PolylineRecords({{10, 50}, {100, 50}}, 0, 1);  // drawn at y = 100
+        TShapeStage stage(
+            {WriteDefineShape(s), Place(1, 1, "", TMatrix::Make(4, 2, 0, 0, 0)), Show()});
+        const int half = c.WidthPx / 2;
+        EXPECT_EQ(stage.Rgb(200, 100 - half + 1), kRed) << c.NoH << c.NoV;
+        EXPECT_EQ(stage.Rgb(200, 100 + half - 1), kRed) << c.NoH << c.NoV;
+        EXPECT_EQ(stage.Rgb(200, 100 - half - 1), kWhite) << c.NoH << c.NoV;
+        EXPECT_EQ(stage.Rgb(200, 100 + half + 1), kWhite) << c.NoH << c.NoV;
+    }
+}
+
+TEST(DefineShape4, AStrokeWithAFillStyleIsPaintedWithIt) {
+    using namespace swf;
+    swf::TLineStyle solid = Line(10, LineCap::None, LineCap::None, LineJoin::Round);
+    solid.Fill = SolidFill({0, 0, 255, 255});
+    swf::TLineStyle gradient = solid;
+    gradient.Fill = GradientFill(FillType::LinearGradient, 100, 300, 200,
+                                 {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 255}}});
+    std::vector<TShapeRecord> records = PolylineRecords({{100, 100}, {300, 100}}, 0, 1);
+    const auto second = PolylineRecords({{100, 200}, {300, 200}}, 0, 2);
+    records.insert(records.end(), second.begin(), second.end());
+    TShapeStage stage({Shape4(1, {solid, gradient}, records), Place(1, 1), Show()});
+    EXPECT_EQ(stage.Rgb(200, 100), kBlue);
+    EXPECT_TRUE(NearRgb(stage.Rgb(101, 200), kRed, 4)) << std::hex << stage.Rgb(101, 200);
+    EXPECT_TRUE(NearRgb(stage.Rgb(200, 200), 0x800080, 4)) << std::hex << stage.Rgb(200, 200);
+    EXPECT_TRUE(NearRgb(stage.Rgb(298, 200), kBlue, 4)) << std::hex << stage.Rgb(298, 200);
+}
+
+TEST(DefineShape4, FillsAndLinesTogetherAsEarlierShapesDraw) {
+    swf::TDefineShape s;
+    s.Version = 4;
+    s.Id = 1;
+    s.UsesFillWindingRule = true;
+    s.Styles.Fills = {SolidFill({0, 0, 255, 255})};
+    s.Styles.Lines = {Line(4, swf::LineCap::Round, swf::LineCap::Round, swf::LineJoin::Round)};
+    s.Records = PolylineRecords({{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}}, 1, 1);
+    TShapeStage stage({swf::WriteDefineShape(s), Place(1, 1), Show()});
+    EXPECT_EQ(stage.Rgb(150, 150), kBlue);
+    EXPECT_EQ(stage.Rgb(150, 100), kRed);
+    EXPECT_EQ(stage.Rgb(150, 90), kWhite);
+}
+
+}  // namespace
