@@ -47,4 +47,10 @@ struct TDefineShape {
 TDefineShape ReadDefineShape(const TTag& tag, size_t maxRecords = SIZE_MAX);
 TTag WriteDefineShape(const TDefineShape& shape);
 
+// A SHAPE without style arrays, as a font's glyph stores it: the style bit counts, then
+// the records up to the end record. Glyphs are read as DefineShape records (version 1);
+// the writer takes one fill and no line.
+std::vector<TShapeRecord> ReadGlyphRecords(TByteReader& r, size_t maxRecords = SIZE_MAX);
+void WriteGlyphRecords(TByteWriter& w, const std::vector<TShapeRecord>& records);
+
 }  // namespace quorlin::swf
