@@ -18,6 +18,11 @@ struct TChar {
     const TTextFormat* Format;
 };
 
+// Characters of UTF-8 text: the bytes that do not continue a sequence.
+size_t CountChars(const std::string& text) {
+    return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; }));
+}
+
 std::vector<TChar> Explode(const std::vector<TTextRun>& runs) {
     std::vector<TChar> out;
     for (const TTextRun& run : runs)
@@ -140,7 +145,11 @@ void TEditText::SetHtml(bool html) {
     Relayout();
 }
 
-size_t TEditText::Length() const { return Explode(FRuns).size(); }
+size_t TEditText::Length() const {
+    size_t n = 0;
+    for (const TTextRun& run : FRuns) n += CountChars(run.Text);
+    return n;
+}
 
 TTextFormat TEditText::Format(size_t begin, size_t end) const {
     const std::vector<TChar> chars = Explode(FRuns);
@@ -259,10 +268,7 @@ const TFontDef* TEditText::ResolveFont(const TTextFormat& format) const {
 void TEditText::Relayout() {
     std::vector<TTextRun> shown = FRuns;
     if (FLook.Password)
-        for (TTextRun& run : shown) {
-            const size_t count = Explode({run}).size();
-            run.Text = std::string(count, '*');
-        }
+        for (TTextRun& run : shown) run.Text = std::string(CountChars(run.Text), '*');
     TLayoutBox box{FBox.Width(), FLook.WordWrap, FLook.Multiline};
     FLayout = LayOutText(shown, box, [this](const TTextFormat& f) { return ResolveFont(f); });
     if (FLook.AutoSize != "none" && !FBox.Empty) {

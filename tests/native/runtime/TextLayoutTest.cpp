@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "player/runtime/EditText.h"
+#include "player/runtime/RuntimeError.h"
 #include "player/runtime/TextLayout.h"
 #include "player/swf/EditText.h"
 #include "player/swf/Text.h"
@@ -156,4 +157,48 @@ TEST(TextLayout, EditTextShowsItsVariable) {
     // A text written to the field goes to its variable.
     field->SetText("typed");
     EXPECT_EQ(run.Scripts.Variable(run.Player.Root(), "score"), "typed");
+}
+
+TEST(TextLayout, DamagedFontsAndTextsFailCleanlyOrDrawNothing) {
+    // Texts naming a font the movie lacks, or glyphs the font lacks, draw nothing; a field
+    // whose font is missing is device text; information about a missing font is ignored.
+    swf::TDefineText text;
+    text.Id = 2;
+    swf::TTextRecord missingFont;
+    missingFont.FontId = 9;
+    missingFont.Height = 400;
+    missingFont.Glyphs = {{0, 400}};
+    swf::TTextRecord missingGlyph;
+    missingGlyph.FontId = 1;
+    missingGlyph.Height = 400;
+    missingGlyph.Glyphs = {{999, 400}, {0xFFFFF, 400}};
+    text.Records = {missingFont, missingGlyph};
+    swf::TDefineEditText field;
+    field.Id = 3;
+    field.Bounds = {0, 2000, 0, 400};
+    field.FontId = 9;
+    field.FontHeight = 240;
+    field.UseOutlines = true;
+    field.InitialText = "ST";
+    TRun run(MakeMovie({swf::WriteDefineFont(testsupport::SquareTriangleFont(1, 2)), swf::WriteDefineText(text),
+                        swf::WriteDefineEditText(field), swf::WriteDefineFontInfo({1, 9, "None", 0, 0, {'a'}}),
+                        Place(1, 2), Place(2, 3)}));
+    run.Tick();
+    ASSERT_TRUE(run.At({1}) && run.At({1})->Drawn());
+    EXPECT_TRUE(run.At({1})->Drawn()->Empty());
+    auto* edit = dynamic_cast<TEditText*>(run.At({2}));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->Text(), "ST");
+    EXPECT_GT(edit->TextWidth(), 0);
+
+    // A font tag that lies about its glyphs stops the movie with the tag's name.
+    swf::TTag lying = swf::WriteDefineFont(testsupport::SquareTriangleFont(1, 1));
+    lying.Body[2] = 0xFE;  // 32767 glyph offsets in a tag of a few bytes
+    lying.Body[3] = 0xFF;
+    try {
+        MakeMovie({lying});
+        ADD_FAILURE() << "a damaged font loaded";
+    } catch (const TRuntimeError& e) {
+        EXPECT_NE(std::string(e.what()).find("DefineFont"), std::string::npos) << e.what();
+    }
 }
