@@ -76,6 +76,25 @@ TEST(TextLayout, LinesWrapAlignAndMeasure) {
     }
 }
 
+TEST(TextLayout, MarginsIndentAndLeading) {
+    TFontDef font(testsupport::SquareTriangleFont(1, 2));
+    TTextFormat f;
+    f.Size = 20;
+    f.LeftMargin = 5;   // 100 twips
+    f.RightMargin = 5;  // 100 twips
+    f.Indent = 10;      // 200 twips, the first line only
+    f.Leading = 2;      // 40 twips between lines
+    // 1680 twips less the gutters and margins leave 1400, 1200 after the indent: the first
+    // line breaks at the space, and each line holds "ST".
+    const TTextLayout layout =
+        LayOutText({{"ST ST", f}}, {1680, true, true}, [&](const TTextFormat&) { return &font; });
+    ASSERT_EQ(layout.Lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(layout.Lines[0].Glyphs[0].X, 40 + 100 + 200);
+    EXPECT_DOUBLE_EQ(layout.Lines[1].Glyphs[0].X, 40 + 100);
+    EXPECT_DOUBLE_EQ(layout.Lines[1].Baseline, 40 + 500 + 40 + 400);
+    EXPECT_DOUBLE_EQ(layout.TextHeight, 500 + 40 + 500);
+}
+
 TEST(TextLayout, HtmlSubset) {
     TTextFormat base;
     base.Size = 12;
