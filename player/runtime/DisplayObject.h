@@ -13,6 +13,7 @@
 
 namespace quorlin::runtime {
 
+class TDrawing;
 class TPlayer;
 class TSpriteInstance;
 
@@ -87,6 +88,9 @@ public:
     // The content's extent in the object's own space, and in its parent's.
     virtual TBounds LocalBounds() const;
     TBounds BoundsInParent() const { return LocalBounds().Transformed(FMatrix); }
+    // What an object that is neither a shape nor a sprite draws (a text), in its own
+    // space; nullptr for none.
+    virtual const TDrawing* Drawn() const { return nullptr; }
 
     // From the object's space to the root's: its matrix after those of its parents.
     geom::TMatrix GlobalMatrix() const;

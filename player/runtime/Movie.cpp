@@ -50,6 +50,8 @@ std::shared_ptr<const TMovie> TMovie::FromSwf(const swf::TMovie& swfMovie, TMovi
             if (tag.Kind() == swf::TagCode::SetBackgroundColor && !backgroundSet) {
                 movie->FBackground = swf::ReadSetBackgroundColor(tag).Color;
                 backgroundSet = true;
+            } else if (tag.Kind() == swf::TagCode::DefineFontInfo || tag.Kind() == swf::TagCode::DefineFontInfo2) {
+                movie->ApplyFontInfo(tag);
             } else if (tag.Kind() == swf::TagCode::ExportAssets) {
                 for (const auto& [id, name] : swf::ReadExportAssets(tag).Assets) movie->FExports.emplace(name, id);
             } else {
@@ -105,6 +107,7 @@ void TMovie::AddDefinition(const swf::TTag& tag) {
         break;
     }
     default:
+        if (ReadTextDefinition(tag, c)) break;
         if (!IsOtherDefinition(tag.Kind())) return;
         if (tag.Body.size() < 2) throw TRuntimeError("definition without a character id");
         c.Id = uint16_t(tag.Body[0] | tag.Body[1] << 8);

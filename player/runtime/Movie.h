@@ -2,6 +2,7 @@
 // A loaded movie: the header, the characters by id, the exported names and the main
 // timeline. It is read-only once loaded; the display objects refer into it.
 
+#include "player/runtime/TextDefs.h"
 #include "player/runtime/Timeline.h"
 #include "player/swf/BitsLossless.h"
 #include "player/swf/Color.h"
@@ -25,7 +26,7 @@ struct TSpriteDef {
     TTimelineDef Timeline;
 };
 
-// A definition this runtime keeps but does not interpret (JPEG bitmaps, text, buttons):
+// A definition this runtime keeps but does not interpret (JPEG bitmaps, buttons):
 // it can be placed, and the renderer may draw it from its tag.
 struct TOtherDef {
     swf::TTag Tag;
@@ -45,12 +46,17 @@ struct TBitmapDef {
 struct TCharacter {
     uint16_t Id = 0;
     TCharacterKind Kind = TCharacterKind::Other;
-    std::variant<swf::TDefineShape, TBitmapDef, TSpriteDef, TOtherDef, swf::TDefineMorphShape> Definition;
+    std::variant<swf::TDefineShape, TBitmapDef, TSpriteDef, TOtherDef, swf::TDefineMorphShape, TFontDef,
+                 swf::TDefineText, swf::TDefineEditText>
+        Definition;
 
     const swf::TDefineShape* Shape() const { return std::get_if<swf::TDefineShape>(&Definition); }
     const TBitmapDef* Bitmap() const { return std::get_if<TBitmapDef>(&Definition); }
     const TSpriteDef* Sprite() const { return std::get_if<TSpriteDef>(&Definition); }
     const swf::TDefineMorphShape* Morph() const { return std::get_if<swf::TDefineMorphShape>(&Definition); }
+    const TFontDef* Font() const { return std::get_if<TFontDef>(&Definition); }
+    const swf::TDefineText* Text() const { return std::get_if<swf::TDefineText>(&Definition); }
+    const swf::TDefineEditText* EditText() const { return std::get_if<swf::TDefineEditText>(&Definition); }
 };
 
 // What a movie may hold once decoded, whatever its file claims: shape records in all
@@ -84,6 +90,10 @@ public:
 
 private:
     void AddDefinition(const swf::TTag& tag);
+    // Fonts, texts and edit texts into c; false for a tag of another kind.
+    bool ReadTextDefinition(const swf::TTag& tag, TCharacter& c);
+    // DefineFontInfo: the name and code table of a font defined before it.
+    void ApplyFontInfo(const swf::TTag& tag);
 
     uint8_t FVersion = 0;
     uint32_t FBytesTotal = 0;

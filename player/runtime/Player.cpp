@@ -49,6 +49,7 @@ void TPlayer::Tick() {
     RunUnloads();
     DispatchEnterFrame();
     RunQueue();
+    RefreshTexts();
     FScripts.FrameDone();
 }
 
@@ -218,7 +219,7 @@ std::shared_ptr<TDisplayObject> TPlayer::CreateObject(const TCharacter& characte
             return nullptr;
         }
         object = std::make_shared<TSpriteInstance>(*this, character, sprite->Timeline, &parent, depth);
-    } else {
+    } else if (!(object = CreateTextObject(character, parent, depth))) {
         object = std::make_shared<TDisplayObject>(*this, character, &parent, depth);
     }
     ++FObjects;

@@ -98,6 +98,8 @@ public:
     std::string NextInstanceName() { return "instance" + std::to_string(++FInstanceNames); }
     uint64_t NextKey() { return ++FKeys; }
     void NoteChange() { ++FChanges; }
+    // Edit texts bound to variables: each tick ends by showing the variables' values.
+    void WatchText(const std::shared_ptr<TDisplayObject>& text) { FTexts.push_back(text); }
 
 private:
     struct TQueued {
@@ -115,6 +117,9 @@ private:
     void RunUnloads();
     // Whether one more script may run this tick; logs once when not.
     bool MayRun();
+    void RefreshTexts();
+    // A static or edit text for a text character, else nullptr.
+    std::shared_ptr<TDisplayObject> CreateTextObject(const TCharacter& character, TSpriteInstance& parent, int depth);
 
     std::shared_ptr<const TMovie> FMovie;
     TClock& FClock;
@@ -127,6 +132,7 @@ private:
     std::deque<TQueued> FQueue;
     std::deque<std::shared_ptr<TSpriteInstance>> FUnloads;
     std::set<const void*> FInitDone;
+    std::vector<std::weak_ptr<TDisplayObject>> FTexts;
     TLogSink FLog;
     uint64_t FTicks = 0;
     uint64_t FChanges = 0;

@@ -87,6 +87,10 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
         TRenderItem item;
         item.Key = child->Key();
         item.Character = &child->Character();
+        if (const TDrawing* drawn = child->Drawn()) {
+            item.Drawing = drawn;
+            item.DrawingRevision = drawn->Revision();
+        }
         item.Matrix = inner.Matrix;
         item.Ratio = child->Ratio();
         item.ColorTransform = inner.Color;

@@ -4,6 +4,7 @@
 // the runner owns whatever script objects it makes for the clips.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -18,6 +19,13 @@ public:
 
     // A text variable of the clip's timeline, as the host's variables arrive.
     virtual void SetVariable(TSpriteInstance& clip, const std::string& name, const std::string& value) = 0;
+    // The variable an edit text shows, named from the clip as a text field names it
+    // ("score", "_root.panel.score", "/panel:score"), as text; nullopt while undefined
+    // or when the path leads nowhere.
+    virtual std::optional<std::string> BoundVariable(TSpriteInstance& clip, const std::string& path) {
+        return std::nullopt;
+    }
+    virtual void SetBoundVariable(TSpriteInstance& clip, const std::string& path, const std::string& value) {}
     // One action block with the clip as its target. A failing script throws; the player
     // reports it and goes on with the next block.
     virtual void Run(TSpriteInstance& clip, std::span<const uint8_t> actions) = 0;

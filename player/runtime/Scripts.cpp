@@ -6,12 +6,14 @@
 #include "player/runtime/ClipObject.h"
 #include "player/runtime/Player.h"
 #include "player/runtime/SpriteInstance.h"
+#include "player/runtime/TextFieldObject.h"
 
 namespace quorlin::runtime {
 
 TScripts::TScripts(TClock& clock, int swfVersion) : FMachine(clock) {
     FMachine.SetDisplayHost(this);
     FMachine.SetSwfVersion(swfVersion);
+    InstallTextField(FMachine);
 }
 
 TScripts::~TScripts() {
@@ -25,7 +27,7 @@ TRuntimeClip* TScripts::ClipFor(TDisplayObject& object) {
     if (it != FClips.end()) return it->second.Clip;
     if (object.Removed()) {
         // Off the display list already: an empty clip that nothing keeps.
-        auto* clip = FMachine.Heap().Make<TRuntimeClip>(*this, FMachine.MovieClipPrototype(), object);
+        auto* clip = NewClip(object);
         clip->Orphan();
         return clip;
     }
@@ -35,7 +37,7 @@ TRuntimeClip* TScripts::ClipFor(TDisplayObject& object) {
         while (top->Parent()) top = top->Parent();
         if (auto* root = dynamic_cast<TSpriteInstance*>(top)) FRoot = root;
     }
-    auto* clip = FMachine.Heap().Make<TRuntimeClip>(*this, FMachine.MovieClipPrototype(), object);
+    auto* clip = NewClip(object);
     FClips.emplace(&object, TEntry{clip, avm1::TPin(FMachine.Heap(), clip)});
     return clip;
 }

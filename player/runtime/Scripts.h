@@ -26,6 +26,8 @@ public:
     avm1::TMachine& Machine() { return FMachine; }
 
     void SetVariable(TSpriteInstance& clip, const std::string& name, const std::string& value) override;
+    std::optional<std::string> BoundVariable(TSpriteInstance& clip, const std::string& path) override;
+    void SetBoundVariable(TSpriteInstance& clip, const std::string& path, const std::string& value) override;
     void Run(TSpriteInstance& clip, std::span<const uint8_t> actions) override;
     void ClipEvent(TSpriteInstance& clip, uint32_t event) override;
     bool HasHandler(TSpriteInstance& clip, uint32_t event) override;
@@ -56,6 +58,8 @@ private:
     // The clip's method for an event, or undefined; reads no getter.
     avm1::TValue EventMethod(TSpriteInstance& clip, uint32_t event);
     void Forget(TDisplayObject& object);
+    // A clip object for a display object, a text field's for an edit text.
+    TRuntimeClip* NewClip(TDisplayObject& object);
     // The exported name of the clip's symbol that a script has given a class, or "".
     std::string RegisteredSymbol(TSpriteInstance& clip);
 

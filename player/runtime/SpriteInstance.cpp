@@ -181,6 +181,19 @@ std::shared_ptr<TSpriteInstance> TSpriteInstance::PlaceClip(const TCharacter& ch
     return sprite;
 }
 
+std::shared_ptr<TDisplayObject> TSpriteInstance::PlaceScriptObject(const TCharacter& character,
+                                                                   const std::string& name, int depth) {
+    if (Removed() || character.Sprite()) return nullptr;
+    auto object = Player().CreateObject(character, *this, depth);
+    if (!object) return nullptr;
+    object->SetName(name);
+    object->SetScriptOwned();
+    RemoveAt(depth);
+    FChildren[depth] = object;
+    Changed();
+    return object;
+}
+
 void TSpriteInstance::SwapChildren(int from, int to) {
     auto it = FChildren.find(from);
     if (it == FChildren.end() || from == to) return;

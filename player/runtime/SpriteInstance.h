@@ -53,6 +53,9 @@ public:
     // follows them. nullptr when the character cannot be placed.
     std::shared_ptr<TSpriteInstance> PlaceClip(const TCharacter& character, const std::string& name, int depth);
     void RemoveChild(int depth) { RemoveAt(depth); }
+    // A new object of a character that is not a sprite (a text field a script makes),
+    // named and placed at depth in place of what is there; nullptr when none is made.
+    std::shared_ptr<TDisplayObject> PlaceScriptObject(const TCharacter& character, const std::string& name, int depth);
     // Moves the child at one depth to another; the one there, if any, takes its place.
     void SwapChildren(int from, int to);
 

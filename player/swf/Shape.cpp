@@ -196,4 +196,16 @@ TTag WriteDefineShape(const TDefineShape& shape) {
     return tag;
 }
 
+std::vector<TShapeRecord> ReadGlyphRecords(TByteReader& r, size_t maxRecords) {
+    return ReadRecords(r, 1, maxRecords);
+}
+
+void WriteGlyphRecords(TByteWriter& w, const std::vector<TShapeRecord>& records) {
+    TDefineShape glyph;
+    glyph.Version = 1;
+    glyph.Styles.Fills.resize(1);
+    glyph.Records = records;
+    WriteRecords(w, glyph);
+}
+
 }  // namespace quorlin::swf

@@ -59,5 +59,10 @@ std::vector<TShapeRecord> ReadShapeRecords(TByteReader& r, int version, size_t m
 // Its counterpart: fillCount and lineCount are the styles in effect at the start.
 void WriteShapeRecords(TByteWriter& w, const std::vector<TShapeRecord>& records, int version, size_t fillCount,
                        size_t lineCount);
+// A SHAPE without style arrays, as a font's glyph stores it: the style bit counts, then
+// the records up to the end record. Glyphs are read as DefineShape records (version 1);
+// the writer takes one fill and no line.
+std::vector<TShapeRecord> ReadGlyphRecords(TByteReader& r, size_t maxRecords = SIZE_MAX);
+void WriteGlyphRecords(TByteWriter& w, const std::vector<TShapeRecord>& records);
 
 }  // namespace quorlin::swf

@@ -18,6 +18,7 @@ std::string TagName(uint16_t code) {
         {10, "DefineFont"},
         {11, "DefineText"},
         {12, "DoAction"},
+        {13, "DefineFontInfo"},
         {20, "DefineBitsLossless"},
         {21, "DefineBitsJPEG2"},
         {22, "DefineShape2"},
@@ -36,12 +37,17 @@ std::string TagName(uint16_t code) {
         {48, "DefineFont2"},
         {56, "ExportAssets"},
         {59, "DoInitAction"},
+        {62, "DefineFontInfo2"},
         {65, "ScriptLimits"},
         {69, "FileAttributes"},
         {70, "PlaceObject3"},
+        {73, "DefineFontAlignZones"},
+        {74, "CSMTextSettings"},
+        {75, "DefineFont3"},
         {77, "Metadata"},
         {83, "DefineShape4"},
         {84, "DefineMorphShape2"},
+        {88, "DefineFontName"},
     };
     auto it = names.find(code);
     return it != names.end() ? it->second : "Tag" + std::to_string(code);

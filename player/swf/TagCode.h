@@ -19,6 +19,7 @@ enum class TagCode : uint16_t {
     DefineFont = 10,
     DefineText = 11,
     DoAction = 12,
+    DefineFontInfo = 13,
     DefineBitsLossless = 20,
     DefineBitsJpeg2 = 21,
     DefineShape2 = 22,
@@ -37,12 +38,17 @@ enum class TagCode : uint16_t {
     DefineFont2 = 48,
     ExportAssets = 56,
     DoInitAction = 59,
+    DefineFontInfo2 = 62,
     ScriptLimits = 65,
     FileAttributes = 69,
     PlaceObject3 = 70,
+    DefineFontAlignZones = 73,
+    CsmTextSettings = 74,
+    DefineFont3 = 75,
     Metadata = 77,
     DefineShape4 = 83,
     DefineMorphShape2 = 84,
+    DefineFontName = 88,
 };
 
 // "PlaceObject2", ...; an unknown code gives "Tag123".

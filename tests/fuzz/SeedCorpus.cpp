@@ -20,6 +20,9 @@
 #include "player/swf/ShowFrame.h"
 #include "player/swf/Sprite.h"
 #include "player/swf/TagCode.h"
+#include "player/swf/Text.h"
+#include "player/swf/EditText.h"
+#include "tests/support/TextFixtures.h"
 
 #include <array>
 #include <cstdio>
@@ -316,6 +319,38 @@ void TagSeed(const TTag& tag) {
     Seed("swf_tag", TagName(tag.Code) + "-" + std::to_string(bytes.size()), bytes);
 }
 
+// Fonts of each version, their info, a static text and an edit text.
+void TextSeeds() {
+    TDefineFont kerned = quorlin::testsupport::SquareTriangleFont(11, 2);
+    kerned.Layout->Kerning = {{'S', 'T', -100}};
+    TDefineText text;
+    text.Version = 2;
+    text.Id = 12;
+    text.Bounds = {0, 800, 0, 400};
+    TTextRecord record;
+    record.FontId = 11;
+    record.Height = 400;
+    record.Color = TRgba{255, 0, 0, 128};
+    record.XOffset = 0;
+    record.YOffset = 400;
+    record.Glyphs = {{0, 400}, {1, 400}};
+    text.Records = {record};
+    TDefineEditText edit;
+    edit.Id = 13;
+    edit.Bounds = {0, 2000, 0, 400};
+    edit.FontId = 11;
+    edit.FontHeight = 240;
+    edit.Border = edit.Html = edit.UseOutlines = true;
+    edit.Layout = TEditTextLayout{2, 20, 20, 0, 2};
+    edit.VariableName = "v";
+    edit.InitialText = "<b>ST</b>";
+    for (const TTag& tag : {WriteDefineFont(quorlin::testsupport::SquareTriangleFont(10, 1)), WriteDefineFont(kerned),
+                            WriteDefineFont(quorlin::testsupport::SquareTriangleFont(14, 3)),
+                            WriteDefineFontInfo({2, 10, "Blocks", 0, 0, {'S', 'T', ' '}}), WriteDefineText(text),
+                            WriteDefineEditText(edit)})
+        TagSeed(tag);
+}
+
 void Tags() {
     TActionAssembler arithmetic = Arithmetic(), control = Control();
     TPlaceObject2 full;
@@ -343,6 +378,7 @@ void Tags() {
     const TBytes code = Control().End().Assemble();
     init.insert(init.end(), code.begin(), code.end());
     TagSeed(TTag{uint16_t(TagCode::DoInitAction), TTagBody(init)});
+    TextSeeds();
 }
 
 // The render target's input (see RenderFuzz.cpp): flags, the matrix, the shape body's

@@ -8,9 +8,12 @@
 #include "player/swf/ActionDisassembler.h"
 #include "player/swf/ActionReader.h"
 #include "player/swf/MorphShape.h"
+#include "player/swf/EditText.h"
+#include "player/swf/Font.h"
 #include "player/swf/Records.h"
 #include "player/swf/ShapeEdges.h"
 #include "player/swf/SwfError.h"
+#include "player/swf/Text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +69,38 @@ inline void WalkTag(const swf::TTag& tag, int depth = 0) {
     }
 }
 
+// Fonts and texts: read, written and read back the same.
+template <class TRead, class TWrite>
+void RoundTrip(const swf::TTag& tag, TRead read, TWrite write) {
+    const auto record = read(tag);
+    swf::TTag written;
+    try {
+        written = write(record);
+    } catch (const swf::TSwfError&) {
+        return;
+    }
+    if (read(written) != record) {
+        std::fprintf(stderr, "%s does not read back as written\n", swf::TagName(tag.Code).c_str());
+        std::abort();
+    }
+}
+
+inline void WalkTextTag(const swf::TTag& tag) {
+    using swf::TagCode;
+    switch (tag.Kind()) {
+    case TagCode::DefineFont:
+    case TagCode::DefineFont2:
+    case TagCode::DefineFont3:
+        return RoundTrip(tag, [](const swf::TTag& t) { return swf::ReadDefineFont(t); }, swf::WriteDefineFont);
+    case TagCode::DefineFontInfo:
+    case TagCode::DefineFontInfo2: return RoundTrip(tag, swf::ReadDefineFontInfo, swf::WriteDefineFontInfo);
+    case TagCode::DefineText:
+    case TagCode::DefineText2: return RoundTrip(tag, swf::ReadDefineText, swf::WriteDefineText);
+    case TagCode::DefineEditText: return RoundTrip(tag, swf::ReadDefineEditText, swf::WriteDefineEditText);
+    default: return;
+    }
+}
+
 inline void WalkRecord(const swf::TRecord& record, int depth) {
     if (const auto* shape = std::get_if<swf::TDefineShape>(&record)) {
         swf::ShapeEdges(*shape);
@@ -85,6 +120,7 @@ inline void WalkRecord(const swf::TRecord& record, int depth) {
             WalkActions(std::span<const uint8_t>(raw->Body).subspan(2));
         if (raw->Kind() == swf::TagCode::DefineMorphShape || raw->Kind() == swf::TagCode::DefineMorphShape2)
             WalkMorph(*raw);
+        WalkTextTag(*raw);
     }
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// An edit text as scripts see it: a TextField, whose prototype is TextField.prototype,
+// with a clip's display properties (_x, _alpha, _name, ...) and the text field's own:
+// text, htmlText, html, textColor, background, backgroundColor, border, borderColor,
+// autoSize, wordWrap, multiline, password, textWidth, textHeight, length, maxChars,
+// variable, embedFonts, scroll, maxscroll, bottomScroll, type and selectable. _width and
+// _height size its box rather than scale it.
+
+#include "player/runtime/ClipObject.h"
+
+namespace quorlin::runtime {
+
+class TEditText;
+
+class TRuntimeTextField : public TRuntimeClip {
+public:
+    TRuntimeTextField(TScripts& scripts, avm1::TObject* proto, TEditText& text);
+
+    const char* TypeOf() const override { return "object"; }
+    // nullptr once the field has left the display list.
+    TEditText* Field() const;
+
+    bool GetOwn(avm1::TMachine& m, const std::string& name, const avm1::TValue& self, avm1::TValue& out) override;
+    void SetOwn(avm1::TMachine& m, const std::string& name, const avm1::TValue& value) override;
+    bool HasOwn(const std::string& name) const override;
+    void SetProperty(swf::PropertyIndex index, const avm1::TValue& value) override;
+};
+
+// The TextField and TextFormat classes, and MovieClip.prototype.createTextField.
+void InstallTextField(avm1::TMachine& m);
+
+}  // namespace quorlin::runtime

@@ -1,0 +1,318 @@
+#include "player/runtime/TextFormat.h"
+
+#include "player/avm1/Utf8.h"
+#include "player/swf/EditText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace quorlin::runtime {
+
+namespace {
+
+template <class T>
+void Put(std::optional<T>& to, const std::optional<T>& from) {
+    if (from) to = from;
+}
+
+template <class T>
+void Keep(std::optional<T>& mine, const std::optional<T>& other) {
+    if (mine != other) mine.reset();
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// name="value", name='value' or name=value pairs of a tag's inside, names lowered.
+std::vector<std::pair<std::string, std::string>> Attributes(const std::string& inside) {
+    std::vector<std::pair<std::string, std::string>> out;
+    size_t i = 0;
+    while (i < inside.size()) {
+        while (i < inside.size() && std::isspace(static_cast<unsigned char>(inside[i]))) ++i;
+        size_t start = i;
+        while (i < inside.size() && inside[i] != '=' && !std::isspace(static_cast<unsigned char>(inside[i]))) ++i;
+        std::string name = Lower(inside.substr(start, i - start));
+        while (i < inside.size() && std::isspace(static_cast<unsigned char>(inside[i]))) ++i;
+        std::string value;
+        if (i < inside.size() && inside[i] == '=') {
+            ++i;
+            while (i < inside.size() && std::isspace(static_cast<unsigned char>(inside[i]))) ++i;
+            if (i < inside.size() && (inside[i] == '"' || inside[i] == '\'')) {
+                const char quote = inside[i++];
+                start = i;
+                while (i < inside.size() && inside[i] != quote) ++i;
+                value = inside.substr(start, i - start);
+                if (i < inside.size()) ++i;
+            } else {
+                start = i;
+                while (i < inside.size() && !std::isspace(static_cast<unsigned char>(inside[i]))) ++i;
+                value = inside.substr(start, i - start);
+            }
+        }
+        if (!name.empty()) out.emplace_back(name, value);
+    }
+    return out;
+}
+
+std::optional<uint8_t> AlignOf(const std::string& value) {
+    const std::string v = Lower(value);
+    if (v == "left") return swf::TextAlign::Left;
+    if (v == "right") return swf::TextAlign::Right;
+    if (v == "center") return swf::TextAlign::Center;
+    if (v == "justify") return swf::TextAlign::Justify;
+    return std::nullopt;
+}
+
+std::optional<uint32_t> ColorOf(const std::string& value) {
+    if (value.size() < 2 || value[0] != '#') return std::nullopt;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(value.c_str() + 1, &end, 16);
+    if (*end) return std::nullopt;
+    return uint32_t(v & 0xFFFFFF);
+}
+
+std::string Entity(const std::string& name) {
+    if (name == "lt") return "<";
+    if (name == "gt") return ">";
+    if (name == "amp") return "&";
+    if (name == "quot") return "\"";
+    if (name == "apos") return "'";
+    if (name == "nbsp") return avm1::Utf8Encode(0xA0);
+    if (name.size() > 1 && name[0] == '#') {
+        const bool hex = name[1] == 'x' || name[1] == 'X';
+        char* end = nullptr;
+        const unsigned long code = std::strtoul(name.c_str() + (hex ? 2 : 1), &end, hex ? 16 : 10);
+        if (!*end && code > 0 && code <= 0x10FFFF) return avm1::Utf8Encode(uint32_t(code));
+    }
+    return "";
+}
+
+class THtmlReader {
+public:
+    explicit THtmlReader(const TTextFormat& base) { FStack.push_back({"", base}); }
+
+    std::vector<TTextRun> Read(const std::string& html) {
+        size_t i = 0;
+        while (i < html.size()) {
+            if (html[i] == '<') {
+                const size_t close = html.find('>', i);
+                if (close == std::string::npos) break;  // an unfinished tag ends the text
+                Tag(html.substr(i + 1, close - i - 1));
+                i = close + 1;
+            } else if (html[i] == '&') {
+                const size_t semi = html.find(';', i);
+                const std::string text =
+                    semi != std::string::npos && semi - i <= 10 ? Entity(html.substr(i + 1, semi - i - 1)) : "";
+                if (text.empty()) {
+                    Add("&");
+                    ++i;
+                } else {
+                    Add(text);
+                    i = semi + 1;
+                }
+            } else {
+                const size_t next = html.find_first_of("<&", i);
+                Add(html.substr(i, next == std::string::npos ? std::string::npos : next - i));
+                i = next == std::string::npos ? html.size() : next;
+            }
+        }
+        return std::move(FRuns);
+    }
+
+private:
+    struct TOpen {
+        std::string Name;
+        TTextFormat Format;
+    };
+
+    void Add(const std::string& text) {
+        if (text.empty()) return;
+        const TTextFormat& f = FStack.back().Format;
+        if (!FRuns.empty() && FRuns.back().Format == f)
+            FRuns.back().Text += text;
+        else
+            FRuns.push_back({text, f});
+    }
+
+    void Break() { Add("\r"); }
+
+    void Tag(const std::string& inside) {
+        if (inside.empty()) return;
+        const bool closing = inside[0] == '/';
+        const std::string body = closing ? inside.substr(1) : inside;
+        size_t nameEnd = 0;
+        while (nameEnd < body.size() && !std::isspace(static_cast<unsigned char>(body[nameEnd])) && body[nameEnd] != '/')
+            ++nameEnd;
+        const std::string name = Lower(body.substr(0, nameEnd));
+        if (name == "br" || name == "sbr") {
+            Break();
+            return;
+        }
+        if (closing) {
+            // A paragraph's break keeps the paragraph's format.
+            if (name == "p" || name == "li") Break();
+            for (size_t k = FStack.size(); k-- > 1;)
+                if (FStack[k].Name == name) {
+                    FStack.resize(k);
+                    break;
+                }
+            return;
+        }
+        TTextFormat f = FStack.back().Format;
+        for (const auto& [key, value] : Attributes(body.substr(nameEnd))) {
+            if (name == "p" && key == "align") {
+                if (auto a = AlignOf(value)) f.Align = a;
+            } else if (name == "font") {
+                if (key == "face") f.Font = value;
+                if (key == "color")
+                    if (auto c = ColorOf(value)) f.Color = c;
+                if (key == "size" && !value.empty()) {
+                    const double size = std::atof(value.c_str());
+                    // +n and -n change the size in effect.
+                    if (value[0] == '+' || value[0] == '-') f.Size = f.Size.value_or(12) + size;
+                    else if (size > 0) f.Size = size;
+                }
+            } else if (name == "a") {
+                if (key == "href") f.Url = value;
+                if (key == "target") f.Target = value;
+            } else if (name == "textformat") {
+                const double v = std::atof(value.c_str());
+                if (key == "leftmargin") f.LeftMargin = v;
+                if (key == "rightmargin") f.RightMargin = v;
+                if (key == "indent") f.Indent = v;
+                if (key == "leading") f.Leading = v;
+            }
+        }
+        if (name == "b") f.Bold = true;
+        if (name == "i") f.Italic = true;
+        if (name == "u") f.Underline = true;
+        const bool container = name == "p" || name == "font" || name == "a" || name == "b" || name == "i" ||
+                               name == "u" || name == "li" || name == "textformat" || name == "span";
+        // A new paragraph starts on a line of its own.
+        if ((name == "p" || name == "li") && !FRuns.empty() && FRuns.back().Text.back() != '\r') Break();
+        if (container && body.back() != '/') FStack.push_back({name, f});
+        if (name == "li") Add(avm1::Utf8Encode(0x2022) + " ");
+    }
+
+    std::vector<TOpen> FStack;
+    std::vector<TTextRun> FRuns;
+};
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '&') out += "&amp;";
+        else if (c == '"') out += "&quot;";
+        else out += c;
+    }
+    return out;
+}
+
+const char* AlignName(uint8_t align) {
+    switch (align) {
+        case swf::TextAlign::Right: return "RIGHT";
+        case swf::TextAlign::Center: return "CENTER";
+        case swf::TextAlign::Justify: return "JUSTIFY";
+        default: return "LEFT";
+    }
+}
+
+std::string Number(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
+
+}  // namespace
+
+TTextFormat TTextFormat::Over(const TTextFormat& o) const {
+    TTextFormat f = *this;
+    Put(f.Font, o.Font);
+    Put(f.Size, o.Size);
+    Put(f.Color, o.Color);
+    Put(f.Bold, o.Bold);
+    Put(f.Italic, o.Italic);
+    Put(f.Underline, o.Underline);
+    Put(f.Url, o.Url);
+    Put(f.Target, o.Target);
+    Put(f.Align, o.Align);
+    Put(f.LeftMargin, o.LeftMargin);
+    Put(f.RightMargin, o.RightMargin);
+    Put(f.Indent, o.Indent);
+    Put(f.Leading, o.Leading);
+    return f;
+}
+
+TTextFormat TTextFormat::Common(const TTextFormat& o) const {
+    TTextFormat f = *this;
+    Keep(f.Font, o.Font);
+    Keep(f.Size, o.Size);
+    Keep(f.Color, o.Color);
+    Keep(f.Bold, o.Bold);
+    Keep(f.Italic, o.Italic);
+    Keep(f.Underline, o.Underline);
+    Keep(f.Url, o.Url);
+    Keep(f.Target, o.Target);
+    Keep(f.Align, o.Align);
+    Keep(f.LeftMargin, o.LeftMargin);
+    Keep(f.RightMargin, o.RightMargin);
+    Keep(f.Indent, o.Indent);
+    Keep(f.Leading, o.Leading);
+    return f;
+}
+
+std::vector<TTextRun> ParseHtml(const std::string& html, const TTextFormat& base) {
+    std::vector<TTextRun> runs = THtmlReader(base).Read(html);
+    // The break that closes the last paragraph makes no empty line of its own.
+    if (!runs.empty() && !runs.back().Text.empty() && runs.back().Text.back() == '\r') {
+        runs.back().Text.pop_back();
+        if (runs.back().Text.empty()) runs.pop_back();
+    }
+    return runs;
+}
+
+std::string FormatHtml(const std::vector<TTextRun>& runs) {
+    std::string out;
+    bool open = false;
+    auto openParagraph = [&](const TTextFormat& f) {
+        out += std::string("<P ALIGN=\"") + AlignName(f.Align.value_or(swf::TextAlign::Left)) + "\">";
+        open = true;
+    };
+    auto piece = [&](const TTextFormat& f, const std::string& text) {
+        if (!open) openParagraph(f);
+        if (text.empty()) return;
+        char color[8];
+        std::snprintf(color, sizeof color, "%06X", unsigned(f.Color.value_or(0)));
+        std::string s = "<FONT FACE=\"" + Escape(f.Font.value_or("")) + "\" SIZE=\"" + Number(f.Size.value_or(12)) +
+                        "\" COLOR=\"#" + color + "\">";
+        std::string inner = Escape(text);
+        if (f.Underline.value_or(false)) inner = "<U>" + inner + "</U>";
+        if (f.Italic.value_or(false)) inner = "<I>" + inner + "</I>";
+        if (f.Bold.value_or(false)) inner = "<B>" + inner + "</B>";
+        if (f.Url && !f.Url->empty())
+            inner = "<A HREF=\"" + Escape(*f.Url) + "\" TARGET=\"" + Escape(f.Target.value_or("")) + "\">" + inner + "</A>";
+        out += s + inner + "</FONT>";
+    };
+    for (const TTextRun& run : runs) {
+        size_t start = 0;
+        for (;;) {
+            const size_t br = run.Text.find_first_of("\r\n", start);
+            piece(run.Format, run.Text.substr(start, br == std::string::npos ? std::string::npos : br - start));
+            if (br == std::string::npos) break;
+            out += "</P>";
+            open = false;
+            start = br + 1;
+        }
+    }
+    if (!open && !runs.empty()) openParagraph(runs.back().Format);
+    if (open) out += "</P>";
+    return out;
+}
+
+}  // namespace quorlin::runtime

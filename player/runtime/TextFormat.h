@@ -1,0 +1,46 @@
+#pragma once
+// The character and paragraph format of text in a text field, with the fields a script's
+// TextFormat has. Every field may be unset: a format read from a range of text leaves
+// unset what differs within it, and one applied changes only what it sets. Sizes and
+// margins are in pixels, as scripts give them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorlin::runtime {
+
+struct TTextFormat {
+    std::optional<std::string> Font;
+    std::optional<double> Size;
+    std::optional<uint32_t> Color;  // 0xRRGGBB
+    std::optional<bool> Bold, Italic, Underline;
+    std::optional<std::string> Url, Target;
+    std::optional<uint8_t> Align;  // swf::TextAlign
+    std::optional<double> LeftMargin, RightMargin, Indent, Leading;
+
+    // This format with the fields other sets put over it.
+    TTextFormat Over(const TTextFormat& other) const;
+    // This format with every field unset where other differs (or leaves it unset).
+    TTextFormat Common(const TTextFormat& other) const;
+    bool operator==(const TTextFormat&) const = default;
+};
+
+// Text in one format; a field's text is a list of them. Line breaks are '\r'.
+struct TTextRun {
+    std::string Text;  // UTF-8
+    TTextFormat Format;
+    bool operator==(const TTextRun&) const = default;
+};
+
+// The runs an HTML text makes over a base format: p (align), br, font (face, size,
+// color), b, i, u, a (href, target), li, textformat (leftmargin, rightmargin, indent,
+// leading) and the entities &lt; &gt; &amp; &quot; &apos; &nbsp; and &#...;. Other tags
+// are dropped, their text kept. A paragraph's end and br are line breaks.
+std::vector<TTextRun> ParseHtml(const std::string& html, const TTextFormat& base);
+// The runs as HTML in the form a text field gives its htmlText: each paragraph a P with
+// its alignment, each run a FONT with face, size and colour, and B, I, U, A within.
+std::string FormatHtml(const std::vector<TTextRun>& runs);
+
+}  // namespace quorlin::runtime

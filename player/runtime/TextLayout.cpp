@@ -1,0 +1,195 @@
+#include "player/runtime/TextLayout.h"
+
+#include "player/swf/EditText.h"
+
+#include <algorithm>
+
+namespace quorlin::runtime {
+
+namespace {
+
+// A device font's advance and extent, as a share of the size: no outlines to measure.
+constexpr double kDeviceAdvance = 0.5, kDeviceSpace = 0.25, kDeviceAscent = 0.9, kDeviceDescent = 0.22;
+
+struct TChar {
+    uint32_t Code = 0;
+    const TTextFormat* Format = nullptr;
+};
+
+struct TParagraphLook {
+    uint8_t Align = swf::TextAlign::Left;
+    double LeftMargin = 0, RightMargin = 0, Indent = 0, Leading = 0;  // twips
+};
+
+TParagraphLook LookOf(const TTextFormat& f) {
+    return {f.Align.value_or(swf::TextAlign::Left), f.LeftMargin.value_or(0) * 20, f.RightMargin.value_or(0) * 20,
+            f.Indent.value_or(0) * 20, f.Leading.value_or(0) * 20};
+}
+
+class TLayouter {
+public:
+    TLayouter(const TLayoutBox& box, const TFontResolver& fonts) : FBox(box), FFonts(fonts) {}
+
+    void Paragraph(const std::vector<TChar>& chars, const TTextFormat& first) {
+        const TParagraphLook look = LookOf(first);
+        const double inner = FBox.Width - 2 * kTextGutter - look.LeftMargin - look.RightMargin;
+        bool firstLine = true;
+        TTextLine line;
+        NewLine(line, first);
+        size_t lastSpace = SIZE_MAX;  // glyph index in line after which it may break
+        double x = look.Indent;
+        uint32_t previous = 0;
+        const TFontDef* previousFont = nullptr;
+        for (const TChar& c : chars) {
+            const TTextFormat& f = *c.Format;
+            const double size = f.Size.value_or(12) * 20;
+            const TFontDef* font = FFonts ? FFonts(f) : nullptr;
+            TPlacedGlyph g;
+            g.Height = size;
+            g.Color = f.Color.value_or(0);
+            g.Underline = f.Underline.value_or(false);
+            double ascent, descent;
+            if (font) {
+                const std::optional<uint16_t> glyph = c.Code <= 0xFFFF ? font->Glyph(uint16_t(c.Code)) : std::nullopt;
+                // A character the font lacks takes no room and draws nothing.
+                if (!glyph) continue;
+                g.Font = font;
+                g.Glyph = *glyph;
+                g.Width = font->Advance(*glyph, size);
+                if (font == previousFont) x += font->Kerning(uint16_t(previous), uint16_t(c.Code), size);
+                ascent = font->Ascent(size);
+                descent = font->Descent(size);
+            } else {
+                g.Width = size * (c.Code == ' ' ? kDeviceSpace : kDeviceAdvance);
+                ascent = size * kDeviceAscent;
+                descent = size * kDeviceDescent;
+            }
+            const double limit = inner - (firstLine ? look.Indent : 0);
+            if (FBox.WordWrap && !line.Glyphs.empty() && c.Code != ' ' && x + g.Width - (firstLine ? look.Indent : 0) > limit) {
+                // Back to the last space, or break the word where it overflows.
+                std::vector<TPlacedGlyph> carried;
+                if (lastSpace != SIZE_MAX) {
+                    carried.assign(line.Glyphs.begin() + std::ptrdiff_t(lastSpace + 1), line.Glyphs.end());
+                    line.Glyphs.resize(lastSpace);  // the space itself goes
+                } 
+                Finish(line, look, firstLine);
+                firstLine = false;
+                NewLine(line, first);
+                x = 0;
+                lastSpace = SIZE_MAX;
+                const double shift = carried.empty() ? 0 : carried.front().X;
+                for (TPlacedGlyph& k : carried) {
+                    k.X -= shift;
+                    x = k.X + k.Width;
+                    Grow(line, k, k.Font ? k.Font->Ascent(k.Height) : k.Height * kDeviceAscent,
+                         k.Font ? k.Font->Descent(k.Height) : k.Height * kDeviceDescent);
+                    line.Glyphs.push_back(k);
+                }
+            }
+            g.X = x;
+            x += g.Width;
+            if (c.Code == ' ') lastSpace = line.Glyphs.size();
+            Grow(line, g, ascent, descent);
+            line.Glyphs.push_back(g);
+            previous = c.Code;
+            previousFont = font;
+        }
+        Finish(line, look, firstLine);
+    }
+
+    TTextLayout Take() {
+        FLayout.TextHeight = FY;
+        return std::move(FLayout);
+    }
+
+private:
+    void NewLine(TTextLine& line, const TTextFormat& first) {
+        line = {};
+        // An empty line is as tall as its paragraph's font.
+        const double size = first.Size.value_or(12) * 20;
+        const TFontDef* font = FFonts ? FFonts(first) : nullptr;
+        line.Ascent = font ? font->Ascent(size) : size * kDeviceAscent;
+        line.Descent = font ? font->Descent(size) : size * kDeviceDescent;
+        FLineEmpty = true;
+    }
+
+    void Grow(TTextLine& line, const TPlacedGlyph&, double ascent, double descent) {
+        if (FLineEmpty) {
+            line.Ascent = ascent;
+            line.Descent = descent;
+            FLineEmpty = false;
+        }
+        line.Ascent = std::max(line.Ascent, ascent);
+        line.Descent = std::max(line.Descent, descent);
+    }
+
+    void Finish(TTextLine& line, const TParagraphLook& look, bool firstLine) {
+        // Trailing spaces take no room at the end of a line.
+        double width = 0;
+        for (const TPlacedGlyph& g : line.Glyphs) width = std::max(width, g.X + g.Width);
+        const double start = line.Glyphs.empty() ? 0 : line.Glyphs.front().X;
+        line.Width = width - start;
+        const double inner = FBox.Width - 2 * kTextGutter - look.LeftMargin - look.RightMargin -
+                             (firstLine ? look.Indent : 0);
+        double offset = kTextGutter + look.LeftMargin + (firstLine ? look.Indent : 0) - start;
+        if (look.Align == swf::TextAlign::Right) offset += std::max(0.0, inner - line.Width);
+        if (look.Align == swf::TextAlign::Center) offset += std::max(0.0, inner - line.Width) / 2;
+        for (TPlacedGlyph& g : line.Glyphs) g.X += offset;
+        line.Leading = look.Leading;
+        if (!FLayout.Lines.empty()) FY += FLayout.Lines.back().Leading;
+        line.Baseline = kTextGutter + FY + line.Ascent;
+        FY += line.Ascent + line.Descent;
+        FLayout.TextWidth = std::max(FLayout.TextWidth, line.Width + look.LeftMargin + look.RightMargin +
+                                                            (firstLine ? look.Indent : 0));
+        FLayout.Lines.push_back(std::move(line));
+    }
+
+    TLayoutBox FBox;
+    const TFontResolver& FFonts;
+    TTextLayout FLayout;
+    double FY = 0;
+    bool FLineEmpty = true;
+};
+
+// The code point at i, which moves past it; a byte that starts no valid sequence is itself.
+uint32_t NextCode(const std::string& s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+    const uint8_t b = byte(i);
+    const size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (length <= 1 || i + length > s.size()) return byte(i++);
+    uint32_t code = b & (0xFF >> (length + 1));
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return byte(i++);
+        code = code << 6 | (byte(i + k) & 0x3F);
+    }
+    i += length;
+    return code;
+}
+
+}  // namespace
+
+TTextLayout LayOutText(const std::vector<TTextRun>& runs, const TLayoutBox& box, const TFontResolver& fonts) {
+    TLayouter layouter(box, fonts);
+    std::vector<TChar> paragraph;
+    static const TTextFormat kNone;
+    const TTextFormat* first = runs.empty() ? &kNone : &runs.front().Format;
+    for (const TTextRun& run : runs) {
+        for (size_t i = 0; i < run.Text.size();) {
+            const uint32_t code = NextCode(run.Text, i);
+            if (code == '\r' || code == '\n') {
+                // A field of one line shows its text on one line.
+                if (!box.Multiline) continue;
+                layouter.Paragraph(paragraph, *first);
+                paragraph.clear();
+                first = &run.Format;
+                continue;
+            }
+            if (paragraph.empty()) first = &run.Format;
+            paragraph.push_back({code, &run.Format});
+        }
+    }
+    layouter.Paragraph(paragraph, *first);
+    return layouter.Take();
+}
+
+}  // namespace quorlin::runtime

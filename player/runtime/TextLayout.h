@@ -1,0 +1,52 @@
+#pragma once
+// Lays out a text field's runs in its box: paragraphs at line breaks, lines broken at
+// spaces when the field wraps words, each paragraph aligned (justify as left) within its
+// margins and indent, lines stacked by their fonts' ascent, descent and the leading. A
+// field has a gutter of 2 pixels inside its box on every side. Text in an embedded font
+// is measured by the font's advances and kerning; text in a device font (no embedded
+// font, or embedded fonts off) by a fixed estimate, and its glyphs are not drawn.
+
+#include "player/runtime/TextDefs.h"
+#include "player/runtime/TextFormat.h"
+
+#include <functional>
+#include <vector>
+
+namespace quorlin::runtime {
+
+constexpr double kTextGutter = 40;  // twips
+
+struct TPlacedGlyph {
+    const TFontDef* Font = nullptr;  // nullptr: a device font's glyph, not drawn
+    uint16_t Glyph = 0;
+    double X = 0;       // twips from the box's left, on the line
+    double Width = 0;   // its advance
+    double Height = 0;  // the font size in twips
+    uint32_t Color = 0;
+    bool Underline = false;
+};
+
+struct TTextLine {
+    std::vector<TPlacedGlyph> Glyphs;
+    double Width = 0;     // twips, from the first glyph's left to the last one's advance
+    double Baseline = 0;  // twips from the box's top
+    double Ascent = 0, Descent = 0, Leading = 0;
+};
+
+struct TTextLayout {
+    std::vector<TTextLine> Lines;
+    double TextWidth = 0, TextHeight = 0;  // twips, as textWidth and textHeight measure
+};
+
+// The embedded font for a face, bold and italic, or nullptr for device text.
+using TFontResolver = std::function<const TFontDef*(const TTextFormat& format)>;
+
+struct TLayoutBox {
+    double Width = 0;  // twips, gutters included
+    bool WordWrap = false;
+    bool Multiline = false;
+};
+
+TTextLayout LayOutText(const std::vector<TTextRun>& runs, const TLayoutBox& box, const TFontResolver& fonts);
+
+}  // namespace quorlin::runtime

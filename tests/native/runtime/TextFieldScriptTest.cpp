@@ -1,0 +1,215 @@
+// TextField and TextFormat from scripts: fields that scripts make and fields the timeline
+// places, read back through trace.
+
+#include <gtest/gtest.h>
+
+#include "player/swf/EditText.h"
+#include "tests/native/runtime/RuntimeFixture.h"
+#include "tests/support/TextFixtures.h"
+
+using namespace quorlin;
+using namespace quorlin::runtime;
+using namespace quorlin::runtime::test;
+using swf::ActionCode;
+
+namespace {
+
+// Statements over the frame-script helper.
+struct TText : TScript {
+    TText& Set(const std::string& object, const std::string& name, const swf::TPushValue& value) {
+        TScript::Set(object, name, value);
+        return *this;
+    }
+    TText& New(const std::string& var, const std::string& ctor, const std::vector<swf::TPushValue>& args) {
+        TScript::New(var, ctor, args);
+        return *this;
+    }
+    // _root.createTextField(name, depth, x, y, w, h)
+    TText& Create(const std::string& name, double depth, double x, double y, double w, double h) {
+        Call("", "_root", "createTextField", {S(name), N(depth), N(x), N(y), N(w), N(h)});
+        return *this;
+    }
+    TText& Traces(std::initializer_list<std::string> paths) {
+        for (const std::string& p : paths) Trace(p);
+        return *this;
+    }
+    // trace(object.method(args...))
+    TText& TraceCall(const std::string& object, const std::string& method, const std::vector<swf::TPushValue>& args,
+                     const std::string& member = "") {
+        for (auto it = args.rbegin(); it != args.rend(); ++it) PushArg(A, *it);
+        A.Push({swf::TPushValue::Int(int32_t(args.size())), S(object)}).Op(ActionCode::GetVariable)
+            .Push({S(method)}).Op(ActionCode::CallMethod);
+        if (!member.empty()) A.Push({S(member)}).Op(ActionCode::GetMember);
+        A.Op(ActionCode::Trace);
+        return *this;
+    }
+};
+
+swf::TPushValue B(bool b) { return swf::TPushValue::Bool(b); }
+
+std::vector<std::string> RunTags(TTags tags, uint16_t frames = 1) {
+    TRun run(MakeMovie(std::move(tags), frames));
+    std::vector<std::string> all;
+    for (int i = 0; i < frames; ++i)
+        for (const std::string& line : run.Tick()) all.push_back(line);
+    return all;
+}
+
+std::vector<std::string> RunScript(TText& script) { return RunTags({script.Tag(), Show()}); }
+
+}  // namespace
+
+TEST(TextFieldScript, MadeFieldsHaveTheDefaults) {
+    TText s;
+    s.Create("tf", 1, 10, 20, 100, 30)
+        .Traces({"tf._name", "tf._x", "tf._y", "tf._width", "tf._height", "tf.text", "tf.html", "tf.border",
+                 "tf.background", "tf.backgroundColor", "tf.borderColor", "tf.textColor", "tf.autoSize",
+                 "tf.wordWrap", "tf.multiline", "tf.maxChars", "tf.variable", "tf.embedFonts", "tf.length",
+                 "tf.scroll", "tf.maxscroll", "tf.type"});
+    s.TraceCall("tf", "getDepth", {});
+    s.TraceCall("tf", "getTextFormat", {}, "font");
+    s.TraceCall("tf", "getTextFormat", {}, "size");
+    EXPECT_EQ(RunScript(s), (std::vector<std::string>{"tf", "10", "20", "100", "30", "", "false", "false", "false",
+                                                       "16777215", "0", "0", "none", "false", "false", "null",
+                                                       "null", "false", "0", "1", "1", "dynamic", "1",
+                                                       "Times New Roman", "12"}));
+}
+
+TEST(TextFieldScript, PropertiesAndFormats) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TText&)> Body;
+        std::vector<std::string> Traces;
+    };
+    const std::vector<TCase> cases = {
+        {"text and length",
+         [](TText& s) { s.Set("tf", "text", S("ab\ncd")).Traces({"tf.length"}); },
+         {"5"}},
+        {"html off keeps tags as text",
+         [](TText& s) { s.Set("tf", "htmlText", S("<b>x</b>")).Traces({"tf.text"}); },
+         {"<b>x</b>"}},
+        {"html on parses them",
+         [](TText& s) {
+             s.Set("tf", "html", B(true)).Set("tf", "htmlText", S("<b>x</b>&amp;y")).Traces({"tf.text", "tf.length"});
+             s.TraceCall("tf", "getTextFormat", {N(0)}, "bold");
+             s.TraceCall("tf", "getTextFormat", {N(1)}, "bold");
+             s.TraceCall("tf", "getTextFormat", {}, "bold");
+         },
+         {"x&y", "3", "true", "false", "null"}},
+        {"look properties",
+         [](TText& s) {
+             s.Set("tf", "border", B(true)).Set("tf", "borderColor", N(0xFF0000)).Set("tf", "background", N(1))
+                 .Set("tf", "autoSize", B(true)).Set("tf", "maxChars", N(4)).Set("tf", "wordWrap", B(true))
+                 .Set("tf", "textColor", N(0x123456)).Set("tf", "textWidth", N(999))
+                 .Traces({"tf.border", "tf.borderColor", "tf.background", "tf.autoSize", "tf.maxChars",
+                          "tf.wordWrap", "tf.textColor", "tf.textWidth"});
+         },
+         {"true", "16711680", "true", "left", "4", "true", "1193046", "0"}},
+        {"TextFormat fields",
+         [](TText& s) {
+             s.New("empty", "TextFormat", {}).New("full", "TextFormat", {S("Blocks"), N(20), N(0xFF0000), B(true)})
+                 .Traces({"empty.font", "empty.size", "empty.align", "full.font", "full.size", "full.color",
+                          "full.bold", "full.italic"});
+         },
+         {"null", "null", "null", "Blocks", "20", "16711680", "true", "null"}},
+        {"setTextFormat over a range",
+         [](TText& s) {
+             s.Set("tf", "text", S("abc")).New("f", "TextFormat", {}).Set("f", "size", N(30));
+             s.Call("", "tf", "setTextFormat", {N(1), N(2), V("f")});
+             s.TraceCall("tf", "getTextFormat", {N(0)}, "size");
+             s.TraceCall("tf", "getTextFormat", {N(1)}, "size");
+             s.TraceCall("tf", "getTextFormat", {N(0), N(3)}, "size");
+             s.TraceCall("tf", "getTextFormat", {N(0), N(3)}, "font");
+             s.Call("", "tf", "setTextFormat", {V("f")});
+             s.TraceCall("tf", "getTextFormat", {}, "size");
+         },
+         {"12", "30", "null", "Times New Roman", "30"}},
+        {"new text takes the new format",
+         [](TText& s) {
+             s.Set("tf", "text", S("a")).New("f", "TextFormat", {S("Blocks"), N(20)});
+             s.Call("", "tf", "setNewTextFormat", {V("f")});
+             s.TraceCall("tf", "getNewTextFormat", {}, "font");
+             s.TraceCall("tf", "getTextFormat", {}, "font");
+             s.Set("tf", "text", S("ST"));
+             s.TraceCall("tf", "getTextFormat", {}, "font");
+         },
+         {"Blocks", "Times New Roman", "Blocks"}},
+        {"embedded font metrics and autoSize",
+         [](TText& s) {
+             s.New("f", "TextFormat", {S("Blocks"), N(20)}).Set("tf", "embedFonts", B(true));
+             s.Call("", "tf", "setNewTextFormat", {V("f")});
+             s.Set("tf", "text", S("ST")).Traces({"tf.textWidth", "tf.textHeight", "tf._width"});
+             s.Set("tf", "autoSize", S("right")).Traces({"tf._width", "tf._x"});
+         },
+         // 100 wide at x 10; autoSize right keeps the right edge at 110.
+         {"40", "25", "100", "44", "66"}},
+        {"scroll within the lines",
+         [](TText& s) {
+             s.Set("tf", "multiline", B(true)).Set("tf", "text", S("a\nb\nc\nd\ne\nf"))
+                 .Set("tf", "scroll", N(99)).Traces({"tf.maxscroll", "tf.scroll"});
+         },
+         // Six lines of 12-pixel device text in 30 pixels (26 inside the gutters) show one at a time.
+         {"6", "6"}},
+        {"_width sizes the box",
+         [](TText& s) { s.Set("tf", "_width", N(50)).Traces({"tf._width", "tf._xscale"}); },
+         {"50", "100"}},
+        {"removeTextField",
+         [](TText& s) {
+             s.Call("", "tf", "removeTextField", {});
+             s.Traces({"tf"});
+         },
+         {"undefined"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TText s;
+        s.Create("tf", 1, 10, 20, 100, 30);
+        c.Body(s);
+        TTags tags{swf::WriteDefineFont(testsupport::SquareTriangleFont(1, 2)), s.Tag(), Show()};
+        EXPECT_EQ(RunTags(std::move(tags)), c.Traces);
+    }
+}
+
+TEST(TextFieldScript, PrototypeVariablesAndPlacedFields) {
+    // TextField.prototype.shout = function () { return this.text + "!"; }
+    TText s;
+    TText body;
+    body.A.Push({S("this")}).Op(ActionCode::GetVariable).Push({S("text")}).Op(ActionCode::GetMember)
+        .Push({S("!")}).Op(ActionCode::Add2).Op(ActionCode::Return);
+    body.A.End();
+    s.A.Push({S("TextField")}).Op(ActionCode::GetVariable).Push({S("prototype")}).Op(ActionCode::GetMember)
+        .Push({S("shout")}).DefineFunction("", {}, body.A).Op(ActionCode::SetMember);
+    s.TraceCall("placed", "shout", {});
+    s.Trace("placed.variable");
+    s.Set("placed", "variable", S("v"));
+    s.A.Push({S("v"), S("bound")}).Op(ActionCode::SetVariable);
+    TText next;
+    next.Trace("placed.text");
+    swf::TDefineEditText e;
+    e.Id = 2;
+    e.Bounds = {0, 2000, 0, 400};
+    e.InitialText = "hi";
+    EXPECT_EQ(RunTags({swf::WriteDefineEditText(e), Place(1, 2, "placed"), s.Tag(), Show(), next.Tag(), Show()}, 2),
+              (std::vector<std::string>{"hi!", "null", "bound"}));
+}
+
+TEST(TextFieldScript, StaticTextHasBoundsAndHits) {
+    // "ST" at 20 pixels, its bounds 40 x 20 pixels, in a clip at (50, 50).
+    swf::TDefineText text;
+    text.Id = 2;
+    text.Bounds = {0, 800, 0, 400};
+    swf::TTextRecord record;
+    record.FontId = 1;
+    record.Height = 400;
+    record.YOffset = 400;
+    record.Glyphs = {{0, 400}, {1, 400}};
+    text.Records = {record};
+    TText s;
+    s.Traces({"holder._width", "holder._height"});
+    s.TraceCall("holder", "hitTest", {N(60), N(60), B(true)});
+    s.TraceCall("holder", "hitTest", {N(95), N(60), B(true)});
+    EXPECT_EQ(RunTags({swf::WriteDefineFont(testsupport::SquareTriangleFont(1, 2)), swf::WriteDefineText(text),
+                       Sprite(3, 1, {Place(1, 2), Show()}), Place(1, 3, "holder", swf::TMatrix::Translation(1000, 1000)),
+                       s.Tag(), Show()}),
+              (std::vector<std::string>{"40", "20", "true", "false"}));
+}

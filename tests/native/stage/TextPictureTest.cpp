@@ -1,0 +1,154 @@
+// Texts drawn from embedded glyphs: a static text and edit texts in a font of a square
+// ('S') and a triangle ('T'), played and rendered one stage pixel to one output pixel,
+// their pixels read where the glyph outlines, the text's matrix and the field's box put them.
+
+#include <gtest/gtest.h>
+
+#include "player/stage/MoviePlayback.h"
+#include "player/swf/BackgroundColor.h"
+#include "player/swf/EditText.h"
+#include "player/swf/Text.h"
+#include "tests/native/runtime/RuntimeFixture.h"
+#include "tests/support/TextFixtures.h"
+
+using namespace quorlin;
+using namespace quorlin::runtime::test;
+using quorlin::render::TMoviePlayback;
+using quorlin::render::TPixmap;
+using quorlin::testsupport::SquareTriangleFont;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kBlack = 0x000000;
+
+struct TPicture {
+    TPicture(TTags tags, uint32_t background = kWhite) : Playback(MakeMovie(WithBackground(std::move(tags), background)), "", Clock) {
+        Playback.Tick();
+        Playback.Render(Pixels, "exactfit");
+    }
+    static TTags WithBackground(TTags tags, uint32_t c) {
+        tags.insert(tags.begin(), swf::WriteSetBackgroundColor({swf::TRgba{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255}}));
+        tags.push_back(Show());
+        return tags;
+    }
+    uint32_t Rgb(int x, int y) const { return Pixels.Row(y)[x] & 0xFFFFFF; }
+
+    runtime::TFixedClock Clock{FixedUtc, FixedOffset};
+    TMoviePlayback Playback;
+    TPixmap Pixels{550, 400};
+};
+
+struct TPixel {
+    int X, Y;
+    uint32_t Rgb;
+};
+
+void ExpectPixels(const TPicture& p, const std::vector<TPixel>& pixels) {
+    for (const TPixel& px : pixels)
+        EXPECT_EQ(p.Rgb(px.X, px.Y), px.Rgb) << "at " << px.X << "," << px.Y;
+}
+
+// "ST" at 20 pixels in red, baseline 20 pixels below the text's origin, placed at (50, 50).
+swf::TDefineText StText(int version, swf::TMatrix matrix = {}, uint8_t alpha = 255) {
+    swf::TDefineText t;
+    t.Version = version;
+    t.Id = 2;
+    t.Bounds = {0, 800, 0, 400};
+    t.Matrix = matrix;
+    swf::TTextRecord r;
+    r.FontId = 1;
+    r.Height = 400;
+    r.Color = swf::TRgba{255, 0, 0, alpha};
+    r.XOffset = 0;
+    r.YOffset = 400;
+    r.Glyphs = {{0, 400}, {1, 400}};
+    t.Records = {r};
+    return t;
+}
+
+}  // namespace
+
+TEST(TextPicture, StaticTextDrawsItsGlyphs) {
+    // The square covers x 50..70 and y 50..70; the triangle x 70..90 with its apex at (80, 50).
+    const std::vector<TPixel> st = {{60, 60, kRed}, {52, 52, kRed}, {80, 55, kRed}, {80, 67, kRed},
+                                    {72, 52, kWhite}, {88, 52, kWhite}, {95, 60, kWhite}, {60, 72, kWhite},
+                                    {60, 48, kWhite}};
+    struct TCase {
+        const char* Name;
+        int FontVersion, TextVersion;
+        swf::TMatrix Matrix;
+        uint8_t Alpha;
+        std::vector<TPixel> Pixels;
+    };
+    const std::vector<TCase> cases = {
+        {"DefineFont2", 2, 1, {}, 255, st},
+        {"DefineFont glyphs only", 1, 1, {}, 255, st},
+        {"DefineFont3 in 20x units", 3, 1, {}, 255, st},
+        // Twice as wide: the square covers x 50..90, the triangle 90..130.
+        {"text matrix", 2, 1, swf::TMatrix::Make(2, 1, 0, 0, 0), 255,
+         {{85, 60, kRed}, {110, 55, kRed}, {95, 52, kWhite}, {135, 60, kWhite}}},
+        // DefineText2's alpha: half red over white.
+        {"DefineText2 alpha", 2, 2, {}, 128, {{60, 60, 0xFF7F7F}, {95, 60, kWhite}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPicture picture({swf::WriteDefineFont(SquareTriangleFont(1, c.FontVersion)),
+                          swf::WriteDefineText(StText(c.TextVersion, c.Matrix, c.Alpha)),
+                          Place(1, 2, "", swf::TMatrix::Translation(1000, 1000))});
+        for (const TPixel& px : c.Pixels) {
+            const uint32_t got = picture.Rgb(px.X, px.Y);
+            if (c.Alpha != 255) {
+                // Blending rounds either way by one.
+                for (int shift : {16, 8, 0})
+                    EXPECT_NEAR(int(got >> shift & 0xFF), int(px.Rgb >> shift & 0xFF), 1) << px.X << "," << px.Y;
+            } else {
+                EXPECT_EQ(got, px.Rgb) << "at " << px.X << "," << px.Y;
+            }
+        }
+    }
+}
+
+TEST(TextPicture, EditTextBoxAndGlyphs) {
+    // A field of 100 x 50 pixels at (100, 100) with "ST" at 20 pixels in green.
+    auto field = [](uint8_t align, bool border) {
+        swf::TDefineEditText e;
+        e.Id = 3;
+        e.Bounds = {0, 2000, 0, 1000};
+        e.Border = border;
+        e.ReadOnly = true;
+        e.UseOutlines = true;
+        e.FontId = 1;
+        e.FontHeight = 400;
+        e.TextColor = swf::TRgba{0, 255, 0, 255};
+        e.Layout = swf::TEditTextLayout{align, 0, 0, 0, 0};
+        e.InitialText = "ST";
+        return swf::WriteDefineEditText(e);
+    };
+    auto movie = [&](uint8_t align, bool border) {
+        return TTags{swf::WriteDefineFont(SquareTriangleFont(1, 2)), field(align, border),
+                     Place(1, 3, "", swf::TMatrix::Translation(2000, 2000))};
+    };
+    {
+        SCOPED_TRACE("left, with border and background");
+        // The text starts inside a gutter of 2 pixels: the square covers x 102..122 and
+        // y 102..122, the baseline at the ascent below the gutter.
+        TPicture picture(movie(swf::TextAlign::Left, true), kBlue);
+        ExpectPixels(picture, {{100, 100, kBlack}, {150, 100, kBlack}, {199, 149, kBlack}, {100, 130, kBlack},
+                               {99, 99, kBlue}, {200, 120, kBlue}, {150, 150, kBlue},
+                               {101, 140, kWhite}, {190, 130, kWhite},
+                               {112, 112, kGreen}, {103, 121, kGreen}, {132, 118, kGreen}, {124, 104, kWhite}});
+    }
+    {
+        SCOPED_TRACE("right aligned, no border");
+        // The triangle ends at the right gutter: x 178..198; the square 158..178.
+        TPicture picture(movie(swf::TextAlign::Right, false), kBlue);
+        ExpectPixels(picture, {{100, 100, kBlue}, {120, 130, kBlue}, {112, 112, kBlue}, {168, 112, kGreen},
+                               {188, 118, kGreen}, {196, 104, kBlue}});
+    }
+    {
+        SCOPED_TRACE("centred");
+        // 40 pixels of text in 96: from x 130.
+        TPicture picture(movie(swf::TextAlign::Center, false), kBlue);
+        ExpectPixels(picture, {{128, 112, kBlue}, {132, 112, kGreen}, {140, 112, kGreen}, {160, 118, kGreen}});
+    }
+}
