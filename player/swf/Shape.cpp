@@ -197,15 +197,11 @@ TTag WriteDefineShape(const TDefineShape& shape) {
 }
 
 std::vector<TShapeRecord> ReadGlyphRecords(TByteReader& r, size_t maxRecords) {
-    return ReadRecords(r, 1, maxRecords);
+    return ReadShapeRecords(r, 1, maxRecords);
 }
 
 void WriteGlyphRecords(TByteWriter& w, const std::vector<TShapeRecord>& records) {
-    TDefineShape glyph;
-    glyph.Version = 1;
-    glyph.Styles.Fills.resize(1);
-    glyph.Records = records;
-    WriteRecords(w, glyph);
+    WriteShapeRecords(w, records, 1, 1, 0);
 }
 
 }  // namespace quorlin::swf
