@@ -47,7 +47,11 @@ uint32_t TMoviePlayback::MovieBackground() const {
 
 std::vector<TDrawItem> TMoviePlayback::FrameItems(int32_t width, int32_t height, TScaleMode mode) {
     const geom::TMatrix stage = TStageTransform::Compute(StageOf(*FMovie), width, height, mode);
-    return FStage.DrawItems(runtime::CollectRenderItems(Player().Root()), stage);
+    std::vector<TDrawItem> items = FStage.DrawItems(runtime::CollectRenderItems(Player().Root()), stage);
+    // A bitmap that could not be decoded is said once, when it was first to be drawn.
+    const auto& errors = FStage.BitmapErrors();
+    for (; FBitmapErrorsLogged < errors.size(); ++FBitmapErrorsLogged) Player().Log(errors[FBitmapErrorsLogged]);
+    return items;
 }
 
 std::vector<TRect> TMoviePlayback::Render(TPixmap& target, std::string_view scaleMode,

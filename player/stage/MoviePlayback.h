@@ -82,6 +82,7 @@ private:
     TStageRenderer FStage;
     TRenderer FRenderer;
     TLastPicture FLast;
+    size_t FBitmapErrorsLogged = 0;
     std::unique_ptr<TPixmap> FBufferPixmap;  // behind the caller's-buffer form of Render
     const uint32_t* FBufferOwner = nullptr;   // the caller's buffer it stands for
 };

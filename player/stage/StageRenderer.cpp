@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "player/stage/BitmapDecode.h"
 #include "player/swf/ShapeEdges.h"
 #include "player/swf/SwfError.h"
 
@@ -148,14 +149,11 @@ std::shared_ptr<const TPixmap> TStageRenderer::BitmapOf(uint16_t id) {
     if (const runtime::TBitmapDef* bitmap = character ? character->Bitmap() : nullptr) {
         // Decoded on first use, within the movie's budget: past it, or with damaged
         // pixels, too large or empty, a fill of it draws nothing, like a missing bitmap.
-        size_t bytes = size_t(bitmap->Width) * bitmap->Height * 4;
-        if (bytes <= FBitmapBytesLeft) {
-            try {
-                decoded = DecodeBitmap(bitmap->Decode());
-                FBitmapBytesLeft -= bytes;
-            } catch (const RenderError&) {
-            } catch (const swf::TSwfError&) {
-            }
+        try {
+            decoded = DecodeCharacterBitmap(*bitmap, FBitmapBytesLeft);
+            FBitmapBytesLeft -= size_t(decoded->Width()) * size_t(decoded->Height()) * 4;
+        } catch (const RenderError& e) {
+            FBitmapErrors.push_back(e.what());
         }
     }
     return FBitmaps.emplace(id, std::move(decoded)).first->second;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "player/render/Renderer.h"
@@ -46,6 +47,9 @@ public:
     // (with IsMask; they draw no pixels of their own), each shape of a character keyed apart.
     std::vector<TDrawItem> DrawItems(const std::vector<runtime::TRenderItem>& items, const geom::TMatrix& stageToPixels);
 
+    // Why bitmaps were not drawn, one line each ("DefineBitsJPEG2 4: ..."), in the order met.
+    const std::vector<std::string>& BitmapErrors() const { return FBitmapErrors; }
+
 private:
     // A sprite's drawing as of a revision: its shape is made again only when it changes.
     struct TDrawn {
@@ -63,6 +67,7 @@ private:
     std::map<uint16_t, std::vector<TShape>> FShapes;
     std::map<uint64_t, TDrawn> FDrawn;  // by the sprite's key
     size_t FBitmapBytesLeft;
+    std::vector<std::string> FBitmapErrors;
 };
 
 }  // namespace quorlin::render
