@@ -14,6 +14,7 @@
 #include "player/runtime/Drawing.h"
 #include "player/runtime/Movie.h"
 #include "player/runtime/RenderTree.h"
+#include "player/stage/ScriptPixmaps.h"
 #include "player/stage/StageTransform.h"
 
 namespace quorlin::render {
@@ -23,8 +24,12 @@ using TBitmapLookup = std::function<std::shared_ptr<const TPixmap>(uint16_t id)>
 
 // A SWF shape as render shapes, one per style set, in drawing order.
 std::vector<TShape> ConvertShape(const swf::TDefineShape& shape, const TBitmapLookup& bitmaps);
+// The pixmap of a script's bitmap fill, or none.
+using TScriptBitmapLookup = std::function<std::shared_ptr<const TPixmap>(const runtime::TScriptBitmapFill& fill)>;
+
 // What a script drew in a sprite, in one shape that fills even-odd.
-TShape ConvertDrawing(const runtime::TDrawing& drawing, const TBitmapLookup& bitmaps);
+TShape ConvertDrawing(const runtime::TDrawing& drawing, const TBitmapLookup& bitmaps,
+                      const TScriptBitmapLookup& scriptBitmaps = {});
 // A bitmap placed on its own: its rectangle at 20 twips a pixel, unsmoothed.
 TShape BitmapShape(std::shared_ptr<const TPixmap> bitmap);
 // A lossless bitmap as premultiplied pixels; raises RenderError for a size the pixmap refuses.
@@ -47,6 +52,11 @@ public:
     // (with IsMask; they draw no pixels of their own), each shape of a character keyed apart.
     std::vector<TDrawItem> DrawItems(const std::vector<runtime::TRenderItem>& items, const geom::TMatrix& stageToPixels);
 
+    // The decoded pixels of a bitmap character, as fills of it draw them; none when it
+    // cannot be decoded (the reason is in BitmapErrors).
+    std::shared_ptr<const TPixmap> DecodedBitmap(uint16_t id) { return BitmapOf(id); }
+    // Changes when the pixels of a script's bitmap that was drawn change.
+    uint64_t ScriptBitmapRevision() { return FScriptPixmaps.Revision(); }
     // Why bitmaps were not drawn, one line each ("DefineBitsJPEG2 4: ..."), in the order met.
     const std::vector<std::string>& BitmapErrors() const { return FBitmapErrors; }
 
@@ -68,6 +78,7 @@ private:
     std::map<uint64_t, TDrawn> FDrawn;  // by the sprite's key
     size_t FBitmapBytesLeft;
     std::vector<std::string> FBitmapErrors;
+    TScriptPixmaps FScriptPixmaps;
 };
 
 }  // namespace quorlin::render
