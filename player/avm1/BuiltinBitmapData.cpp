@@ -1,5 +1,5 @@
-// flash.display.BitmapData, the pixel surfaces of SWF 8 scripts, and attachBitmap, the
-// movie clip method that shows one. Colours go
+// flash.display.BitmapData, the pixel surfaces of SWF 8 scripts, and the movie clip
+// methods that show them: attachBitmap and the drawing API's beginBitmapFill. Colours go
 // in and out as numbers 0xAARRGGBB (getPixel32 gives them as signed 32-bit integers, as
 // the player's integers are) and 0xRRGGBB. A BitmapData made with a size outside 1 to
 // 2880, or disposed, reads -1 for its width, height and pixels and changes nothing.
@@ -184,6 +184,20 @@ void InstallClipMethods(TMachine& m) {
         std::shared_ptr<TBitmapSurface> surface = SharedOf(Arg(args, 0));
         if (clip && surface && !Arg(args, 1).IsUndefined())
             clip->AttachBitmap(std::move(surface), Int(m, args[1]), m.ToBoolean(Arg(args, 3)));
+        return TValue();
+    });
+    // beginBitmapFill(bitmap, matrix, repeat, smoothing): the matrix maps the bitmap's
+    // pixels to the clip's; repeat is on unless false is given, smoothing off unless given.
+    m.DefineMethod(clips, "beginBitmapFill", [](TMachine& m, const TValue& self, TArgs args) {
+        auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull());
+        if (!clip) return TValue();
+        std::shared_ptr<TBitmapSurface> surface = SharedOf(Arg(args, 0));
+        if (!surface) {
+            clip->DrawBeginFill(std::nullopt);
+            return TValue();
+        }
+        const bool repeat = Arg(args, 2).IsUndefined() || m.ToBoolean(args[2]);
+        clip->DrawBeginBitmapFill(std::move(surface), MatrixArg(m, Arg(args, 1)), repeat, m.ToBoolean(Arg(args, 3)));
         return TValue();
     });
 }

@@ -97,6 +97,9 @@ public:
     // The gradient that later edges of the current line are painted with, in place of its colour.
     virtual void DrawLineFill(const std::optional<swf::TFillStyle>& fill) {}
     virtual void DrawClear() {}
+    // A script's bitmap as a fill of later edges, matrix mapping its pixels to the clip's.
+    virtual void DrawBeginBitmapFill(std::shared_ptr<const TBitmapSurface> surface, const geom::TMatrix& matrix,
+                                     bool repeat, bool smooth) {}
     // A script's bitmap shown at a depth of this clip, a pixel to a pixel, in place of
     // what is there.
     virtual void AttachBitmap(std::shared_ptr<const TBitmapSurface> surface, int depth, bool smooth) {}

@@ -1,5 +1,5 @@
-// A movie clip's script bitmaps: attachBitmap shows a bitmap at a depth as a clip of its
-// own whose drawing is the bitmap's rectangle.
+// A movie clip's script bitmaps: a fill of the drawing API, and attachBitmap, which shows
+// a bitmap at a depth as a clip of its own whose drawing is the bitmap's rectangle.
 #include "player/runtime/ClipObject.h"
 
 #include "player/runtime/Player.h"
@@ -14,6 +14,12 @@ namespace {
 constexpr double kTwipsPerPixel = 20.0;
 
 }  // namespace
+
+void TRuntimeClip::DrawBeginBitmapFill(std::shared_ptr<const avm1::TBitmapSurface> surface,
+                                       const geom::TMatrix& matrix, bool repeat, bool smooth) {
+    const geom::TMatrix twips = geom::Concat(geom::TMatrix::Scale(kTwipsPerPixel, kTwipsPerPixel), matrix);
+    Draw([&](TDrawing& d) { d.BeginBitmapFill(TScriptBitmapFill{std::move(surface), twips, repeat, smooth}); });
+}
 
 void TRuntimeClip::AttachBitmap(std::shared_ptr<const avm1::TBitmapSurface> surface, int depth, bool smooth) {
     TSpriteInstance* sprite = Sprite();

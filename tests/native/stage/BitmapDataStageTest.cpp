@@ -1,5 +1,5 @@
-// BitmapData on the stage: attached to a clip and redrawn when its pixels change, drawn
-// into from a clip, and loaded from a bitmap symbol.
+// BitmapData on the stage: attached to a clip and redrawn when its pixels change, as a
+// fill of the drawing API, drawn into from a clip, and loaded from a bitmap symbol.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,29 @@ TEST(BitmapDataStage, AnAttachedBitmapShowsItsPixelsAsTheyChange) {
     EXPECT_EQ(movie.Rgb(6, 5), 0xFF0000u);
     movie.Next();
     EXPECT_EQ(movie.Rgb(5, 5), 0xFFFFFFu) << "a disposed bitmap shows nothing";
+}
+
+TEST(BitmapDataStage, ABitmapFillTilesByItsMatrix) {
+    // A 2 x 2 checker of red and blue, scaled ten times, repeated over a 60 pixel square;
+    // the same clipped past its edge shows its edge pixels.
+    for (bool repeat : {true, false}) {
+        TBitmapScript s;
+        s.New("b", "BitmapData", {N(2), N(2), swf::TPushValue::Bool(false), N(kRed)});
+        s.On("b", "setPixel", {N(1), N(0), N(kBlue)}).On("b", "setPixel", {N(0), N(1), N(kBlue)});
+        s.Object("m", {{"a", 10}, {"b", 0}, {"c", 0}, {"d", 10}, {"tx", 100}, {"ty", 0}});
+        s.On("_root", "beginBitmapFill", {V("b"), V("m"), swf::TPushValue::Bool(repeat)});
+        s.Rect("_root", 100, 0, 160, 60).On("_root", "endFill", {});
+        TBitmapMovie movie({s});
+        movie.Next();
+        SCOPED_TRACE(repeat ? "repeat" : "clipped");
+        EXPECT_EQ(movie.Rgb(105, 5), 0xFF0000u);
+        EXPECT_EQ(movie.Rgb(115, 5), 0x0000FFu);
+        EXPECT_EQ(movie.Rgb(105, 15), 0x0000FFu);
+        EXPECT_EQ(movie.Rgb(115, 15), 0xFF0000u);
+        EXPECT_EQ(movie.Rgb(125, 5), repeat ? 0xFF0000u : 0x0000FFu);
+        EXPECT_EQ(movie.Rgb(135, 35), 0xFF0000u);
+        EXPECT_EQ(movie.Rgb(165, 5), 0xFFFFFFu) << "outside the shape";
+    }
 }
 
 TEST(BitmapDataStage, DrawRendersAClipInItsOwnSpace) {
