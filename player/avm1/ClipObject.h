@@ -4,6 +4,7 @@
 // and implements TDisplayHost for the levels. A subclass that refers to other
 // machine objects (its children, say) marks them in an override of Trace.
 
+#include "player/avm1/BitmapSurface.h"
 #include "player/avm1/Object.h"
 #include "player/geom/Matrix.h"
 #include "player/swf/ActionCode.h"
@@ -11,6 +12,7 @@
 #include "player/avm1/DrawLine.h"
 #include "player/swf/ShapeStyles.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -95,6 +97,12 @@ public:
     // The gradient that later edges of the current line are painted with, in place of its colour.
     virtual void DrawLineFill(const std::optional<swf::TFillStyle>& fill) {}
     virtual void DrawClear() {}
+    // A script's bitmap as a fill of later edges, matrix mapping its pixels to the clip's.
+    virtual void DrawBeginBitmapFill(std::shared_ptr<const TBitmapSurface> surface, const geom::TMatrix& matrix,
+                                     bool repeat, bool smooth) {}
+    // A script's bitmap shown at a depth of this clip, a pixel to a pixel, in place of
+    // what is there.
+    virtual void AttachBitmap(std::shared_ptr<const TBitmapSurface> surface, int depth, bool smooth) {}
     // The length of the movie the clip plays in; the movie arrives whole, so it is also
     // what getBytesLoaded gives.
     virtual double BytesTotal() { return 0; }

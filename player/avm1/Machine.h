@@ -40,6 +40,7 @@ namespace quorlin::avm1 {
 class TArrayObject;
 class TClipObject;
 class TDisplayHost;
+class TBitmapHost;
 struct TFrame;
 
 // Where ImplementsOp records a class's interfaces; no identifier can spell it.
@@ -87,6 +88,9 @@ public:
 
     void SetDisplayHost(TDisplayHost* host) { FHost = host; }
     TDisplayHost* DisplayHost() const { return FHost; }
+    // Where BitmapData draws clips and finds bitmap symbols; none without a renderer.
+    void SetBitmapHost(TBitmapHost* host) { FBitmapHost = host; }
+    TBitmapHost* BitmapHost() const { return FBitmapHost; }
     // Unsupported actions and stopped scripts are reported here.
     void SetDebugLog(TLog log) { FDebugLog = std::move(log); }
     void Log(const std::string& line) const;
@@ -269,6 +273,7 @@ private:
     int FSwfVersion = kLatestRulesVersion;
     THeap FHeap;
     TDisplayHost* FHost = nullptr;
+    TBitmapHost* FBitmapHost = nullptr;
     THostState FHostState;
     TLog FDebugLog;
     TLog FTraceOutput;

@@ -63,6 +63,9 @@ public:
     void DrawLineStyle(const std::optional<avm1::TDrawLine>& line) override;
     void DrawLineFill(const std::optional<swf::TFillStyle>& fill) override;
     void DrawClear() override;
+    void DrawBeginBitmapFill(std::shared_ptr<const avm1::TBitmapSurface> surface, const geom::TMatrix& matrix,
+                             bool repeat, bool smooth) override;
+    void AttachBitmap(std::shared_ptr<const avm1::TBitmapSurface> surface, int depth, bool smooth) override;
 
     // A script's depth 0 is this depth of the display list; the timeline's lie below.
     static constexpr int kDepthOffset = 16384;

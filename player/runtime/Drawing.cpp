@@ -107,7 +107,8 @@ void TDrawing::SetLineFill(const std::optional<swf::TFillStyle>& fill) {
 }
 
 void TDrawing::Clear() {
-    if (!FEdges.empty()) ++FRevision;
+    if (!FEdges.empty() || !FBitmapFills.empty()) FRevision = Revision() + 1;
+    FBitmapFills.clear();
     FStyles = {};
     FLineLooks.clear();
     FEdges.clear();

@@ -7,11 +7,14 @@
 // moves away; the closing side carries no line. Fills are even-odd, so that a shape
 // drawn over itself inside one fill leaves a hole.
 
+#include "player/avm1/BitmapSurface.h"
 #include "player/runtime/DisplayObject.h"
 #include "player/swf/ShapeEdges.h"
 #include "player/swf/ShapeStyles.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +26,14 @@ struct TLineLook {
     uint8_t Join = 0;  // 0 round, 1 bevel, 2 miter
     float MiterLimit = 3;
     std::optional<swf::TFillStyle> Fill;  // painted with this gradient in place of the colour
+};
+
+// A fill with a script's bitmap (a BitmapData), drawn with its pixels as they are then.
+struct TScriptBitmapFill {
+    std::shared_ptr<const avm1::TBitmapSurface> Surface;
+    geom::TMatrix Matrix;  // the bitmap's pixels to twips
+    bool Repeat = true;
+    bool Smooth = false;
 };
 
 class TDrawing {
@@ -46,6 +57,10 @@ public:
     void SetLineFill(const std::optional<swf::TFillStyle>& fill);
     // Everything drawn and both styles gone; the pen goes back to the origin.
     void Clear();
+    // Ends the open fill, if any, then begins one with a script's bitmap at the pen.
+    void BeginBitmapFill(TScriptBitmapFill fill);
+    // The script's bitmap of a fill (by index from 1), or nullptr for other fills.
+    const TScriptBitmapFill* ScriptBitmap(uint32_t fill) const;
 
     bool Empty() const { return FEdges.empty(); }
     const swf::TShapeStyles& Styles() const { return FStyles; }
@@ -53,8 +68,9 @@ public:
     const std::vector<TLineLook>& LineLooks() const { return FLineLooks; }
     // The edges as drawn, an open fill closed as it would be if it ended now.
     std::vector<swf::TShapeEdge> Edges() const;
-    // Changes with every edit that changes what the drawing shows.
-    uint64_t Revision() const { return FRevision; }
+    // Changes with every edit that changes what the drawing shows, and with every
+    // change to the pixels of a script's bitmap that it fills with; it never goes back.
+    uint64_t Revision() const;
 
     // Every edge's points, control points too, grown by half of its line's width.
     TBounds Bounds() const;
@@ -80,6 +96,8 @@ private:
     uint32_t FLine = 0;
     TPoint FOutlineStart;  // where the open fill's current outline began
     uint64_t FRevision = 0;
+    // The script bitmaps of fills by index, each with its surface's revision when begun.
+    std::map<uint32_t, std::pair<TScriptBitmapFill, uint64_t>> FBitmapFills;
 };
 
 }  // namespace quorlin::runtime

@@ -13,14 +13,11 @@ namespace {
 // Definition tags kept as they are: their first two bytes are the character id.
 bool IsOtherDefinition(swf::TagCode code) {
     switch (code) {
-    case swf::TagCode::DefineBits:
     case swf::TagCode::DefineButton:
     case swf::TagCode::DefineFont:
     case swf::TagCode::DefineText:
-    case swf::TagCode::DefineBitsJpeg2:
     case swf::TagCode::DefineText2:
     case swf::TagCode::DefineButton2:
-    case swf::TagCode::DefineBitsJpeg3:
     case swf::TagCode::DefineEditText:
     case swf::TagCode::DefineFont2:
         return true;
@@ -90,12 +87,17 @@ void TMovie::AddDefinition(const swf::TTag& tag) {
         c.Definition = std::move(morph);
         break;
     }
+    case swf::TagCode::JpegTables:
+        if (FJpegTables.empty()) FJpegTables = tag.Body;
+        return;
+    case swf::TagCode::DefineBits:
+    case swf::TagCode::DefineBitsJpeg2:
+    case swf::TagCode::DefineBitsJpeg3:
     case swf::TagCode::DefineBitsLossless:
     case swf::TagCode::DefineBitsLossless2: {
-        auto header = swf::ReadDefineBitsLosslessHeader(tag);
-        c.Id = header.Id;
+        c.Id = uint16_t(tag.Body.size() >= 2 ? tag.Body[0] | tag.Body[1] << 8 : 0);
         c.Kind = TCharacterKind::Bitmap;
-        c.Definition = TBitmapDef{header.Width, header.Height, tag};
+        c.Definition = TBitmapDef::FromTag(tag, FJpegTables);
         break;
     }
     case swf::TagCode::DefineSprite: {

@@ -33,13 +33,19 @@ struct TOtherDef {
 };
 
 // A bitmap as the file holds it: its size read when the movie loads, its pixels inflated
-// only when it is first drawn, so that bitmaps a movie never shows cost no memory.
+// or decoded only when it is first drawn, so that bitmaps a movie never shows cost no
+// memory. A JPEG bitmap's size comes from its frame header (0 x 0 when it has none, as a
+// PNG or GIF payload has not); a DefineBits keeps the movie's JPEGTables beside it.
 struct TBitmapDef {
     uint16_t Width = 0;
     uint16_t Height = 0;
     swf::TTag Tag;
+    swf::TTagBody JpegTables;
 
-    // The pixels; a damaged tag is a TSwfError.
+    // From one of the five bitmap tags, checked as far as loading checks: a TSwfError.
+    static TBitmapDef FromTag(const swf::TTag& tag, const swf::TTagBody& jpegTables);
+    bool Lossless() const;
+    // The pixels of a lossless bitmap; a damaged tag is a TSwfError.
     swf::TDefineBitsLossless Decode() const { return swf::ReadDefineBitsLossless(Tag); }
 };
 
@@ -105,6 +111,7 @@ private:
     TTimelineDef FMain;
     TMovieLimits FLimits;
     size_t FShapeRecords = 0;
+    swf::TTagBody FJpegTables;  // the first JPEGTables tag's
 };
 
 }  // namespace quorlin::runtime

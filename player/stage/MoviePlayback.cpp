@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "player/runtime/RenderTree.h"
+#include "player/runtime/Scripts.h"
 
 namespace quorlin::render {
 
@@ -28,6 +29,14 @@ TMoviePlayback::TMoviePlayback(std::shared_ptr<const runtime::TMovie> movie, con
                                runtime::TClock& clock)
     : FMovie(std::move(movie)), FPlayback(FMovie, clock), FStage(FMovie) {
     FPlayback.Player().SetFlashVars(flashVars);
+    if (auto* scripts = dynamic_cast<runtime::TScripts*>(&Player().Scripts())) {
+        FBitmapHost = std::make_unique<TScriptBitmapHost>(FStage, *FMovie);
+        scripts->Machine().SetBitmapHost(FBitmapHost.get());
+    }
+}
+
+TMoviePlayback::~TMoviePlayback() {
+    if (auto* scripts = dynamic_cast<runtime::TScripts*>(&Player().Scripts())) scripts->Machine().SetBitmapHost(nullptr);
 }
 
 int32_t TMoviePlayback::StageWidth() const { return TwipsToPixels(double(FMovie->Stage().XMax) - FMovie->Stage().XMin); }
@@ -47,14 +56,19 @@ uint32_t TMoviePlayback::MovieBackground() const {
 
 std::vector<TDrawItem> TMoviePlayback::FrameItems(int32_t width, int32_t height, TScaleMode mode) {
     const geom::TMatrix stage = TStageTransform::Compute(StageOf(*FMovie), width, height, mode);
-    return FStage.DrawItems(runtime::CollectRenderItems(Player().Root()), stage);
+    std::vector<TDrawItem> items = FStage.DrawItems(runtime::CollectRenderItems(Player().Root()), stage);
+    // A bitmap that could not be decoded is said once, when it was first to be drawn.
+    const auto& errors = FStage.BitmapErrors();
+    for (; FBitmapErrorsLogged < errors.size(); ++FBitmapErrorsLogged) Player().Log(errors[FBitmapErrorsLogged]);
+    return items;
 }
 
 std::vector<TRect> TMoviePlayback::Render(TPixmap& target, std::string_view scaleMode,
                                           std::optional<uint32_t> background) {
     const TScaleMode mode = ParseScaleMode(scaleMode);
     const uint32_t back = background.value_or(MovieBackground()) & 0xFFFFFF;
-    const uint64_t changes = Player().ChangeCount();
+    // A script's bitmap on show that changed its pixels changes the picture too.
+    const uint64_t changes = Player().ChangeCount() + FStage.ScriptBitmapRevision();
     const bool same = FLast.Target == &target && FLast.Width == target.Width() && FLast.Height == target.Height() &&
                       FLast.Mode == mode && FLast.Background == back;
     // Nothing in the tree changed: the picture stands as it is, at the cost of a compare.

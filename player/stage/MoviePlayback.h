@@ -15,6 +15,7 @@
 #include "player/render/Pixmap.h"
 #include "player/render/Renderer.h"
 #include "player/runtime/Playback.h"
+#include "player/stage/ScriptBitmapHost.h"
 #include "player/stage/StageRenderer.h"
 #include "player/stage/StageTransform.h"
 
@@ -27,6 +28,9 @@ public:
     TMoviePlayback(std::span<const uint8_t> bytes, const std::string& flashVars, runtime::TClock& clock);
     TMoviePlayback(std::shared_ptr<const runtime::TMovie> movie, const std::string& flashVars,
                    runtime::TClock& clock);
+    ~TMoviePlayback();
+    TMoviePlayback(const TMoviePlayback&) = delete;
+    TMoviePlayback& operator=(const TMoviePlayback&) = delete;
 
     int32_t StageWidth() const;   // pixels
     int32_t StageHeight() const;  // pixels
@@ -82,6 +86,8 @@ private:
     TStageRenderer FStage;
     TRenderer FRenderer;
     TLastPicture FLast;
+    size_t FBitmapErrorsLogged = 0;
+    std::unique_ptr<TScriptBitmapHost> FBitmapHost;  // the scripts' until the playback ends
     std::unique_ptr<TPixmap> FBufferPixmap;  // behind the caller's-buffer form of Render
     const uint32_t* FBufferOwner = nullptr;   // the caller's buffer it stands for
 };

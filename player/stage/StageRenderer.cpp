@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "player/stage/BitmapDecode.h"
 #include "player/stage/StyleConversion.h"
 #include "player/swf/ShapeEdges.h"
 #include "player/swf/SwfError.h"
@@ -53,8 +54,12 @@ void AddEdge(TShape& s, const swf::TShapeEdge& e) {
 
 }  // namespace
 
-TShape ConvertDrawing(const runtime::TDrawing& drawing, const TBitmapLookup& bitmaps) {
+TShape ConvertDrawing(const runtime::TDrawing& drawing, const TBitmapLookup& bitmaps,
+                      const TScriptBitmapLookup& scriptBitmaps) {
     TShape s = ConvertStyles(drawing.Styles(), bitmaps);
+    for (size_t i = 0; i < s.Fills.size(); ++i)
+        if (const runtime::TScriptBitmapFill* f = drawing.ScriptBitmap(uint32_t(i + 1)))
+            s.Fills[i] = TBitmapFill{scriptBitmaps ? scriptBitmaps(*f) : nullptr, f->Matrix, f->Repeat, f->Smooth};
     s.EvenOdd = true;
     const auto& looks = drawing.LineLooks();
     for (size_t i = 0; i < s.Lines.size() && i < looks.size(); ++i) {
@@ -141,14 +146,11 @@ std::shared_ptr<const TPixmap> TStageRenderer::BitmapOf(uint16_t id) {
     if (const runtime::TBitmapDef* bitmap = character ? character->Bitmap() : nullptr) {
         // Decoded on first use, within the movie's budget: past it, or with damaged
         // pixels, too large or empty, a fill of it draws nothing, like a missing bitmap.
-        size_t bytes = size_t(bitmap->Width) * bitmap->Height * 4;
-        if (bytes <= FBitmapBytesLeft) {
-            try {
-                decoded = DecodeBitmap(bitmap->Decode());
-                FBitmapBytesLeft -= bytes;
-            } catch (const RenderError&) {
-            } catch (const swf::TSwfError&) {
-            }
+        try {
+            decoded = DecodeCharacterBitmap(*bitmap, FBitmapBytesLeft);
+            FBitmapBytesLeft -= size_t(decoded->Width()) * size_t(decoded->Height()) * 4;
+        } catch (const RenderError& e) {
+            FBitmapErrors.push_back(e.what());
         }
     }
     return FBitmaps.emplace(id, std::move(decoded)).first->second;
@@ -213,8 +215,10 @@ void TStageRenderer::AddDrawing(const runtime::TRenderItem& item, const geom::TM
     if (it != FDrawn.end() && it->second.Revision == item.DrawingRevision)
         shape = it->second;
     else
-        shape = TDrawn{item.DrawingRevision, std::make_shared<const TShape>(ConvertDrawing(
-                                                 *item.Drawing, [this](uint16_t id) { return BitmapOf(id); }))};
+        shape = TDrawn{item.DrawingRevision,
+                       std::make_shared<const TShape>(ConvertDrawing(
+                           *item.Drawing, [this](uint16_t id) { return BitmapOf(id); },
+                           [this](const runtime::TScriptBitmapFill& f) { return FScriptPixmaps.PixmapOf(f.Surface); }))};
     const uint64_t mask = isMask ? item.MaskKey : item.MaskedBy.empty() ? 0 : item.MaskedBy.back();
     // Keyed as the first shape of a character would be: the sprite's key is no character's.
     out.push_back(TDrawItem{shape.Shape.get(), Concat(stageToPixels, item.Matrix), color, item.Key << 16, mask, isMask,

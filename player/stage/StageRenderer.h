@@ -7,12 +7,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "player/render/Renderer.h"
 #include "player/runtime/Drawing.h"
 #include "player/runtime/Movie.h"
 #include "player/runtime/RenderTree.h"
+#include "player/stage/ScriptPixmaps.h"
 #include "player/stage/StageTransform.h"
 #include "player/swf/ShapeEdges.h"
 
@@ -25,8 +27,12 @@ using TBitmapLookup = std::function<std::shared_ptr<const TPixmap>(uint16_t id)>
 std::vector<TShape> ConvertShape(const swf::TDefineShape& shape, const TBitmapLookup& bitmaps);
 // The same from a shape's edges with the styles in effect on them.
 std::vector<TShape> ConvertGeometry(const swf::TShapeGeometry& geometry, const TBitmapLookup& bitmaps);
+// The pixmap of a script's bitmap fill, or none.
+using TScriptBitmapLookup = std::function<std::shared_ptr<const TPixmap>(const runtime::TScriptBitmapFill& fill)>;
+
 // What a script drew in a sprite, in one shape that fills even-odd.
-TShape ConvertDrawing(const runtime::TDrawing& drawing, const TBitmapLookup& bitmaps);
+TShape ConvertDrawing(const runtime::TDrawing& drawing, const TBitmapLookup& bitmaps,
+                      const TScriptBitmapLookup& scriptBitmaps = {});
 // A bitmap placed on its own: its rectangle at 20 twips a pixel, unsmoothed.
 TShape BitmapShape(std::shared_ptr<const TPixmap> bitmap);
 // A lossless bitmap as premultiplied pixels; raises RenderError for a size the pixmap refuses.
@@ -48,6 +54,14 @@ public:
     // What a frame draws, in paint order: visible items and the masks that clip them
     // (with IsMask; they draw no pixels of their own), each shape of a character keyed apart.
     std::vector<TDrawItem> DrawItems(const std::vector<runtime::TRenderItem>& items, const geom::TMatrix& stageToPixels);
+
+    // The decoded pixels of a bitmap character, as fills of it draw them; none when it
+    // cannot be decoded (the reason is in BitmapErrors).
+    std::shared_ptr<const TPixmap> DecodedBitmap(uint16_t id) { return BitmapOf(id); }
+    // Changes when the pixels of a script's bitmap that was drawn change.
+    uint64_t ScriptBitmapRevision() { return FScriptPixmaps.Revision(); }
+    // Why bitmaps were not drawn, one line each ("DefineBitsJPEG2 4: ..."), in the order met.
+    const std::vector<std::string>& BitmapErrors() const { return FBitmapErrors; }
 
 private:
     // A sprite's drawing as of a revision: its shape is made again only when it changes.
@@ -72,6 +86,8 @@ private:
     std::map<uint64_t, TDrawn> FDrawn;  // by the sprite's key
     TMorphCache FMorphs;                // those of the last frame
     size_t FBitmapBytesLeft;
+    std::vector<std::string> FBitmapErrors;
+    TScriptPixmaps FScriptPixmaps;
 };
 
 }  // namespace quorlin::render

@@ -3,7 +3,8 @@
 // stage renderer and drawn into a pixmap of the stage's size, the second frame moved so
 // that only the difference redraws. The input:
 //   byte 0     bits 0-1 the scale mode, bits 2-3 the shape tag (DefineShape 1, 2, 3, 4),
-//              bit 4: a DefineBitsLossless2 body follows the shape
+//              bit 4: a bitmap tag's body follows the shape, bits 5-6 its tag:
+//              DefineBitsLossless2, DefineBitsJPEG2, DefineBitsJPEG3, DefineBitsLossless
 //   bytes 1-12 the placing matrix: scale x, scale y, rotate-skew 0 and 1 (8.8 fixed),
 //              translate x and y (twips), each a little-endian int16
 //   bytes 13-14 the length of the shape tag's body, then that body, then the bitmap's
@@ -22,6 +23,7 @@ namespace {
 constexpr int32_t kStagePixels = 64;
 constexpr const char* kModes[] = {"showall", "noborder", "exactfit", "noscale"};
 constexpr uint16_t kShapeCodes[] = {2, 22, 32, 83};
+constexpr uint16_t kBitmapCodes[] = {36, 21, 35, 20};
 constexpr size_t kHeader = 15;
 
 int16_t Int16At(const uint8_t* p) { return int16_t(p[0] | p[1] << 8); }
@@ -56,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     movie.Version = 8;
     movie.Frame = {0, kStagePixels * 20, 0, kStagePixels * 20};
     movie.FrameCount = 2;
-    if (flags & 0x10) movie.Tags.push_back({36, swf::TTagBody(std::vector<uint8_t>(bitmap, data + size))});
+    if (flags & 0x10)
+        movie.Tags.push_back({kBitmapCodes[(flags >> 5) & 3], swf::TTagBody(std::vector<uint8_t>(bitmap, data + size))});
     movie.Tags.push_back({kShapeCodes[(flags >> 2) & 3], swf::TTagBody(std::vector<uint8_t>(shape, bitmap))});
     const uint16_t id = shapeSize >= 2 ? uint16_t(shape[0] | shape[1] << 8) : 1;
     movie.Tags.push_back(PlaceShape(id, matrix, false));

@@ -1,0 +1,231 @@
+// flash.display.BitmapData, the pixel surfaces of SWF 8 scripts, and the movie clip
+// methods that show them: attachBitmap and the drawing API's beginBitmapFill. Colours go
+// in and out as numbers 0xAARRGGBB (getPixel32 gives them as signed 32-bit integers, as
+// the player's integers are) and 0xRRGGBB. A BitmapData made with a size outside 1 to
+// 2880, or disposed, reads -1 for its width, height and pixels and changes nothing.
+
+#include "player/avm1/BitmapHost.h"
+#include "player/avm1/BitmapSurface.h"
+#include "player/avm1/BuiltinSupport.h"
+#include "player/avm1/Builtins.h"
+#include "player/avm1/ClipObject.h"
+
+#include <cmath>
+#include <memory>
+
+namespace quorlin::avm1 {
+
+namespace {
+
+class TBitmapDataObject : public TObject {
+public:
+    TBitmapDataObject(TObject* proto, std::shared_ptr<TBitmapSurface> surface)
+        : TObject(proto), FSurface(std::move(surface)) {}
+
+    // The surface while it has pixels; nullptr for an invalid or disposed one.
+    TBitmapSurface* Live() const { return FSurface && !FSurface->Disposed() ? FSurface.get() : nullptr; }
+    const std::shared_ptr<TBitmapSurface>& Shared() const { return FSurface; }
+    size_t Footprint() const override { return TObject::Footprint() + (FSurface ? FSurface->Bytes() : 0); }
+
+private:
+    std::shared_ptr<TBitmapSurface> FSurface;
+};
+
+TBitmapSurface* SurfaceOf(const TValue& v) {
+    auto* b = dynamic_cast<TBitmapDataObject*>(v.ObjectOrNull());
+    return b ? b->Live() : nullptr;
+}
+
+std::shared_ptr<TBitmapSurface> SharedOf(const TValue& v) {
+    auto* b = dynamic_cast<TBitmapDataObject*>(v.ObjectOrNull());
+    return b && b->Live() ? b->Shared() : nullptr;
+}
+
+// A pixel coordinate or size: the number truncated, anything not finite as 0.
+int Int(TMachine& m, const TValue& v) {
+    const double d = ToIntegerNumber(m.ToNumber(v));
+    return std::isfinite(d) ? int(std::clamp(d, -1e9, 1e9)) : 0;
+}
+
+int Field(TMachine& m, const TValue& object, const char* name) { return Int(m, m.GetMember(object, name)); }
+
+uint32_t Colour(TMachine& m, const TValue& v) { return ToUint32(m.ToNumber(v)); }
+
+// A new BitmapData of the class, its surface already made; the machine is told of the bytes.
+TValue Wrap(TMachine& m, std::shared_ptr<TBitmapSurface> surface) {
+    const TValue ctor = m.GetMember(m.GetMember(m.GetMember(TValue(m.Global()), "flash"), "display"), "BitmapData");
+    TObject* proto = m.GetMember(ctor, "prototype").ObjectOrNull();
+    if (surface) m.Account(surface->Bytes());
+    return TValue(m.Heap().Make<TBitmapDataObject>(proto, std::move(surface)));
+}
+
+std::shared_ptr<TBitmapSurface> NewSurface(TMachine& m, TArgs args) {
+    const double w = ToIntegerNumber(NumberArg(m, args, 0, 0)), h = ToIntegerNumber(NumberArg(m, args, 1, 0));
+    if (!(w >= 1 && w <= TBitmapSurface::kMaxSide && h >= 1 && h <= TBitmapSurface::kMaxSide)) return nullptr;
+    const bool transparent = Arg(args, 2).IsUndefined() || m.ToBoolean(args[2]);
+    const uint32_t fill = Arg(args, 3).IsUndefined() ? 0xFFFFFFFFu : Colour(m, args[3]);
+    // Charged before the pixels exist, so that a script past the memory limit stops here.
+    m.Account(size_t(w) * size_t(h) * 4);
+    return std::make_shared<TBitmapSurface>(int(w), int(h), transparent, fill);
+}
+
+// A method on a live surface; on anything else it does nothing and gives fallback.
+template <class TCall>
+void Method(TMachine& m, TObject* proto, const char* name, TValue fallback, TCall call) {
+    m.DefineMethod(proto, name, [call, fallback](TMachine& m, const TValue& self, TArgs args) -> TValue {
+        TBitmapSurface* s = SurfaceOf(self);
+        return s ? call(m, *s, args) : fallback;
+    });
+}
+
+TValue MakeRectangle(TMachine& m, double x, double y, double w, double h) {
+    const TValue geom = m.GetMember(m.GetMember(TValue(m.Global()), "flash"), "geom");
+    const TValue args[] = {TValue(x), TValue(y), TValue(w), TValue(h)};
+    TObject* made = m.Construct(m.GetMember(geom, "Rectangle"), args);
+    return made ? TValue(made) : TValue();
+}
+
+// A matrix object {a, b, c, d, tx, ty} (a flash.geom.Matrix or its like); none is identity.
+geom::TMatrix MatrixArg(TMachine& m, const TValue& v) {
+    if (!v.IsObject()) return {};
+    auto get = [&](const char* name, double fallback) {
+        const TValue f = m.GetMember(v, name);
+        const double d = f.IsUndefined() ? fallback : m.ToNumber(f);
+        return std::isfinite(d) ? d : fallback;
+    };
+    return geom::TMatrix{get("a", 1), get("b", 0), get("c", 0), get("d", 1), get("tx", 0), get("ty", 0)};
+}
+
+void InstallPixels(TMachine& m, TObject* proto) {
+    auto size = [](bool width) {
+        return [width](TMachine&, const TValue& self, TArgs) {
+            const TBitmapSurface* s = SurfaceOf(self);
+            return TValue(s ? double(width ? s->Width() : s->Height()) : -1.0);
+        };
+    };
+    DefineGetter(m, proto, "width", size(true));
+    DefineGetter(m, proto, "height", size(false));
+    DefineGetter(m, proto, "transparent", [](TMachine&, const TValue& self, TArgs) {
+        const TBitmapSurface* s = SurfaceOf(self);
+        return s ? TValue(s->Transparent()) : TValue(-1.0);
+    });
+    DefineGetter(m, proto, "rectangle", [](TMachine& m, const TValue& self, TArgs) {
+        const TBitmapSurface* s = SurfaceOf(self);
+        return s ? MakeRectangle(m, 0, 0, s->Width(), s->Height()) : TValue(-1.0);
+    });
+    Method(m, proto, "getPixel", TValue(-1.0), [](TMachine& m, TBitmapSurface& s, TArgs a) {
+        return TValue(double(s.GetArgb(Int(m, Arg(a, 0)), Int(m, Arg(a, 1))) & 0xFFFFFF));
+    });
+    Method(m, proto, "getPixel32", TValue(-1.0), [](TMachine& m, TBitmapSurface& s, TArgs a) {
+        return TValue(double(int32_t(s.GetArgb(Int(m, Arg(a, 0)), Int(m, Arg(a, 1))))));
+    });
+    Method(m, proto, "setPixel", TValue(), [](TMachine& m, TBitmapSurface& s, TArgs a) {
+        s.SetRgb(Int(m, Arg(a, 0)), Int(m, Arg(a, 1)), Colour(m, Arg(a, 2)));
+        return TValue();
+    });
+    Method(m, proto, "setPixel32", TValue(), [](TMachine& m, TBitmapSurface& s, TArgs a) {
+        s.SetArgb(Int(m, Arg(a, 0)), Int(m, Arg(a, 1)), Colour(m, Arg(a, 2)));
+        return TValue();
+    });
+    Method(m, proto, "fillRect", TValue(), [](TMachine& m, TBitmapSurface& s, TArgs a) {
+        const TValue r = Arg(a, 0);
+        if (!r.IsObject()) return TValue();
+        m.ChargeElements(size_t(s.Width()) * size_t(s.Height()) / 64);
+        s.FillRect(Field(m, r, "x"), Field(m, r, "y"), Field(m, r, "width"), Field(m, r, "height"),
+                   Colour(m, Arg(a, 1)));
+        return TValue();
+    });
+    Method(m, proto, "floodFill", TValue(), [](TMachine& m, TBitmapSurface& s, TArgs a) {
+        m.ChargeElements(size_t(s.Width()) * size_t(s.Height()) / 16);
+        s.FloodFill(Int(m, Arg(a, 0)), Int(m, Arg(a, 1)), Colour(m, Arg(a, 2)));
+        return TValue();
+    });
+    // copyPixels(source, sourceRect, destPoint, alphaBitmap, alphaPoint, mergeAlpha); an
+    // alpha bitmap is not applied.
+    Method(m, proto, "copyPixels", TValue(), [](TMachine& m, TBitmapSurface& s, TArgs a) {
+        const TBitmapSurface* source = SurfaceOf(Arg(a, 0));
+        const TValue r = Arg(a, 1), p = Arg(a, 2);
+        if (!source || !r.IsObject() || !p.IsObject()) return TValue();
+        m.ChargeElements(size_t(s.Width()) * size_t(s.Height()) / 16);
+        s.CopyPixels(*source, Field(m, r, "x"), Field(m, r, "y"), Field(m, r, "width"), Field(m, r, "height"),
+                     Field(m, p, "x"), Field(m, p, "y"), m.ToBoolean(Arg(a, 5)));
+        return TValue();
+    });
+    Method(m, proto, "clone", TValue(), [](TMachine& m, TBitmapSurface& s, TArgs) {
+        m.ChargeElements(size_t(s.Width()) * size_t(s.Height()) / 64);
+        return Wrap(m, std::make_shared<TBitmapSurface>(s));
+    });
+    Method(m, proto, "dispose", TValue(), [](TMachine&, TBitmapSurface& s, TArgs) {
+        s.Dispose();
+        return TValue();
+    });
+    // draw(source, matrix, colorTransform, blendMode, clipRect, smooth): a clip through the
+    // host's renderer; another BitmapData composed over this one at the matrix's offset.
+    Method(m, proto, "draw", TValue(), [](TMachine& m, TBitmapSurface& s, TArgs a) {
+        const geom::TMatrix matrix = MatrixArg(m, Arg(a, 1));
+        m.ChargeElements(size_t(s.Width()) * size_t(s.Height()) / 16);
+        if (const TBitmapSurface* source = SurfaceOf(Arg(a, 0))) {
+            s.CopyPixels(*source, 0, 0, source->Width(), source->Height(), int(std::lround(matrix.Tx)),
+                         int(std::lround(matrix.Ty)), true);
+        } else if (auto* clip = dynamic_cast<TClipObject*>(Arg(a, 0).ObjectOrNull())) {
+            // The host draws in twips; the matrix maps the clip's pixels.
+            const geom::TMatrix twips = geom::Concat(matrix, geom::TMatrix::Scale(0.05, 0.05));
+            if (TBitmapHost* host = m.BitmapHost()) host->DrawClip(*clip, s, twips, m.ToBoolean(Arg(a, 5)));
+        }
+        return TValue();
+    });
+}
+
+void InstallClipMethods(TMachine& m) {
+    TObject* clips = m.MovieClipPrototype();
+    // attachBitmap(bitmap, depth, pixelSnapping, smoothing)
+    m.DefineMethod(clips, "attachBitmap", [](TMachine& m, const TValue& self, TArgs args) {
+        auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull());
+        std::shared_ptr<TBitmapSurface> surface = SharedOf(Arg(args, 0));
+        if (clip && surface && !Arg(args, 1).IsUndefined())
+            clip->AttachBitmap(std::move(surface), Int(m, args[1]), m.ToBoolean(Arg(args, 3)));
+        return TValue();
+    });
+    // beginBitmapFill(bitmap, matrix, repeat, smoothing): the matrix maps the bitmap's
+    // pixels to the clip's; repeat is on unless false is given, smoothing off unless given.
+    m.DefineMethod(clips, "beginBitmapFill", [](TMachine& m, const TValue& self, TArgs args) {
+        auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull());
+        if (!clip) return TValue();
+        std::shared_ptr<TBitmapSurface> surface = SharedOf(Arg(args, 0));
+        if (!surface) {
+            clip->DrawBeginFill(std::nullopt);
+            return TValue();
+        }
+        const bool repeat = Arg(args, 2).IsUndefined() || m.ToBoolean(args[2]);
+        clip->DrawBeginBitmapFill(std::move(surface), MatrixArg(m, Arg(args, 1)), repeat, m.ToBoolean(Arg(args, 3)));
+        return TValue();
+    });
+}
+
+}  // namespace
+
+void InstallBitmapData(TMachine& m) {
+    TObject* proto = m.NewObject();
+    TNativeFunction* ctor = m.NewFunction([](TMachine&, const TValue&, TArgs) { return TValue(); },
+                                          [](TMachine& m, TObject* prototype, TArgs args) -> TObject* {
+                                              std::shared_ptr<TBitmapSurface> s = NewSurface(m, args);
+                                              return m.Heap().Make<TBitmapDataObject>(prototype, std::move(s));
+                                          });
+    ctor->Define("prototype", TValue(proto), pfDontEnum | pfDontDelete);
+    proto->Define("constructor", TValue(ctor), pfDontEnum);
+    m.DefineMethod(ctor, "loadBitmap", [](TMachine& m, const TValue&, TArgs args) {
+        TBitmapHost* host = m.BitmapHost();
+        std::shared_ptr<TBitmapSurface> surface = host ? host->LoadBitmap(m.ToString(Arg(args, 0))) : nullptr;
+        return surface ? Wrap(m, std::move(surface)) : TValue();
+    });
+    InstallPixels(m, proto);
+
+    TObject* flash = m.GetMember(TValue(m.Global()), "flash").ObjectOrNull();
+    if (!flash) return;
+    TObject* package = m.NewObject();
+    flash->Define("display", TValue(package), pfDontEnum);
+    package->Define("BitmapData", TValue(ctor), pfDontEnum);
+    InstallClipMethods(m);
+}
+
+}  // namespace quorlin::avm1

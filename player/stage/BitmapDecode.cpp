@@ -1,0 +1,46 @@
+#include "player/stage/BitmapDecode.h"
+
+#include "player/render/JpegDecoder.h"
+#include "player/stage/StageRenderer.h"
+#include "player/swf/BitsJpeg.h"
+#include "player/swf/SwfError.h"
+#include "player/swf/Zlib.h"
+
+namespace quorlin::render {
+
+namespace {
+
+std::shared_ptr<const TPixmap> DecodeJpegBitmap(const runtime::TBitmapDef& def, size_t maxBytes) {
+    const swf::TDefineBitsJpeg jpeg = swf::ReadDefineBitsJpeg(def.Tag);
+    switch (swf::PayloadKind(jpeg.ImageData)) {
+    case swf::TJpegPayload::Png: throw RenderError("PNG image data is not supported");
+    case swf::TJpegPayload::Gif: throw RenderError("GIF image data is not supported");
+    default: break;
+    }
+    TJpegLimits limits;
+    limits.MaxBytes = maxBytes;
+    std::shared_ptr<TPixmap> pixmap = DecodeJpeg(def.JpegTables, jpeg.ImageData, limits);
+    if (jpeg.Version == 3 && !jpeg.AlphaData.empty()) {
+        const size_t pixels = size_t(pixmap->Width()) * size_t(pixmap->Height());
+        ApplyAlphaPlane(*pixmap, swf::Inflate(jpeg.AlphaData, pixels, "alpha plane"));
+    }
+    return pixmap;
+}
+
+}  // namespace
+
+std::shared_ptr<const TPixmap> DecodeCharacterBitmap(const runtime::TBitmapDef& bitmap, size_t maxBytes) {
+    const std::string what = swf::TagName(bitmap.Tag.Code) + " " +
+                             std::to_string(bitmap.Tag.Body.size() >= 2 ? bitmap.Tag.Body[0] | bitmap.Tag.Body[1] << 8 : 0);
+    try {
+        if (!bitmap.Lossless()) return DecodeJpegBitmap(bitmap, maxBytes);
+        if (size_t(bitmap.Width) * bitmap.Height * 4 > maxBytes) throw RenderError("past the memory for bitmaps");
+        return DecodeBitmap(bitmap.Decode());
+    } catch (const RenderError& e) {
+        throw RenderError(what + ": " + e.what());
+    } catch (const swf::TSwfError& e) {
+        throw RenderError(what + ": " + e.what());
+    }
+}
+
+}  // namespace quorlin::render

@@ -1,0 +1,75 @@
+#include "player/stage/ScriptBitmapHost.h"
+
+#include "player/render/DirtyRegion.h"
+#include "player/runtime/ClipObject.h"
+#include "player/runtime/RenderTree.h"
+#include "player/runtime/SpriteInstance.h"
+
+#include <algorithm>
+
+namespace quorlin::render {
+
+namespace {
+
+// Premultiplied source over premultiplied destination, one word.
+uint32_t Over(uint32_t src, uint32_t dst) {
+    const uint32_t inv = 255 - (src >> 24);
+    if (inv == 0 || dst == 0) return src;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t s = src >> shift & 0xFF, d = dst >> shift & 0xFF;
+        out |= std::min<uint32_t>(255, s + (d * inv + 127) / 255) << shift;
+    }
+    return out;
+}
+
+bool HasAlpha(const runtime::TBitmapDef& def) {
+    switch (def.Tag.Kind()) {
+    case swf::TagCode::DefineBitsLossless2:
+    case swf::TagCode::DefineBitsJpeg3: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void TScriptBitmapHost::DrawClip(avm1::TClipObject& clip, avm1::TBitmapSurface& target, const geom::TMatrix& matrix,
+                                 bool smooth) {
+    auto* runtimeClip = dynamic_cast<runtime::TRuntimeClip*>(&clip);
+    auto* sprite = runtimeClip ? dynamic_cast<runtime::TSpriteInstance*>(runtimeClip->Object()) : nullptr;
+    if (!sprite || target.Disposed()) return;
+    // The clip as it is in its own space: its own place on the stage does not count.
+    const std::optional<geom::TMatrix> unplace = sprite->Matrix().Inverse();
+    if (!unplace) return;
+    std::vector<runtime::TRenderItem> items = runtime::CollectRenderItems(*sprite);
+    for (runtime::TRenderItem& item : items) item.Matrix = geom::Concat(*unplace, item.Matrix);
+    const std::vector<TDrawItem> drawn = FStage.DrawItems(items, matrix);
+
+    TPixmap layer(target.Width(), target.Height());
+    FRenderer.RenderFrame(layer, TColor{0, 0, 0, 0}, drawn, TDirtyRegion(layer.Bounds()));
+    for (int y = 0; y < target.Height(); ++y) {
+        uint32_t* row = target.Row(y);
+        const uint32_t* from = layer.Row(y);
+        for (int x = 0; x < target.Width(); ++x) {
+            const uint32_t p = Over(from[x], row[x]);
+            row[x] = target.Transparent() ? p : (p | 0xFF000000u);
+        }
+    }
+    target.Touch();
+}
+
+std::shared_ptr<avm1::TBitmapSurface> TScriptBitmapHost::LoadBitmap(const std::string& exportName) {
+    const uint16_t id = FMovie.Exported(exportName);
+    const runtime::TCharacter* character = id ? FMovie.Character(id) : nullptr;
+    const runtime::TBitmapDef* def = character ? character->Bitmap() : nullptr;
+    if (!def) return nullptr;
+    const std::shared_ptr<const TPixmap> pixels = FStage.DecodedBitmap(id);
+    if (!pixels || pixels->Width() > avm1::TBitmapSurface::kMaxSide || pixels->Height() > avm1::TBitmapSurface::kMaxSide)
+        return nullptr;
+    auto surface = std::make_shared<avm1::TBitmapSurface>(pixels->Width(), pixels->Height(), HasAlpha(*def), 0);
+    for (int y = 0; y < pixels->Height(); ++y) std::copy(pixels->Row(y), pixels->Row(y) + pixels->Width(), surface->Row(y));
+    surface->Touch();
+    return surface;
+}
+
+}  // namespace quorlin::render

@@ -1,0 +1,143 @@
+// BitmapData on the stage: attached to a clip and redrawn when its pixels change, as a
+// fill of the drawing API, drawn into from a clip, and loaded from a bitmap symbol.
+
+#include <gtest/gtest.h>
+
+#include "player/stage/MoviePlayback.h"
+#include "player/swf/BackgroundColor.h"
+#include "player/swf/BitsLossless.h"
+#include "player/swf/ExportAssets.h"
+#include "tests/native/runtime/RuntimeFixture.h"
+
+using namespace quorlin;
+using namespace quorlin::runtime::test;
+using quorlin::render::TMoviePlayback;
+using quorlin::render::TPixmap;
+using swf::ActionCode;
+
+namespace {
+
+constexpr double kRed = 0xFF0000, kBlue = 0x0000FF;
+
+struct TBitmapScript : TScript {
+    // BitmapData = flash.display.BitmapData, so that New can name it.
+    TBitmapScript() {
+        A.Push({S("BitmapData"), S("flash")}).Op(ActionCode::GetVariable).Push({S("display")});
+        A.Op(ActionCode::GetMember).Push({S("BitmapData")}).Op(ActionCode::GetMember).Op(ActionCode::SetVariable);
+    }
+    TBitmapScript& On(const std::string& object, const std::string& method, const std::vector<swf::TPushValue>& args) {
+        Call("", object, method, args);
+        return *this;
+    }
+    TBitmapScript& Rect(const std::string& clip, double x0, double y0, double x1, double y1) {
+        On(clip, "moveTo", {N(x0), N(y0)}).On(clip, "lineTo", {N(x1), N(y0)}).On(clip, "lineTo", {N(x1), N(y1)});
+        return On(clip, "lineTo", {N(x0), N(y1)}).On(clip, "lineTo", {N(x0), N(y0)});
+    }
+};
+
+// Frames of scripts over a white stage, played and drawn one stage pixel to one output pixel.
+struct TBitmapMovie {
+    TBitmapMovie(std::vector<TBitmapScript> frames, TTags before = {})
+        : Playback(Make(frames, std::move(before)), "", Clock) {
+        Playback.SetTraceOutput([this](const std::string& s) { Traces.push_back(s); });
+    }
+    static std::shared_ptr<const runtime::TMovie> Make(std::vector<TBitmapScript>& frames, TTags tags) {
+        tags.insert(tags.begin(), swf::WriteSetBackgroundColor({swf::TRgba{255, 255, 255, 255}}));
+        for (TBitmapScript& f : frames) tags.insert(tags.end(), {f.Tag(), Show()});
+        return MakeMovie(std::move(tags), uint16_t(frames.size()), 8);
+    }
+    // Plays a frame and draws it; how many rectangles the render redrew.
+    size_t Next() {
+        Playback.Tick();
+        return Playback.Render(Picture, "exactfit").size();
+    }
+    uint32_t Rgb(int x, int y) const { return Picture.Row(y)[x] & 0xFFFFFF; }
+
+    runtime::TFixedClock Clock{FixedUtc, FixedOffset};
+    TMoviePlayback Playback;
+    TPixmap Picture{550, 400};
+    std::vector<std::string> Traces;
+};
+
+TEST(BitmapDataStage, AnAttachedBitmapShowsItsPixelsAsTheyChange) {
+    TBitmapScript first, second, third;
+    first.New("b", "BitmapData", {N(20), N(10), swf::TPushValue::Bool(false), N(kRed)});
+    first.On("_root", "attachBitmap", {V("b"), N(1)});
+    second.On("b", "setPixel", {N(5), N(5), N(kBlue)});  // the only change of the frame
+    third.On("b", "dispose", {});
+    TBitmapMovie movie({first, second, third});
+    movie.Next();
+    EXPECT_EQ(movie.Rgb(0, 0), 0xFF0000u);
+    EXPECT_EQ(movie.Rgb(19, 9), 0xFF0000u);
+    EXPECT_EQ(movie.Rgb(20, 5), 0xFFFFFFu);
+    EXPECT_EQ(movie.Rgb(5, 10), 0xFFFFFFu);
+    EXPECT_GT(movie.Next(), 0u);
+    EXPECT_EQ(movie.Rgb(5, 5), 0x0000FFu);
+    EXPECT_EQ(movie.Rgb(6, 5), 0xFF0000u);
+    movie.Next();
+    EXPECT_EQ(movie.Rgb(5, 5), 0xFFFFFFu) << "a disposed bitmap shows nothing";
+}
+
+TEST(BitmapDataStage, ABitmapFillTilesByItsMatrix) {
+    // A 2 x 2 checker of red and blue, scaled ten times, repeated over a 60 pixel square;
+    // the same clipped past its edge shows its edge pixels.
+    for (bool repeat : {true, false}) {
+        TBitmapScript s;
+        s.New("b", "BitmapData", {N(2), N(2), swf::TPushValue::Bool(false), N(kRed)});
+        s.On("b", "setPixel", {N(1), N(0), N(kBlue)}).On("b", "setPixel", {N(0), N(1), N(kBlue)});
+        s.Object("m", {{"a", 10}, {"b", 0}, {"c", 0}, {"d", 10}, {"tx", 100}, {"ty", 0}});
+        s.On("_root", "beginBitmapFill", {V("b"), V("m"), swf::TPushValue::Bool(repeat)});
+        s.Rect("_root", 100, 0, 160, 60).On("_root", "endFill", {});
+        TBitmapMovie movie({s});
+        movie.Next();
+        SCOPED_TRACE(repeat ? "repeat" : "clipped");
+        EXPECT_EQ(movie.Rgb(105, 5), 0xFF0000u);
+        EXPECT_EQ(movie.Rgb(115, 5), 0x0000FFu);
+        EXPECT_EQ(movie.Rgb(105, 15), 0x0000FFu);
+        EXPECT_EQ(movie.Rgb(115, 15), 0xFF0000u);
+        EXPECT_EQ(movie.Rgb(125, 5), repeat ? 0xFF0000u : 0x0000FFu);
+        EXPECT_EQ(movie.Rgb(135, 35), 0xFF0000u);
+        EXPECT_EQ(movie.Rgb(165, 5), 0xFFFFFFu) << "outside the shape";
+    }
+}
+
+TEST(BitmapDataStage, DrawRendersAClipInItsOwnSpace) {
+    TBitmapScript s;
+    s.Call("c", "_root", "createEmptyMovieClip", {S("c"), N(1)});
+    s.On("c", "beginFill", {N(kRed)}).Rect("c", 0, 0, 10, 10).On("c", "endFill", {});
+    s.Set("c", "_x", N(300));  // where the clip stands does not count
+    s.New("b", "BitmapData", {N(20), N(20), swf::TPushValue::Bool(true), N(0)});
+    s.On("b", "draw", {V("c")});
+    s.Call("p", "b", "getPixel32", {N(5), N(5)}).Trace("p");
+    s.Call("p", "b", "getPixel32", {N(15), N(15)}).Trace("p");
+    s.Object("m", {{"a", 1}, {"b", 0}, {"c", 0}, {"d", 1}, {"tx", 10}, {"ty", 10}});
+    s.On("b", "draw", {V("c"), V("m")});
+    s.Call("p", "b", "getPixel32", {N(15), N(15)}).Trace("p");
+    s.Call("p", "b", "getPixel32", {N(5), N(15)}).Trace("p");
+    TBitmapMovie movie({s});
+    movie.Next();
+    EXPECT_EQ(movie.Traces, (std::vector<std::string>{"-65536", "0", "-65536", "0"}));
+}
+
+TEST(BitmapDataStage, LoadBitmapCopiesAnExportedBitmap) {
+    swf::TDefineBitsLossless pic;
+    pic.Id = 5;
+    pic.Format = swf::BitmapFormat::Rgb32;
+    pic.Width = 3;
+    pic.Height = 2;
+    pic.Pixels.assign(6, swf::TRgba{0, 0, 255, 255});
+    pic.Pixels[1] = swf::TRgba{0, 128, 0, 255};
+    pic.Pixels[5] = swf::TRgba{0, 0, 0, 0};
+    TBitmapScript s;
+    s.Call("b", "BitmapData", "loadBitmap", {S("pic")});
+    s.Call("p", "b", "getPixel", {N(1), N(0)}).Trace("p");
+    s.Call("p", "b", "getPixel32", {N(2), N(1)}).Trace("p");
+    s.Call("p", "b", "getPixel32", {N(0), N(0)}).Trace("p");
+    s.Call("p", "BitmapData", "loadBitmap", {S("nothing")}).Trace("p");
+    s.Trace("b.width");
+    TBitmapMovie movie({s}, {swf::WriteDefineBitsLossless(pic), swf::WriteExportAssets({{{5, "pic"}}})});
+    movie.Next();
+    EXPECT_EQ(movie.Traces, (std::vector<std::string>{"32768", "0", "-16776961", "undefined", "3"}));
+}
+
+}  // namespace

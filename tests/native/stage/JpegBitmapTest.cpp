@@ -1,0 +1,204 @@
+// JPEG bitmaps from their tags to pixels: the three tags, the movie's shared tables, the
+// stray marker pair of old writers, the alpha plane, and damage that skips a bitmap with
+// an error of its own rather than ending the movie.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "JpegFixture.h"
+#include "StageFixture.h"
+#include "player/swf/BitsJpeg.h"
+#include "player/swf/Movie.h"
+#include "player/swf/PlaceObject.h"
+#include "player/swf/ShowFrame.h"
+#include "player/swf/Zlib.h"
+
+using namespace quorlin;
+using namespace quorlin::render;
+using namespace quorlin::render::testing;
+
+namespace {
+
+constexpr int kSide = 16;
+
+swf::TTag Jpeg(int version, std::vector<uint8_t> image, std::vector<uint8_t> alpha = {}) {
+    swf::TDefineBitsJpeg b;
+    b.Version = version;
+    b.Id = 1;
+    b.ImageData = swf::TTagBody(std::move(image));
+    b.AlphaData = swf::TTagBody(std::move(alpha));
+    return swf::WriteDefineBitsJpeg(b);
+}
+
+std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// A movie of the tags that shows character 1 at depth 1, on a black stage of kSide pixels.
+std::shared_ptr<const runtime::TMovie> MovieOf(std::vector<swf::TTag> tags) {
+    swf::TMovie m;
+    m.Compressed = false;
+    m.Version = 8;
+    m.Frame = {0, kSide * 20, 0, kSide * 20};
+    m.FrameRate = 0x0C00;
+    m.FrameCount = 1;
+    swf::TPlaceObject2 place;
+    place.Depth = 1;
+    place.CharacterId = 1;
+    place.Matrix = swf::TMatrix{};
+    m.Tags = {swf::WriteSetBackgroundColor({swf::TRgba{0, 0, 0, 255}})};
+    m.Tags.insert(m.Tags.end(), tags.begin(), tags.end());
+    m.Tags.insert(m.Tags.end(), {swf::WritePlaceObject2(place), swf::WriteShowFrame()});
+    return runtime::TMovie::Load(swf::WriteMovie(m));
+}
+
+std::shared_ptr<const TPixmap> BitmapOf(TStageRenderer& stage, const runtime::TMovie& movie) {
+    const std::vector<TShape>& shapes = stage.ShapesOf(*movie.Character(1));
+    if (shapes.empty()) return nullptr;
+    return std::get<TBitmapFill>(shapes[0].Fills[0]).Bitmap;
+}
+
+// Every pixel within JPEG's tolerance of the picture, alpha times it where alpha is given.
+void ExpectPixels(const TPixmap& p, const TRgbImage& image, const std::vector<uint8_t>& alpha = {}) {
+    ASSERT_EQ(p.Width(), image.Width);
+    ASSERT_EQ(p.Height(), image.Height);
+    int worst = 0;
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x) {
+            const uint32_t a = alpha.empty() ? 255 : alpha[size_t(y) * image.Width + x];
+            const uint32_t px = p.Pixel(x, y);
+            ASSERT_EQ(PixelAlpha(px), a) << x << "," << y;
+            const uint8_t* c = image.At(x, y);
+            const int got[3] = {PixelRed(px), PixelGreen(px), PixelBlue(px)};
+            for (int i = 0; i < 3; ++i) worst = std::max(worst, std::abs(got[i] - int(c[i] * a / 255)));
+        }
+    EXPECT_LE(worst, 12);
+}
+
+TEST(JpegBitmap, EachTagFormDecodesToThePicture) {
+    const TRgbImage image = Quadrants(kSide, kSide);
+    const std::vector<uint8_t> whole = TJpegEncoder().Encode(image);
+    const std::vector<uint8_t> progressive = TJpegEncoder().Encode(image, true);
+    const TJpegParts split = TJpegEncoder().EncodeSplit(image);
+    const std::vector<uint8_t> strayPair = {0xFF, 0xD9, 0xFF, 0xD8};
+    struct TCase {
+        const char* Name;
+        std::vector<swf::TTag> Tags;
+    } cases[] = {
+        {"DefineBitsJPEG2", {Jpeg(2, whole)}},
+        {"DefineBitsJPEG2, progressive", {Jpeg(2, progressive)}},
+        {"DefineBitsJPEG2 after the stray pair", {Jpeg(2, Cat({strayPair, whole}))}},
+        {"DefineBitsJPEG2, tables then image", {Jpeg(2, Cat({split.Tables, split.Image}))}},
+        {"DefineBits with JPEGTables", {swf::WriteJpegTables(split.Tables), Jpeg(1, split.Image)}},
+        {"DefineBits, both after the stray pair",
+         {swf::WriteJpegTables(Cat({strayPair, split.Tables})), Jpeg(1, Cat({strayPair, split.Image}))}},
+        {"DefineBitsJPEG3 without alpha", {Jpeg(3, whole)}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto movie = MovieOf(c.Tags);
+        // The size is known when the movie loads, before anything is decoded.
+        EXPECT_EQ(movie->Character(1)->Bitmap()->Width, kSide);
+        EXPECT_EQ(movie->Character(1)->Bitmap()->Height, kSide);
+        TStageRenderer stage(movie);
+        const auto bitmap = BitmapOf(stage, *movie);
+        ASSERT_TRUE(bitmap) << (stage.BitmapErrors().empty() ? "" : stage.BitmapErrors()[0]);
+        ExpectPixels(*bitmap, image);
+    }
+}
+
+TEST(JpegBitmap, TheAlphaPlanePremultipliesTheColours) {
+    const TRgbImage image = Quadrants(kSide, kSide);
+    std::vector<uint8_t> alpha(kSide * kSide);
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = uint8_t(i % kSide * 17);  // 0 .. 255 across
+    const auto movie = MovieOf({Jpeg(3, TJpegEncoder().Encode(image), swf::Deflate(alpha))});
+    TStageRenderer stage(movie);
+    const auto bitmap = BitmapOf(stage, *movie);
+    ASSERT_TRUE(bitmap);
+    ExpectPixels(*bitmap, image, alpha);
+
+    // Drawn over the black stage, a pixel shows its colour times its alpha.
+    auto clock = runtime::TFixedClock(0, 0);
+    TMoviePlayback playback(movie, "", clock);
+    playback.Advance();
+    TPixmap out(kSide, kSide);
+    playback.Render(out, "exactfit");
+    const uint32_t px = out.Pixel(5, 2);  // red quadrant, alpha 85
+    EXPECT_NEAR(PixelRed(px), 220 * 85 / 255, 6);
+    EXPECT_NEAR(PixelGreen(px), 30 * 85 / 255, 6);
+}
+
+TEST(JpegBitmap, DamageSkipsTheBitmapWithItsReason) {
+    const TRgbImage image = Quadrants(kSide, kSide);
+    const std::vector<uint8_t> whole = TJpegEncoder().Encode(image);
+    const TJpegParts split = TJpegEncoder().EncodeSplit(image);
+    std::vector<uint8_t> corrupt = whole;
+    for (size_t i = whole.size() / 2; i < whole.size() - 2; ++i) corrupt[i] = uint8_t(i * 7);
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13};
+    const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 16, 0, 16, 0};
+    struct TCase {
+        const char* Name;
+        std::vector<swf::TTag> Tags;
+        const char* Reason;
+    } cases[] = {
+        {"truncated", {Jpeg(2, std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2)))},
+         "DefineBitsJPEG2 1: JPEG image: "},
+        {"corrupt scan data", {Jpeg(2, corrupt)}, "DefineBitsJPEG2 1: JPEG image: "},
+        {"not a JPEG at all", {Jpeg(2, {1, 2, 3, 4, 5, 6})}, "JPEG image: "},
+        {"empty", {Jpeg(2, {})}, "JPEG image: no data"},
+        {"DefineBits without the movie's tables", {Jpeg(1, split.Image)}, "DefineBits 1: JPEG image: "},
+        {"tables alone", {Jpeg(2, split.Tables)}, "JPEG image: "},
+        {"PNG data", {Jpeg(2, png)}, "PNG image data is not supported"},
+        {"GIF data", {Jpeg(3, gif)}, "GIF image data is not supported"},
+        {"alpha plane too short", {Jpeg(3, whole, swf::Deflate(std::vector<uint8_t>(kSide * kSide - 1, 9)))},
+         "DefineBitsJPEG3 1: alpha plane"},
+        {"alpha plane too long", {Jpeg(3, whole, swf::Deflate(std::vector<uint8_t>(kSide * kSide + 1, 9)))},
+         "alpha plane"},
+        {"alpha plane not zlib", {Jpeg(3, whole, {1, 2, 3})}, "alpha plane"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto movie = MovieOf(c.Tags);
+        TStageRenderer stage(movie);
+        EXPECT_FALSE(BitmapOf(stage, *movie));
+        ASSERT_EQ(stage.BitmapErrors().size(), 1u);
+        EXPECT_NE(stage.BitmapErrors()[0].find(c.Reason), std::string::npos) << stage.BitmapErrors()[0];
+        // The same damage said once: the failure is remembered, not retried each frame.
+        EXPECT_FALSE(BitmapOf(stage, *movie));
+        EXPECT_EQ(stage.BitmapErrors().size(), 1u);
+    }
+}
+
+TEST(JpegBitmap, DecodedPixelsCountAgainstTheBitmapBudget) {
+    const TRgbImage image = Quadrants(kSide, kSide);
+    const std::vector<uint8_t> whole = TJpegEncoder().Encode(image);
+    const auto movie = MovieOf({Jpeg(2, whole)});
+    TStageRenderer tight(movie, kSide * kSide * 4 - 1);
+    EXPECT_FALSE(BitmapOf(tight, *movie));
+    ASSERT_EQ(tight.BitmapErrors().size(), 1u);
+    TStageRenderer enough(movie, kSide * kSide * 4);
+    EXPECT_TRUE(BitmapOf(enough, *movie));
+}
+
+TEST(JpegBitmap, APlayedMovieLogsTheBitmapItCouldNotDraw) {
+    const auto movie = MovieOf({Jpeg(2, {0xFF, 0xD8, 0xFF})});
+    auto clock = runtime::TFixedClock(0, 0);
+    TMoviePlayback playback(movie, "", clock);
+    std::vector<std::string> log;
+    playback.SetLog([&](const std::string& line) { log.push_back(line); });
+    playback.Advance();
+    TPixmap out(kSide, kSide);
+    playback.Render(out, "exactfit");
+    clock.Advance(1000);
+    playback.Advance();
+    playback.Render(out, "exactfit");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("DefineBitsJPEG2 1: JPEG image: ", 0), 0u) << log[0];
+    EXPECT_EQ(out.Pixel(3, 3), 0xFF000000u);  // the stage's black alone
+}
+
+}  // namespace
