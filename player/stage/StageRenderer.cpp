@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "player/stage/LayerItems.h"
 #include "player/swf/ShapeEdges.h"
 #include "player/swf/SwfError.h"
 
@@ -183,6 +184,10 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
     out.reserve(items.size());
     std::map<uint64_t, TDrawn> drawn;
     for (const runtime::TRenderItem& item : items) {
+        if (item.Mark != runtime::TRenderMark::Draw) {
+            out.push_back(LayerItem(item, stageToPixels));
+            continue;
+        }
         if (item.Drawing) {
             AddDrawing(item, stageToPixels, drawn, out);
             continue;
