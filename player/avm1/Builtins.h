@@ -24,6 +24,7 @@ void InstallColor(TMachine& m);
 void InstallStage(TMachine& m);
 void InstallInput(TMachine& m);  // Key and Mouse
 void InstallGeom(TMachine& m);   // flash.geom, and MovieClip.prototype.transform
+void InstallFilters(TMachine& m);  // flash.filters, and MovieClip's blendMode, cacheAsBitmap, filters
 void InstallXml(TMachine& m);    // XMLNode and XML
 void InstallLoadVars(TMachine& m);
 void InstallSharedObject(TMachine& m);

@@ -78,6 +78,7 @@ TMachine::TMachine(TClock& clock) : FClock(clock) {
     InstallStage(*this);
     InstallInput(*this);
     InstallGeom(*this);
+    InstallFilters(*this);
     InstallXml(*this);
     InstallLoadVars(*this);
     InstallSharedObject(*this);
