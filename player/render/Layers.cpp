@@ -197,6 +197,10 @@ void TRenderer::Composite(TLevel& parent, const TPixmap& pixels, const TRect& ar
             uint32_t* dst = parent.Target->Row(y) + a.X0;
             const uint32_t* src =
                 pixels.Row(y + parent.Area.Y0 - area.Y0) + (a.X0 + parent.Area.X0 - area.X0);
+            if (!begin.ColorTransform.IsIdentity()) {
+                for (int32_t x = 0; x < n; ++x) row[size_t(x)] = begin.ColorTransform.ApplyPremultiplied(src[x]);
+                src = row.data();
+            }
             if (begin.Mask != 0) {
                 // The layer weighted by the mask's coverage.
                 const uint32_t* cover = FMaskLayer->Row(y) + a.X0;

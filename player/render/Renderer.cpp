@@ -149,7 +149,12 @@ void TRenderer::RenderFrame(TPixmap& target, TColor background, const std::vecto
     FLevels.clear();
     FOpened.clear();
     FLevelBytes = 0;
-    FLevels.push_back(TLevel{&target, nullptr, target.Bounds(), cull, rects});
+    TLevel output;
+    output.Target = &target;
+    output.Area = target.Bounds();
+    output.Need = cull;
+    output.Rects = rects;
+    FLevels.push_back(std::move(output));
 
     // Each item is prepared and drawn before the next, so only one item's paths are held
     // at a time. A frame that would take more points or items than its budget is drawn

@@ -20,7 +20,8 @@ namespace quorlin::render {
 
 // A layer: the items between a BeginLayer and its EndLayer are drawn into pixels of
 // their own, which are filtered and blended onto what lies below as the look says. The
-// BeginLayer's Mask clips the layer as a whole; it has no shape.
+// BeginLayer's Mask clips the layer as a whole and its ColorTransform colours it, after
+// its filters; it has no shape.
 enum class TDrawMark : uint8_t { Draw, BeginLayer, EndLayer };
 
 struct TDrawItem {

@@ -104,6 +104,9 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
         const bool layered = surface.NeedsLayer() && !inner.MaskKey && inner.Visible;
         if (layered) {
             out.push_back(LayerMark(*child, inner, TRenderMark::BeginLayer));
+            // The layer takes the object's colour transform as a whole, after its filters:
+            // what it holds is drawn in its own colours.
+            inner.Color = TColorMatrix{};
             inner.MaskedBy.clear();
         }
         inner.Layered = layered;

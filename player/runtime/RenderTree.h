@@ -31,7 +31,8 @@ struct TColorMatrix {
 
 // An object that needs a layer (a blend mode, filters, bitmap caching) is bracketed by a
 // BeginLayer item, which carries its surface, and an EndLayer item; what it draws lies
-// between them. A layer's content is clipped by the layer's masks, not its own.
+// between them. A layer's content is clipped by the layer's masks, not its own, and
+// coloured by the BeginLayer's colour transform as a whole, not by its own.
 enum class TRenderMark : uint8_t { Draw, BeginLayer, EndLayer };
 
 struct TRenderItem {

@@ -1,5 +1,7 @@
 #include "player/stage/LayerItems.h"
 
+#include "player/stage/StageRenderer.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,7 +36,7 @@ TFilterSpec FilterSpec(const swf::TFilter& f, double sx, double sy) {
     s.Kind = KindOf(f.Type);
     s.BlurX = Finite(f.BlurX * sx, 4096);
     s.BlurY = Finite(f.BlurY * sy, 4096);
-    s.Passes = f.Passes;
+    s.Passes = std::min<int32_t>(f.Passes, kMaxPasses);
     s.Angle = Finite(f.Angle, 1e6);
     s.Distance = Finite(f.Distance * (sx + sy) / 2, 4096);
     s.Strength = Finite(f.Strength, 255);
@@ -84,6 +86,7 @@ TDrawItem LayerItem(const runtime::TRenderItem& item, const geom::TMatrix& stage
     out.Key = (item.Key << 16) | (begin ? 0xFFFE : 0xFFFF);
     if (begin) {
         out.Layer = LayerLook(item.Surface, stageToPixels);
+        out.ColorTransform = ConvertColorTransform(item.ColorTransform);
         out.Mask = item.MaskedBy.empty() ? 0 : item.MaskedBy.back();
     }
     return out;

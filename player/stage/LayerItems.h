@@ -11,8 +11,10 @@
 
 namespace quorlin::render {
 
-// A convolution larger than this many terms a side is not drawn.
+// A convolution larger than this many terms a side is not drawn; blurs take at most
+// this many passes, as many as a script's quality can ask for.
 constexpr int32_t kMaxConvolutionSide = 15;
+constexpr int32_t kMaxPasses = 15;
 
 std::shared_ptr<const TLayerLook> LayerLook(const runtime::TSurface& surface, const geom::TMatrix& stageToPixels);
 TFilterSpec FilterSpec(const swf::TFilter& filter, double scaleX, double scaleY);

@@ -41,6 +41,7 @@ struct TLook {
     std::vector<swf::TFilter> Filters;
     bool Cache = false;
     int32_t X = 0;  // pixels
+    bool HalfAlpha = false;
 };
 
 TLook Blended(uint8_t mode) {
@@ -64,6 +65,7 @@ swf::TTag Place(uint16_t depth, uint16_t id, const TLook& look = {}) {
     p.BlendMode = look.Blend;
     if (!look.Filters.empty()) p.Filters = swf::WriteFilterList(look.Filters);
     if (look.Cache) p.BitmapCache = 1;
+    if (look.HalfAlpha) p.Place.ColorTransform = swf::TColorTransform::Alpha(128);
     return swf::WritePlaceObject3(p);
 }
 
@@ -169,6 +171,27 @@ TEST(Layers, AlphaAndEraseActOnTheirParentsLayer) {
         EXPECT_EQ(movie.At(40, 40), Rgb(c.Inside)) << int(c.ParentMode) << " " << int(c.ChildMode);
         EXPECT_EQ(movie.At(80, 80), Rgb(c.Outside)) << int(c.ParentMode) << " " << int(c.ChildMode);
     }
+}
+
+TEST(Layers, ALayerTakesTheObjectsColourTransformAsAWhole) {
+    // Two overlapping squares in a sprite at half alpha: in a layer the top one hides the
+    // other, as if opaque, before the whole fades; without one each fades on its own.
+    for (uint8_t mode : {1, 2}) {
+        TLook look = Blended(mode);
+        look.HalfAlpha = true;
+        TTags tags{Square(1, 20, 20, 60, 60, 0xFF0000), Square(2, 40, 40, 80, 80, 0x0000FF),
+                   Sprite(3, {Place(1, 1), Place(2, 2)}), Place(1, 3, look), swf::WriteShowFrame()};
+        TPlayed movie(std::move(tags));
+        movie.Next();
+        EXPECT_EQ(movie.At(50, 50) == movie.At(70, 70), mode == 2) << int(mode);
+    }
+    // A shadow fades with its object.
+    TLook look = Filtered({Shadow(5)});
+    look.HalfAlpha = true;
+    TTags tags{Square(1, 20, 20, 40, 40, 0xFF0000), Place(1, 1, look), swf::WriteShowFrame()};
+    TPlayed movie(std::move(tags));
+    movie.Next();
+    EXPECT_EQ(movie.At(42, 30), Rgb(0x7F7F7F));
 }
 
 TEST(Layers, FiltersScaleWithTheStageNotTheObject) {
