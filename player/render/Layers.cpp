@@ -19,6 +19,9 @@ constexpr size_t kMaxLayerDepth = 32;
 constexpr size_t kMaxLayerBytes = size_t(256) << 20;
 // The pixels kept for cached layers.
 constexpr size_t kMaxCacheBytes = size_t(64) << 20;
+// A layer wider or taller than this, filters and all, is neither filtered nor cached
+// (as a Flash player's bitmaps of SWF 8 cannot be); its blend mode still applies.
+constexpr int32_t kMaxFilteredSide = 2880;
 // No filter chain reaches farther than this.
 constexpr int64_t kMaxMargin = int64_t(1) << 16;
 
@@ -127,14 +130,17 @@ size_t TRenderer::OpenLayer(const std::vector<TDrawItem>& items, size_t begin, c
         FOpened.push_back(false);  // its items are drawn straight into the level below
         return begin;
     }
-    const int32_t m = look->Margin();
+    const TRect whole = Grow(span.Content, look->Margin());
+    const bool fits = whole.Width() <= kMaxFilteredSide && whole.Height() <= kMaxFilteredSide;
+    const bool filtered = fits && !look->Filters.empty(), cached = fits && look->Cached;
+    const int32_t m = filtered ? look->Margin() : 0;
     // A cached layer is drawn whole, as far as the output can show it; another only
     // where the level below needs it, grown by its reach.
-    const TRect reach = look->Cached ? FLevels.front().Area : parent.Need;
+    const TRect reach = cached ? FLevels.front().Area : parent.Need;
     const TRect area = Fit(Intersect(Grow(span.Content, m), Grow(reach, m)));
     if (area.IsEmpty() || Intersect(area, parent.Need).IsEmpty()) return end;
     std::vector<TDrawItem> signature;
-    if (look->Cached) {
+    if (cached) {
         signature.assign(items.begin() + std::ptrdiff_t(begin), items.begin() + std::ptrdiff_t(end));
         auto it = FCache.find(b.Key);
         if (it != FCache.end() && it->second.Area == area && SameSignature(it->second.Signature, signature)) {
@@ -155,6 +161,7 @@ size_t TRenderer::OpenLayer(const std::vector<TDrawItem>& items, size_t begin, c
     level.Rects = {TRect{0, 0, area.Width(), area.Height()}};
     level.Begin = &b;
     level.Signature = std::move(signature);
+    level.Filtered = filtered;
     FLevelBytes += BytesOf(area);
     FLevels.push_back(std::move(level));
     FOpened.push_back(true);
@@ -169,7 +176,8 @@ void TRenderer::CloseLayer(size_t& pointsLeft) {
     TLevel level = std::move(FLevels.back());
     FLevels.pop_back();
     FLevelBytes -= BytesOf(level.Area);
-    for (const TFilterSpec& f : level.Begin->Layer->Filters) ApplyFilter(*level.Own, f);
+    if (level.Filtered)
+        for (const TFilterSpec& f : level.Begin->Layer->Filters) ApplyFilter(*level.Own, f);
     std::shared_ptr<const TPixmap> pixels(std::move(level.Own));
     if (!level.Signature.empty()) {
         size_t cached = 0;

@@ -110,6 +110,7 @@ private:
         uint64_t MaskDrawn = 0;
         TRect MaskBounds;
         std::vector<TDrawItem> Signature;  // what a cached layer was drawn from, when it is kept
+        bool Filtered = false;
     };
     struct TCachedLayer {
         std::vector<TDrawItem> Signature;

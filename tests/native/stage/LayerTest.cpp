@@ -251,6 +251,22 @@ TEST(Layers, RedrawingChangesOnlyMatchesAWholeDrawingCachedOrNot) {
         }
 }
 
+TEST(Layers, DeepNestingStaysWithinItsLimits) {
+    // Sixty sprites, each inside the next with a blend mode and a wide blur at full
+    // quality: past the deepest layer the rest draw straight, and the frame still ends.
+    swf::TFilter wide = Blur(255);
+    wide.Passes = 15;
+    TLook look = Filtered({wide});
+    look.Blend = 3;
+    TTags tags{Square(1, 40, 40, 60, 60, 0xFF0000), Sprite(2, {Place(1, 1)})};
+    for (uint16_t id = 3; id < 63; ++id) tags.push_back(Sprite(id, {Place(1, uint16_t(id - 1), look)}));
+    tags.push_back(Place(1, 62));
+    tags.push_back(swf::WriteShowFrame());
+    TPlayed movie(std::move(tags));
+    movie.Next();
+    EXPECT_NE(movie.At(50, 50), Rgb(0xFFFFFF));
+}
+
 TEST(Layers, ADamagedFilterListIsAnError) {
     swf::TPlaceObject3 p;
     p.Place.Depth = 1;
