@@ -25,6 +25,7 @@ void InstallStage(TMachine& m);
 void InstallInput(TMachine& m);  // Key and Mouse
 void InstallGeom(TMachine& m);   // flash.geom, and MovieClip.prototype.transform
 void InstallBitmapData(TMachine& m);  // flash.display.BitmapData, attachBitmap, beginBitmapFill
+void InstallFilters(TMachine& m);  // flash.filters, and MovieClip's blendMode, cacheAsBitmap, filters
 void InstallXml(TMachine& m);    // XMLNode and XML
 void InstallLoadVars(TMachine& m);
 void InstallSharedObject(TMachine& m);

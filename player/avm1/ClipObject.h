@@ -9,12 +9,14 @@
 #include "player/geom/Matrix.h"
 #include "player/swf/ActionCode.h"
 #include "player/swf/ColorTransform.h"
+#include "player/swf/Filter.h"
 #include "player/avm1/DrawLine.h"
 #include "player/swf/ShapeStyles.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorlin::avm1 {
 
@@ -86,6 +88,14 @@ public:
     virtual geom::TMatrix Matrix() { return {}; }
     virtual void SetMatrix(const geom::TMatrix& matrix) {}
     virtual geom::TMatrix ConcatenatedMatrix() { return {}; }
+    // How the clip is composited (SWF 8): its blend mode by number (1 normal to 14
+    // hardlight), bitmap caching, and its filters.
+    virtual uint8_t BlendMode() { return 1; }
+    virtual void SetBlendMode(uint8_t mode) {}
+    virtual bool CacheAsBitmap() { return false; }
+    virtual void SetCacheAsBitmap(bool cache) {}
+    virtual std::vector<swf::TFilter> Filters() { return {}; }
+    virtual void SetFilters(std::vector<swf::TFilter> filters) {}
     // The drawing API: the shape a script draws in the clip, below its children. Points in
     // the clip's pixels; a fill or line of none ends the fill or draws later edges bare.
     virtual void DrawMoveTo(double x, double y) {}

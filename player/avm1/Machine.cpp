@@ -79,6 +79,7 @@ TMachine::TMachine(TClock& clock) : FClock(clock) {
     InstallInput(*this);
     InstallGeom(*this);
     InstallBitmapData(*this);
+    InstallFilters(*this);
     InstallXml(*this);
     InstallLoadVars(*this);
     InstallSharedObject(*this);

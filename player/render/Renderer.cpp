@@ -142,40 +142,90 @@ void TRenderer::RenderFrame(TPixmap& target, TColor background, const std::vecto
     std::unordered_map<uint64_t, std::vector<const TDrawItem*>> masks;
     for (const TDrawItem& item : items)
         if (item.Shape && item.IsMask && item.Mask != 0) masks[item.Mask].push_back(&item);
+    FMasks = &masks;
+
+    const bool layered = HasLayers(items);
+    const std::vector<TLayerSpan> spans = layered ? LayerSpans(items, target.Bounds()) : std::vector<TLayerSpan>{};
+    if (layered) DropUnusedCache(items);
+    FLevels.clear();
+    FOpened.clear();
+    FLevelBytes = 0;
+    TLevel output;
+    output.Target = &target;
+    output.Area = target.Bounds();
+    output.Need = cull;
+    output.Rects = rects;
+    FLevels.push_back(std::move(output));
 
     // Each item is prepared and drawn before the next, so only one item's paths are held
     // at a time. A frame that would take more points or items than its budget is drawn
     // as far as it got.
     size_t pointsLeft = kMaxFramePoints, itemsLeft = kMaxFrameItems;
-    uint64_t maskDrawn = 0;
-    TRect maskBounds;
     std::vector<TPreparedPass> passes;
-    for (const TDrawItem& item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const TDrawItem& item = items[i];
+        if (item.Mark == TDrawMark::BeginLayer) {
+            i = OpenLayer(items, i, spans[i], pointsLeft);
+            continue;
+        }
+        if (item.Mark == TDrawMark::EndLayer) {
+            CloseLayer(pointsLeft);
+            continue;
+        }
         if (!item.Shape || item.IsMask) continue;
-        if (itemsLeft-- == 0) {
+        if (itemsLeft-- == 0 || !DrawItem(item, pointsLeft, passes)) {
             FCutShort = true;
             break;
-        }
-        if (item.Mask != 0 && item.Mask != maskDrawn) {
-            SizeLayers(target);
-            maskBounds = DrawMask(masks[item.Mask], cull, rects, pointsLeft);
-            maskDrawn = item.Mask;
-        }
-        passes.clear();
-        Prepare(*item.Shape, item.Matrix, item.ColorTransform, item.Mask ? Intersect(cull, maskBounds) : cull,
-                passes, pointsLeft);
-        if (pointsLeft == 0) {
-            FCutShort = true;
-            break;
-        }
-        for (const TRect& r : rects) {
-            if (item.Mask == 0) {
-                for (const auto& pass : passes) Run(target, pass, r);
-            } else {
-                DrawMasked(target, passes, Intersect(r, maskBounds));
-            }
         }
     }
+    // Layers the items left open, or that the budget cut short, are still blended.
+    while (!FOpened.empty()) CloseLayer(pointsLeft);
+    FLevels.clear();
+    FMasks = nullptr;
+}
+
+bool TRenderer::DrawItem(const TDrawItem& original, size_t& pointsLeft, std::vector<TPreparedPass>& passes) {
+    TLevel& level = FLevels.back();
+    // Only a layer's items are moved to its pixels; the output's are drawn as they come.
+    TDrawItem moved;
+    const bool atOrigin = level.Area.X0 == 0 && level.Area.Y0 == 0;
+    if (!atOrigin) moved = Shifted(original, level.Area);
+    const TDrawItem& item = atOrigin ? original : moved;
+    const TRect cull = Shift(level.Need, level.Area);
+    TRect maskBounds;
+    if (item.Mask != 0) maskBounds = UseMask(level, item.Mask, pointsLeft);
+    passes.clear();
+    Prepare(*item.Shape, item.Matrix, item.ColorTransform, item.Mask ? Intersect(cull, maskBounds) : cull, passes,
+            pointsLeft);
+    if (pointsLeft == 0) return false;
+    for (const TRect& r : level.Rects) {
+        if (item.Mask == 0) {
+            for (const auto& pass : passes) Run(*level.Target, pass, r);
+        } else {
+            DrawMasked(*level.Target, passes, Intersect(r, maskBounds));
+        }
+    }
+    return true;
+}
+
+TRect TRenderer::UseMask(TLevel& level, uint64_t mask, size_t& pointsLeft) {
+    if (level.MaskDrawn == mask && FMaskLayer && FMaskLayer->Width() == level.Target->Width() &&
+        FMaskLayer->Height() == level.Target->Height())
+        return level.MaskBounds;
+    SizeLayers(*level.Target);
+    std::vector<TDrawItem> shifted;
+    std::vector<const TDrawItem*> maskItems;
+    if (auto it = FMasks->find(mask); it != FMasks->end()) {
+        shifted.reserve(it->second.size());
+        for (const TDrawItem* m : it->second) shifted.push_back(Shifted(*m, level.Area));
+    }
+    for (const TDrawItem& m : shifted) maskItems.push_back(&m);
+    level.MaskBounds = DrawMask(maskItems, Shift(level.Need, level.Area), level.Rects, pointsLeft);
+    level.MaskDrawn = mask;
+    // Another level's masks use the same pixels: theirs are gone once this one is drawn.
+    for (TLevel& other : FLevels)
+        if (&other != &level) other.MaskDrawn = 0;
+    return level.MaskBounds;
 }
 
 void TRenderer::SizeLayers(const TPixmap& target) {
@@ -239,6 +289,17 @@ TRect TRenderer::ItemBounds(const TDrawItem& item, const TRect& output) {
 
 TDirtyRegion ChangedRegion(const std::vector<TDrawItem>& before, const std::vector<TDrawItem>& after,
                            const TRect& output) {
+    // Within layers an item reaches as far as their filters spread it; without any, its
+    // bounds are found only for what changed.
+    std::vector<TRect> reachBefore, reachAfter;
+    const bool layered = HasLayers(before) || HasLayers(after);
+    if (layered) {
+        LayerSpans(before, output, &reachBefore);
+        LayerSpans(after, output, &reachAfter);
+    }
+    auto reach = [&](const std::vector<TDrawItem>& items, std::vector<TRect>& reaches, size_t i) {
+        return layered ? reaches[i] : TRenderer::ItemBounds(items[i], output);
+    };
     std::unordered_map<uint64_t, size_t> old;
     for (size_t i = 0; i < before.size(); ++i) old[before[i].Key] = i;
     TDirtyRegion region;
@@ -249,15 +310,13 @@ TDirtyRegion ChangedRegion(const std::vector<TDrawItem>& before, const std::vect
         if (it != old.end()) {
             const TDrawItem& was = before[it->second];
             matched[it->second] = true;
-            if (it->second == i && was.Shape == now.Shape && was.Matrix == now.Matrix &&
-                was.ColorTransform == now.ColorTransform && was.Mask == now.Mask && was.IsMask == now.IsMask)
-                continue;
-            region.Add(TRenderer::ItemBounds(was, output));
+            if (it->second == i && SameDrawing(was, now)) continue;
+            region.Add(reach(before, reachBefore, it->second));
         }
-        region.Add(TRenderer::ItemBounds(now, output));
+        region.Add(reach(after, reachAfter, i));
     }
     for (size_t i = 0; i < before.size(); ++i)
-        if (!matched[i]) region.Add(TRenderer::ItemBounds(before[i], output));
+        if (!matched[i]) region.Add(reach(before, reachBefore, i));
     return region;
 }
 

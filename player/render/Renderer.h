@@ -5,16 +5,24 @@
 
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "player/render/ColorTransform.h"
 #include "player/render/DirtyRegion.h"
+#include "player/render/Layer.h"
 #include "player/render/Paint.h"
 #include "player/render/Rasterizer.h"
 #include "player/render/Shape.h"
 #include "player/render/Stroker.h"
 
 namespace quorlin::render {
+
+// A layer: the items between a BeginLayer and its EndLayer are drawn into pixels of
+// their own, which are filtered and blended onto what lies below as the look says. The
+// BeginLayer's Mask clips the layer as a whole and its ColorTransform colours it, after
+// its filters; it has no shape.
+enum class TDrawMark : uint8_t { Draw, BeginLayer, EndLayer };
 
 struct TDrawItem {
     const TShape* Shape = nullptr;
@@ -28,11 +36,20 @@ struct TDrawItem {
     bool IsMask = false;
     // Keeps a shape made for this frame alive while the item is, when no cache does.
     std::shared_ptr<const void> Holds = nullptr;
+    TDrawMark Mark = TDrawMark::Draw;
+    std::shared_ptr<const TLayerLook> Layer = nullptr;  // a BeginLayer's
 };
 
 // How a line style's width in twips turns into pixels under a matrix: the mean of the
 // two axis scales, so that a rotation keeps the width and a squeeze thins it.
 float LineWidthInPixels(uint16_t widthTwips, const geom::TMatrix& shapeToPixels);
+
+// Where each layer of a frame's items ends and what its content covers before its
+// filters, in output pixels; indexed as the items, set at BeginLayer items.
+struct TLayerSpan {
+    size_t End = 0;
+    TRect Content;
+};
 
 class TRenderer {
 public:
@@ -80,11 +97,63 @@ private:
     void DrawMasked(TPixmap& target, const std::vector<TPreparedPass>& passes, const TRect& r);
     void SizeLayers(const TPixmap& target);
 
+    // One pixmap being drawn into: the output, or a layer's pixels over Area (in output
+    // pixels). Need is the part of the output whose pixels this level must get right,
+    // Rects where its items may draw (in its own pixels).
+    struct TLevel {
+        TPixmap* Target = nullptr;
+        std::unique_ptr<TPixmap> Own;
+        TRect Area;
+        TRect Need;
+        std::vector<TRect> Rects;
+        const TDrawItem* Begin = nullptr;  // the layer's
+        uint64_t MaskDrawn = 0;
+        TRect MaskBounds;
+        std::vector<TDrawItem> Signature;  // what a cached layer was drawn from, when it is kept
+        bool Filtered = false;
+    };
+    struct TCachedLayer {
+        std::vector<TDrawItem> Signature;
+        TRect Area;
+        std::shared_ptr<const TPixmap> Pixels;  // filtered
+    };
+    // Draws one item into the innermost level; false when the frame's budget ran out.
+    bool DrawItem(const TDrawItem& item, size_t& pointsLeft, std::vector<TPreparedPass>& passes);
+    // The mask group drawn into FMaskLayer for the level, unless it is there already; its bounds.
+    TRect UseMask(TLevel& level, uint64_t mask, size_t& pointsLeft);
+    // Opens the layer of items[begin]; returns the index to go on from (its end when it is
+    // drawn from the cache or has nothing to draw).
+    size_t OpenLayer(const std::vector<TDrawItem>& items, size_t begin, const TLayerSpan& span, size_t& pointsLeft);
+    // Filters the innermost layer and blends it onto the level below.
+    void CloseLayer(size_t& pointsLeft);
+    // Cached layers whose items are gone from the frame are let go.
+    void DropUnusedCache(const std::vector<TDrawItem>& items);
+    void Composite(TLevel& parent, const TPixmap& pixels, const TRect& area, const TDrawItem& begin,
+                   size_t& pointsLeft);
+
     TRasterizer FRasterizer;
     TStroker FStroker;
     std::unique_ptr<TPixmap> FLayer, FMaskLayer;  // made for the first masked item
     bool FCutShort = false;
+    std::vector<TLevel> FLevels;
+    std::vector<bool> FOpened;  // per BeginLayer met and not yet ended: whether it made a level
+    std::unordered_map<uint64_t, TCachedLayer> FCache;  // by the layer's key
+    size_t FLevelBytes = 0;
+    const std::unordered_map<uint64_t, std::vector<const TDrawItem*>>* FMasks = nullptr;
 };
+
+// With reaches, also the output pixels each item can change: its bounds grown by the
+// margins of the layers it lies in (a BeginLayer's, its whole layer's).
+std::vector<TLayerSpan> LayerSpans(const std::vector<TDrawItem>& items, const TRect& output,
+                                   std::vector<TRect>* reaches = nullptr);
+bool HasLayers(const std::vector<TDrawItem>& items);
+// A rectangle grown by margin pixels on every side, without overflow.
+TRect Grow(const TRect& r, int32_t margin);
+// r, and an item, in the pixels of a layer whose top left corner lies at origin's.
+TRect Shift(const TRect& r, const TRect& origin);
+TDrawItem Shifted(const TDrawItem& item, const TRect& origin);
+// Whether two items draw the same pixels wherever they are drawn.
+bool SameDrawing(const TDrawItem& a, const TDrawItem& b);
 
 // The rectangles that differ between two frames' items: an item that appeared,
 // disappeared, changed or moved in the stacking order marks both its old and new bounds.

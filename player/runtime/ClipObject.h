@@ -54,6 +54,12 @@ public:
     geom::TMatrix Matrix() override;
     void SetMatrix(const geom::TMatrix& matrix) override;
     geom::TMatrix ConcatenatedMatrix() override;
+    uint8_t BlendMode() override;
+    void SetBlendMode(uint8_t mode) override;
+    bool CacheAsBitmap() override;
+    void SetCacheAsBitmap(bool cache) override;
+    std::vector<swf::TFilter> Filters() override;
+    void SetFilters(std::vector<swf::TFilter> filters) override;
     double BytesTotal() override;
     void DrawMoveTo(double x, double y) override;
     void DrawLineTo(double x, double y) override;

@@ -75,6 +75,12 @@ void TDisplayObject::SetRatio(uint16_t ratio) {
     Changed();
 }
 
+void TDisplayObject::SetSurface(TSurface surface) {
+    if (surface == FSurface) return;
+    FSurface = std::move(surface);
+    Changed();
+}
+
 void TDisplayObject::SetClipDepth(uint16_t clipDepth) {
     if (clipDepth == FClipDepth) return;
     FClipDepth = clipDepth;

@@ -5,6 +5,7 @@
 
 #include "player/runtime/TransformParts.h"
 #include "player/runtime/Movie.h"
+#include "player/runtime/Surface.h"
 #include "player/swf/ColorTransform.h"
 
 #include <cstdint>
@@ -62,6 +63,9 @@ public:
     uint16_t ClipDepth() const { return FClipDepth; }  // 0: not a mask
     void SetClipDepth(uint16_t clipDepth);
     bool Visible() const { return FVisible; }
+    // Blend mode, filters and bitmap caching.
+    const TSurface& Surface() const { return FSurface; }
+    void SetSurface(TSurface surface);
     // Once a script has moved, scaled, turned or faded the object, the timeline's later
     // placements no longer change its matrix and colour transform, as in a Flash player.
     bool ScriptTransformed() const { return FScriptTransformed; }
@@ -127,6 +131,7 @@ private:
     uint16_t FRatio = 0;
     uint16_t FClipDepth = 0;
     bool FVisible = true;
+    TSurface FSurface;
     bool FRemoved = false;
     bool FScriptTransformed = false;
     bool FScriptOwned = false;

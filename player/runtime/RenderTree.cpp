@@ -23,9 +23,10 @@ TColorMatrix TColorMatrix::operator*(const TColorMatrix& inner) const {
 }
 
 bool TRenderItem::SameLook(const TRenderItem& o) const {
-    return Character == o.Character && Drawing == o.Drawing && DrawingRevision == o.DrawingRevision &&
-           Matrix == o.Matrix && Ratio == o.Ratio && ColorTransform == o.ColorTransform &&
-           Visible == o.Visible && ClipDepth == o.ClipDepth && MaskKey == o.MaskKey && MaskedBy == o.MaskedBy;
+    return Mark == o.Mark && Surface == o.Surface && Character == o.Character && Drawing == o.Drawing &&
+           DrawingRevision == o.DrawingRevision && Matrix == o.Matrix && Ratio == o.Ratio &&
+           ColorTransform == o.ColorTransform && Visible == o.Visible && ClipDepth == o.ClipDepth &&
+           MaskKey == o.MaskKey && MaskedBy == o.MaskedBy;
 }
 
 namespace {
@@ -36,7 +37,23 @@ struct TContext {
     bool Visible = true;
     uint64_t MaskKey = 0;
     std::vector<uint64_t> MaskedBy;
+    bool Layered = false;  // the sprite whose children these are draws into a layer
 };
+
+// The bracket of an object's layer; its masks clip the layer as a whole.
+TRenderItem LayerMark(const TDisplayObject& object, const TContext& context, TRenderMark mark) {
+    TRenderItem item;
+    item.Mark = mark;
+    item.Key = object.Key();
+    if (mark == TRenderMark::BeginLayer) item.Surface = object.Surface();
+    item.Matrix = context.Matrix;
+    item.ColorTransform = context.Color;
+    item.Visible = context.Visible;
+    item.Depth = object.Depth();
+    item.ParentKey = object.Parent() ? object.Parent()->Key() : object.Key();
+    item.MaskedBy = context.MaskedBy;
+    return item;
+}
 
 // What scripts drew in the sprite, placed as the sprite is.
 void CollectDrawing(const TSpriteInstance& sprite, const TContext& context, std::vector<TRenderItem>& out) {
@@ -80,8 +97,23 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
             inner.MaskKey = child->Key();
             open.emplace_back(child->Key(), child->ClipDepth());
         }
+        const TSurface& surface = child->Surface();
+        // Alpha and erase act on their parent's layer; without one there is nothing to act on.
+        const bool onParent = surface.Blend == TBlendMode::Alpha || surface.Blend == TBlendMode::Erase;
+        if (onParent && !context.Layered && !inner.MaskKey) continue;
+        // Masks draw coverage alone, and a hidden object nothing: neither needs a layer.
+        const bool layered = surface.NeedsLayer() && !inner.MaskKey && inner.Visible;
+        if (layered) {
+            out.push_back(LayerMark(*child, inner, TRenderMark::BeginLayer));
+            // The layer takes the object's colour transform as a whole, after its filters:
+            // what it holds is drawn in its own colours.
+            inner.Color = TColorMatrix{};
+            inner.MaskedBy.clear();
+        }
+        inner.Layered = layered;
         if (const auto* sub = dynamic_cast<const TSpriteInstance*>(child.get())) {
             Collect(*sub, inner, out);
+            if (layered) out.push_back(LayerMark(*child, inner, TRenderMark::EndLayer));
             continue;
         }
         TRenderItem item;
@@ -101,6 +133,7 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
         item.MaskKey = inner.MaskKey;
         item.MaskedBy = std::move(inner.MaskedBy);
         out.push_back(std::move(item));
+        if (layered) out.push_back(LayerMark(*child, inner, TRenderMark::EndLayer));
     }
 }
 
@@ -119,24 +152,26 @@ std::vector<TRenderItem> CollectRenderItems(const TSpriteInstance& root) {
 TFrameChanges CompareFrames(const std::vector<TRenderItem>& before, const std::vector<TRenderItem>& after) {
     TFrameChanges changes;
     std::unordered_map<uint64_t, size_t> old;
-    for (size_t i = 0; i < before.size(); ++i) old.emplace(before[i].Key, i);
+    // A layer's brackets share the object's key; the mark tells them apart.
+    auto id = [](const TRenderItem& item) { return (item.Key << 2) | uint64_t(item.Mark); };
+    for (size_t i = 0; i < before.size(); ++i) old.emplace(id(before[i]), i);
     std::unordered_map<uint64_t, bool> kept;
     size_t lastOrder = 0;
     bool first = true;
     for (const TRenderItem& item : after) {
-        auto it = old.find(item.Key);
+        auto it = old.find(id(item));
         if (it == old.end()) {
             changes.Added.push_back(item.Key);
             continue;
         }
-        kept[item.Key] = true;
+        kept[id(item)] = true;
         if (!first && it->second < lastOrder) changes.Reordered = true;
         lastOrder = it->second;
         first = false;
         if (!before[it->second].SameLook(item)) changes.Changed.push_back(item.Key);
     }
     for (const TRenderItem& item : before)
-        if (!kept.count(item.Key)) changes.Removed.push_back(item.Key);
+        if (!kept.count(id(item))) changes.Removed.push_back(item.Key);
     return changes;
 }
 

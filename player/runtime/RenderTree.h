@@ -5,6 +5,7 @@
 
 #include "player/runtime/TransformParts.h"
 #include "player/runtime/Movie.h"
+#include "player/runtime/Surface.h"
 
 #include <array>
 #include <cstdint>
@@ -28,8 +29,17 @@ struct TColorMatrix {
     bool operator==(const TColorMatrix&) const = default;
 };
 
+// An object that needs a layer (a blend mode, filters, bitmap caching) is bracketed by a
+// BeginLayer item, which carries its surface, and an EndLayer item; what it draws lies
+// between them. A layer's content is clipped by the layer's masks, not its own, and
+// coloured by the BeginLayer's colour transform as a whole, not by its own.
+enum class TRenderMark : uint8_t { Draw, BeginLayer, EndLayer };
+
 struct TRenderItem {
     static constexpr size_t kMaxMaskNesting = 16;
+
+    TRenderMark Mark = TRenderMark::Draw;
+    TSurface Surface;  // a BeginLayer's
 
     uint64_t Key = 0;  // the display object's, stable while it lives
     const TCharacter* Character = nullptr;

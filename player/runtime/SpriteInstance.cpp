@@ -122,6 +122,13 @@ void TSpriteInstance::ApplyPlacement(TDisplayObject& object, const TPlaceCommand
     if (command.Ratio) object.SetRatio(*command.Ratio);
     if (command.Name) object.SetName(*command.Name);
     if (command.ClipDepth) object.SetClipDepth(*command.ClipDepth);
+    if (command.BlendMode || command.CacheAsBitmap || command.Filters) {
+        TSurface surface = object.Surface();
+        if (command.BlendMode) surface.Blend = BlendModeFromSwf(*command.BlendMode);
+        if (command.CacheAsBitmap) surface.CacheAsBitmap = *command.CacheAsBitmap;
+        if (command.Filters) surface.Filters = command.Filters;
+        object.SetSurface(std::move(surface));
+    }
 }
 
 std::shared_ptr<TDisplayObject> TSpriteInstance::Create(const TPlaceCommand& command, uint16_t characterId) {
@@ -247,6 +254,9 @@ void TSpriteInstance::Rebuild(int frame) {
             if (place.Ratio) state.Ratio = place.Ratio;
             if (place.Name) state.Name = place.Name;
             if (place.ClipDepth) state.ClipDepth = place.ClipDepth;
+            if (place.BlendMode) state.BlendMode = place.BlendMode;
+            if (place.CacheAsBitmap) state.CacheAsBitmap = place.CacheAsBitmap;
+            if (place.Filters) state.Filters = place.Filters;
         }
     }
     std::vector<int> gone;

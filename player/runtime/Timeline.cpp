@@ -2,6 +2,7 @@
 
 #include "player/runtime/RuntimeError.h"
 #include "player/swf/DoAction.h"
+#include "player/swf/Filter.h"
 #include "player/swf/FrameLabel.h"
 #include "player/swf/PlaceObject.h"
 #include "player/swf/PlaceObject3.h"
@@ -40,6 +41,14 @@ TPlaceCommand FromPlace2(const swf::TPlaceObject2& p, int swfVersion) {
     return c;
 }
 
+TPlaceCommand FromPlace3(const swf::TPlaceObject3& p, int swfVersion) {
+    TPlaceCommand c = FromPlace2(p.Place, swfVersion);
+    c.BlendMode = p.BlendMode;
+    if (p.BitmapCache) c.CacheAsBitmap = *p.BitmapCache != 0;
+    if (p.Filters) c.Filters = std::make_shared<const std::vector<swf::TFilter>>(swf::ReadFilterList(*p.Filters));
+    return c;
+}
+
 TDisplayCommand Removal(uint16_t depth) {
     TDisplayCommand c;
     c.Remove = true;
@@ -59,10 +68,7 @@ bool AddControlTag(TFrameDef& frame, const swf::TTag& tag, int swfVersion) {
     case TagCode::PlaceObject2:
         frame.Commands.push_back({false, FromPlace2(swf::ReadPlaceObject2(tag), swfVersion)});
         return true;
-    case TagCode::PlaceObject3:
-        // Filters, blend modes and caching are not drawn; the placement and its handlers are.
-        frame.Commands.push_back({false, FromPlace2(swf::ReadPlaceObject3(tag).Place, swfVersion)});
-        return true;
+    case TagCode::PlaceObject3: frame.Commands.push_back({false, FromPlace3(swf::ReadPlaceObject3(tag), swfVersion)}); return true;
     case TagCode::RemoveObject: frame.Commands.push_back(Removal(swf::ReadRemoveObject(tag).Depth)); return true;
     case TagCode::RemoveObject2: frame.Commands.push_back(Removal(swf::ReadRemoveObject2(tag).Depth)); return true;
     case TagCode::DoAction: frame.Actions.push_back(Block(swf::ReadDoAction(tag).Actions)); return true;

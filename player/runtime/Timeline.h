@@ -4,6 +4,7 @@
 
 #include "player/swf/ClipActions.h"
 #include "player/swf/ColorTransform.h"
+#include "player/swf/Filter.h"
 #include "player/swf/Matrix.h"
 #include "player/swf/Tag.h"
 
@@ -26,6 +27,10 @@ struct TPlaceCommand {
     std::optional<uint16_t> Ratio;
     std::optional<std::string> Name;
     std::optional<uint16_t> ClipDepth;
+    // PlaceObject3's blend mode, bitmap caching and filters, where it gives them.
+    std::optional<uint8_t> BlendMode;
+    std::optional<bool> CacheAsBitmap;
+    std::shared_ptr<const std::vector<swf::TFilter>> Filters;
     // The onClipEvent handlers of a new placement, decoded by the movie's version.
     std::shared_ptr<const swf::TClipActions> ClipActions;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "player/stage/BitmapDecode.h"
+#include "player/stage/LayerItems.h"
 #include "player/stage/StyleConversion.h"
 #include "player/swf/ShapeEdges.h"
 #include "player/swf/SwfError.h"
@@ -179,6 +180,10 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
     std::map<uint64_t, TDrawn> drawn;
     TMorphCache morphs;
     for (const runtime::TRenderItem& item : items) {
+        if (item.Mark != runtime::TRenderMark::Draw) {
+            out.push_back(LayerItem(item, stageToPixels));
+            continue;
+        }
         if (item.Drawing) {
             AddDrawing(item, stageToPixels, drawn, out);
             continue;

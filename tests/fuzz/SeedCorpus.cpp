@@ -11,10 +11,12 @@
 #include "player/swf/BitsLossless.h"
 #include "player/swf/DoAction.h"
 #include "player/swf/ExportAssets.h"
+#include "player/swf/Filter.h"
 #include "player/swf/FrameLabel.h"
 #include "player/swf/MorphShape.h"
 #include "player/swf/Movie.h"
 #include "player/swf/PlaceObject.h"
+#include "player/swf/PlaceObject3.h"
 #include "player/swf/RemoveObject.h"
 #include "player/swf/Shape.h"
 #include "player/swf/ShowFrame.h"
@@ -221,6 +223,37 @@ TTag Place2(uint16_t depth, uint16_t id, std::string name, TMatrix matrix) {
     return WritePlaceObject2(p);
 }
 
+// A placement with a blend mode, bitmap caching and one filter of each kind.
+TTag Place3(uint16_t depth, uint16_t id, uint8_t blend) {
+    TPlaceObject3 p;
+    p.Place.Depth = depth;
+    p.Place.CharacterId = id;
+    p.Place.Matrix = TMatrix::Translation(40, 40);
+    p.BlendMode = blend;
+    p.BitmapCache = 1;
+    TFilter blur, shadow, glow, bevel, gradient, convolution, matrix;
+    blur.Passes = 2;
+    shadow.Type = FilterType::DropShadow;
+    shadow.Colors = {TRgba{0, 0, 0, 200}};
+    shadow.Distance = 4;
+    glow.Type = FilterType::Glow;
+    glow.Colors = {TRgba{255, 0, 0, 255}};
+    glow.Inner = true;
+    bevel.Type = FilterType::Bevel;
+    bevel.Colors = {TRgba{0, 0, 0, 255}, TRgba{255, 255, 255, 255}};
+    bevel.OnTop = true;
+    gradient.Type = FilterType::GradientGlow;
+    gradient.Colors = {TRgba{0, 0, 0, 0}, TRgba{0, 255, 0, 255}};
+    gradient.Ratios = {0, 255};
+    convolution.Type = FilterType::Convolution;
+    convolution.MatrixX = convolution.MatrixY = 3;
+    convolution.Matrix = {0, -1, 0, -1, 5, -1, 0, -1, 0};
+    matrix.Type = FilterType::ColorMatrix;
+    matrix.Matrix = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    p.Filters = WriteFilterList({blur, shadow, glow, bevel, gradient, convolution, matrix});
+    return WritePlaceObject3(p);
+}
+
 TBytes MovieFile(uint8_t version, bool compressed, uint16_t frames, std::vector<TTag> tags) {
     TMovie m;
     m.Compressed = compressed;
@@ -303,12 +336,15 @@ void Movies() {
                                 Place2(4, 9, "", TMatrix::Translation(2000, 1000)),
                                 Place2(1, 6, "", TMatrix::Make(0.5, 0.5, 45, 300, 300)),
                                 Place2(2, 7, "", TMatrix::Translation(1000, 200)), Script(control), WriteShowFrame()});
+    const TBytes layers = MovieFile(8, false, 1, {square, sprite, Place2(1, 1, "", TMatrix::Translation(0, 0)),
+                                                  Place3(2, 3, 3), Place3(3, 1, 12), WriteShowFrame()});
     const TBytes clock = WriteMovie(quorlin::movie::ClockMovie());
     for (const char* target : {"swf_movie", "runtime"}) {
         Seed(target, "clock.swf", clock);
         Seed(target, "scripts.swf", scripts);
         Seed(target, "clips.swf", clips);
         Seed(target, "pictures.swf", pictures);
+        Seed(target, "layers.swf", layers);
     }
 }
 
@@ -370,7 +406,7 @@ void Tags() {
           WriteDefineBitsLossless(Pixels(4)), WriteDefineBitsLossless(Palette(5)), WritePlaceObject2(full),
           WritePlaceObject(moveAndTint), WriteRemoveObject({1, 2}), WriteRemoveObject2({2}), Script(arithmetic),
           Script(control), WriteFrameLabel({"label", true}), WriteExportAssets({{{1, "a"}, {2, "b"}}}),
-          WriteSetBackgroundColor({TRgba{1, 2, 3, 255}}),
+          WriteSetBackgroundColor({TRgba{1, 2, 3, 255}}), Place3(4, 1, 7),
           WriteDefineSprite({9, 1, {WritePlaceObject2(full), Script(control), WriteShowFrame()}})})
         TagSeed(tag);
     // DoInitAction: a sprite id, then the actions.

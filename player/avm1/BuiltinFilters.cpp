@@ -1,0 +1,402 @@
+// flash.filters: the SWF 8 filter classes, each a value class whose fields the
+// constructor sets from its arguments in order (the documented defaults for those not
+// given), with clone(); and MovieClip's blendMode, cacheAsBitmap and filters, which
+// turn those values into what the clip draws with. A clip's filters read back as new
+// copies; a list is taken as a whole when it is set, never changed in place.
+
+#include "player/avm1/Array.h"
+#include "player/avm1/BuiltinSupport.h"
+#include "player/avm1/Builtins.h"
+#include "player/avm1/ClipObject.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace quorlin::avm1 {
+
+namespace {
+
+// Where a filter object keeps its class's name; no identifier can spell it.
+constexpr const char* kKindKey = "\x01filter";
+// The longest gradient or convolution list read from a script's array.
+constexpr size_t kMaxListItems = 256;
+
+enum class TFieldKind { Number, Bool, Text, List };
+
+struct TField {
+    const char* Name;
+    TFieldKind Kind;
+    double Number = 0;
+    const char* Text = nullptr;
+};
+
+struct TClass {
+    const char* Name;
+    swf::FilterType Type;
+    std::vector<TField> Fields;
+};
+
+TField Num(const char* name, double value) { return {name, TFieldKind::Number, value}; }
+TField Flag(const char* name, bool value) { return {name, TFieldKind::Bool, value ? 1.0 : 0.0}; }
+TField Text(const char* name, const char* value) { return {name, TFieldKind::Text, 0, value}; }
+TField List(const char* name) { return {name, TFieldKind::List}; }
+
+const std::vector<TClass>& Classes() {
+    static const std::vector<TClass> classes = {
+        {"BlurFilter", swf::FilterType::Blur, {Num("blurX", 4), Num("blurY", 4), Num("quality", 1)}},
+        {"DropShadowFilter",
+         swf::FilterType::DropShadow,
+         {Num("distance", 4), Num("angle", 45), Num("color", 0), Num("alpha", 1), Num("blurX", 4), Num("blurY", 4),
+          Num("strength", 1), Num("quality", 1), Flag("inner", false), Flag("knockout", false),
+          Flag("hideObject", false)}},
+        {"GlowFilter",
+         swf::FilterType::Glow,
+         {Num("color", 0xFF0000), Num("alpha", 1), Num("blurX", 6), Num("blurY", 6), Num("strength", 2),
+          Num("quality", 1), Flag("inner", false), Flag("knockout", false)}},
+        {"BevelFilter",
+         swf::FilterType::Bevel,
+         {Num("distance", 4), Num("angle", 45), Num("highlightColor", 0xFFFFFF), Num("highlightAlpha", 1),
+          Num("shadowColor", 0), Num("shadowAlpha", 1), Num("blurX", 4), Num("blurY", 4), Num("strength", 1),
+          Num("quality", 1), Text("type", "inner"), Flag("knockout", false)}},
+        {"GradientGlowFilter",
+         swf::FilterType::GradientGlow,
+         {Num("distance", 4), Num("angle", 45), List("colors"), List("alphas"), List("ratios"), Num("blurX", 4),
+          Num("blurY", 4), Num("strength", 1), Num("quality", 1), Text("type", "inner"), Flag("knockout", false)}},
+        {"GradientBevelFilter",
+         swf::FilterType::GradientBevel,
+         {Num("distance", 4), Num("angle", 45), List("colors"), List("alphas"), List("ratios"), Num("blurX", 4),
+          Num("blurY", 4), Num("strength", 1), Num("quality", 1), Text("type", "inner"), Flag("knockout", false)}},
+        {"ColorMatrixFilter", swf::FilterType::ColorMatrix, {List("matrix")}},
+        {"ConvolutionFilter",
+         swf::FilterType::Convolution,
+         {Num("matrixX", 0), Num("matrixY", 0), List("matrix"), Num("divisor", 1), Num("bias", 0),
+          Flag("preserveAlpha", true), Flag("clamp", true), Num("color", 0), Num("alpha", 0)}},
+    };
+    return classes;
+}
+
+const TClass* ClassNamed(const std::string& name) {
+    for (const TClass& c : Classes())
+        if (name == c.Name) return &c;
+    return nullptr;
+}
+
+const TClass* ClassOf(swf::FilterType type) {
+    for (const TClass& c : Classes())
+        if (c.Type == type) return &c;
+    return nullptr;
+}
+
+TValue IdentityMatrix(TMachine& m) {
+    std::vector<TValue> items(20, TValue(0.0));
+    for (size_t i : {0, 6, 12, 18}) items[i] = TValue(1.0);
+    return TValue(m.NewArray(std::move(items)));
+}
+
+TValue DefaultOf(TMachine& m, const TClass& c, const TField& f) {
+    switch (f.Kind) {
+    case TFieldKind::Number: return TValue(f.Number);
+    case TFieldKind::Bool: return TValue(f.Number != 0);
+    case TFieldKind::Text: return TValue(std::string(f.Text));
+    case TFieldKind::List:
+        if (c.Type == swf::FilterType::ColorMatrix) return IdentityMatrix(m);
+        if (c.Type == swf::FilterType::Convolution) return TValue(m.NewArray());
+        return TValue::Null();
+    }
+    return TValue();
+}
+
+// A script's array as numbers, at most limit of them.
+std::vector<double> Numbers(TMachine& m, const TValue& array, size_t limit = kMaxListItems) {
+    std::vector<double> out;
+    if (!array.ObjectOrNull()) return out;
+    const double length = m.ToNumber(m.GetMember(array, "length"));
+    const size_t n = std::isfinite(length) && length > 0 ? size_t(std::min(length, double(limit))) : 0;
+    for (size_t i = 0; i < n; ++i) out.push_back(m.ToNumber(m.GetMember(array, std::to_string(i))));
+    return out;
+}
+
+TValue NumberArray(TMachine& m, const std::vector<double>& values) {
+    std::vector<TValue> items;
+    for (double v : values) items.emplace_back(v);
+    return TValue(m.NewArray(std::move(items)));
+}
+
+// A copy of a list field: arrays are copied, never shared between filters.
+TValue CopyField(TMachine& m, const TField& f, const TValue& v) {
+    if (f.Kind != TFieldKind::List || !v.ObjectOrNull()) return v;
+    return NumberArray(m, Numbers(m, v));
+}
+
+double Clamped(double v, double lo, double hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
+
+swf::TRgba ColorOf(double rgb, double alpha) {
+    const uint32_t c = std::isfinite(rgb) ? uint32_t(int64_t(rgb)) : 0;
+    return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(std::lround(Clamped(alpha, 0, 1) * 255))};
+}
+
+double RgbOf(const swf::TRgba& c) { return double((uint32_t(c.R) << 16) | (uint32_t(c.G) << 8) | c.B); }
+
+// ---- script values to what the clip draws ----
+
+swf::TFilter ToFilter(TMachine& m, const TClass& c, const TValue& v) {
+    auto num = [&](const char* name) { return m.ToNumber(m.GetMember(v, name)); };
+    auto flag = [&](const char* name) { return m.ToBoolean(m.GetMember(v, name)); };
+    swf::TFilter f;
+    f.Type = c.Type;
+    if (c.Type == swf::FilterType::ColorMatrix) {
+        std::vector<double> terms = Numbers(m, m.GetMember(v, "matrix"), 20);
+        terms.resize(20, 0);
+        for (double t : terms) f.Matrix.push_back(std::isfinite(t) ? float(t) : 0.0f);
+        return f;
+    }
+    if (c.Type == swf::FilterType::Convolution) {
+        f.MatrixX = uint8_t(Clamped(num("matrixX"), 0, 15));
+        f.MatrixY = uint8_t(Clamped(num("matrixY"), 0, 15));
+        std::vector<double> terms = Numbers(m, m.GetMember(v, "matrix"), size_t(f.MatrixX) * f.MatrixY);
+        terms.resize(size_t(f.MatrixX) * f.MatrixY, 0);
+        for (double t : terms) f.Matrix.push_back(std::isfinite(t) ? float(t) : 0.0f);
+        const double divisor = num("divisor"), bias = num("bias");
+        f.Divisor = std::isfinite(divisor) ? float(divisor) : 1.0f;
+        f.Bias = std::isfinite(bias) ? float(bias) : 0.0f;
+        f.PreserveAlpha = flag("preserveAlpha");
+        f.Clamp = flag("clamp");
+        f.DefaultColor = ColorOf(num("color"), num("alpha"));
+        return f;
+    }
+    f.BlurX = Clamped(num("blurX"), 0, 255);
+    f.BlurY = Clamped(num("blurY"), 0, 255);
+    f.Passes = uint8_t(Clamped(num("quality"), 0, 15));
+    if (c.Type == swf::FilterType::Blur) return f;
+    f.Strength = Clamped(num("strength"), 0, 255);
+    f.Knockout = flag("knockout");
+    if (c.Type != swf::FilterType::Glow) {
+        const double angle = num("angle"), distance = num("distance");
+        f.Angle = std::isfinite(angle) ? std::fmod(angle, 360.0) * std::numbers::pi / 180 : 0;
+        f.Distance = Clamped(distance, -32767, 32767);
+    }
+    switch (c.Type) {
+    case swf::FilterType::DropShadow:
+        f.Colors = {ColorOf(num("color"), num("alpha"))};
+        f.Inner = flag("inner");
+        f.CompositeSource = !flag("hideObject");
+        break;
+    case swf::FilterType::Glow:
+        f.Colors = {ColorOf(num("color"), num("alpha"))};
+        f.Inner = flag("inner");
+        break;
+    case swf::FilterType::Bevel:
+        // Stored shadow first.
+        f.Colors = {ColorOf(num("shadowColor"), num("shadowAlpha")), ColorOf(num("highlightColor"), num("highlightAlpha"))};
+        [[fallthrough]];
+    default: {
+        const std::string type = m.ToString(m.GetMember(v, "type"));
+        f.Inner = type == "inner";
+        f.OnTop = type == "full";
+        break;
+    }
+    }
+    if (c.Type == swf::FilterType::GradientGlow || c.Type == swf::FilterType::GradientBevel) {
+        const std::vector<double> colors = Numbers(m, m.GetMember(v, "colors"), 16);
+        const std::vector<double> alphas = Numbers(m, m.GetMember(v, "alphas"), 16);
+        const std::vector<double> ratios = Numbers(m, m.GetMember(v, "ratios"), 16);
+        const size_t n = std::min({colors.size(), alphas.size(), ratios.size()});
+        for (size_t i = 0; i < n; ++i) {
+            f.Colors.push_back(ColorOf(colors[i], alphas[i]));
+            f.Ratios.push_back(uint8_t(Clamped(ratios[i], 0, 255)));
+        }
+    }
+    return f;
+}
+
+// ---- what the clip draws with back to script values ----
+
+TValue FromFilter(TMachine& m, const swf::TFilter& f) {
+    const TClass* c = ClassOf(f.Type);
+    if (!c) return TValue();
+    const TValue filters = m.GetMember(m.GetMember(TValue(m.Global()), "flash"), "filters");
+    TObject* made = m.Construct(m.GetMember(filters, c->Name), {});
+    if (!made) return TValue();
+    const TValue v(made);
+    auto set = [&](const char* name, TValue value) { m.SetMember(v, name, std::move(value)); };
+    auto color = [&](const char* rgb, const char* alpha, const swf::TRgba& from) {
+        set(rgb, TValue(RgbOf(from)));
+        set(alpha, TValue(from.A / 255.0));
+    };
+    std::vector<double> matrix(f.Matrix.begin(), f.Matrix.end());
+    switch (f.Type) {
+    case swf::FilterType::ColorMatrix: set("matrix", NumberArray(m, matrix)); return v;
+    case swf::FilterType::Convolution:
+        set("matrixX", TValue(double(f.MatrixX)));
+        set("matrixY", TValue(double(f.MatrixY)));
+        set("matrix", NumberArray(m, matrix));
+        set("divisor", TValue(double(f.Divisor)));
+        set("bias", TValue(double(f.Bias)));
+        set("preserveAlpha", TValue(f.PreserveAlpha));
+        set("clamp", TValue(f.Clamp));
+        color("color", "alpha", f.DefaultColor);
+        return v;
+    default: break;
+    }
+    set("blurX", TValue(f.BlurX));
+    set("blurY", TValue(f.BlurY));
+    set("quality", TValue(double(f.Passes)));
+    if (f.Type == swf::FilterType::Blur) return v;
+    set("strength", TValue(f.Strength));
+    set("knockout", TValue(f.Knockout));
+    if (f.Type != swf::FilterType::Glow) {
+        // Degrees as they were given, not a rounding of the radians between.
+        set("angle", TValue(std::round(f.Angle * 180 / std::numbers::pi * 1e9) / 1e9));
+        set("distance", TValue(f.Distance));
+    }
+    switch (f.Type) {
+    case swf::FilterType::DropShadow:
+    case swf::FilterType::Glow:
+        if (!f.Colors.empty()) color("color", "alpha", f.Colors[0]);
+        set("inner", TValue(f.Inner));
+        if (f.Type == swf::FilterType::DropShadow) set("hideObject", TValue(!f.CompositeSource));
+        return v;
+    case swf::FilterType::Bevel:
+        if (f.Colors.size() == 2) {
+            color("shadowColor", "shadowAlpha", f.Colors[0]);
+            color("highlightColor", "highlightAlpha", f.Colors[1]);
+        }
+        break;
+    default: {
+        std::vector<double> colors, alphas, ratios;
+        for (size_t i = 0; i < f.Colors.size() && i < f.Ratios.size(); ++i) {
+            colors.push_back(RgbOf(f.Colors[i]));
+            alphas.push_back(f.Colors[i].A / 255.0);
+            ratios.push_back(f.Ratios[i]);
+        }
+        set("colors", NumberArray(m, colors));
+        set("alphas", NumberArray(m, alphas));
+        set("ratios", NumberArray(m, ratios));
+        break;
+    }
+    }
+    set("type", TValue(std::string(f.Inner ? "inner" : f.OnTop ? "full" : "outer")));
+    return v;
+}
+
+void InstallClass(TMachine& m, TObject* package, const TClass& c) {
+    TObject* proto = m.NewObject();
+    TNativeFunction* ctor = m.NewFunction([&c](TMachine& m, const TValue& self, TArgs args) {
+        TObject* object = self.ObjectOrNull();
+        if (!object) return TValue();
+        object->Define(kKindKey, TValue(std::string(c.Name)), pfDontEnum);
+        for (size_t i = 0; i < c.Fields.size(); ++i) {
+            const TValue given = Arg(args, i);
+            m.SetMember(self, c.Fields[i].Name,
+                        given.IsUndefined() ? DefaultOf(m, c, c.Fields[i]) : CopyField(m, c.Fields[i], given));
+        }
+        return TValue();
+    });
+    ctor->Define("prototype", TValue(proto), pfDontEnum | pfDontDelete);
+    proto->Define("constructor", TValue(ctor), pfDontEnum);
+    package->Define(c.Name, TValue(ctor), pfDontEnum);
+    m.DefineMethod(proto, "clone", [&c](TMachine& m, const TValue& self, TArgs) {
+        const TValue filters = m.GetMember(m.GetMember(TValue(m.Global()), "flash"), "filters");
+        TObject* made = m.Construct(m.GetMember(filters, c.Name), {});
+        if (!made) return TValue();
+        for (const TField& f : c.Fields)
+            m.SetMember(TValue(made), f.Name, CopyField(m, f, m.GetMember(self, f.Name)));
+        return TValue(made);
+    });
+}
+
+// The class a value was made by, or null for one that is no filter.
+const TClass* FilterClassOf(const TValue& v) {
+    TObject* object = v.ObjectOrNull();
+    const TProperty* p = object ? object->FindOwn(kKindKey) : nullptr;
+    return p && p->Value.IsString() ? ClassNamed(p->Value.AsString()) : nullptr;
+}
+
+// The blend modes' names, by their number less one.
+constexpr std::array<const char*, 14> kBlendNames = {"normal",     "layer", "multiply", "screen",   "lighten",
+                                                     "darken",     "difference", "add", "subtract", "invert",
+                                                     "alpha",      "erase", "overlay",  "hardlight"};
+
+void InstallClipSurface(TMachine& m) {
+    TObject* clips = m.MovieClipPrototype();
+    DefineAccessor(
+        m, clips, "blendMode",
+        [](TMachine&, const TValue& self, TArgs) {
+            auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull());
+            const uint8_t mode = clip ? clip->BlendMode() : 1;
+            return TValue(std::string(kBlendNames[mode >= 1 && mode <= 14 ? mode - 1 : 0]));
+        },
+        [](TMachine& m, const TValue& self, TArgs args) {
+            auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull());
+            if (!clip) return TValue();
+            // A name or a number; one that names no mode leaves the mode as it is.
+            const TValue v = Arg(args, 0);
+            if (v.IsString()) {
+                for (size_t i = 0; i < kBlendNames.size(); ++i)
+                    if (v.AsString() == kBlendNames[i]) clip->SetBlendMode(uint8_t(i + 1));
+            } else if (v.IsNumber()) {
+                const double n = m.ToNumber(v);
+                if (n >= 1 && n <= 14) clip->SetBlendMode(uint8_t(n));
+            }
+            return TValue();
+        });
+    DefineAccessor(
+        m, clips, "cacheAsBitmap",
+        [](TMachine&, const TValue& self, TArgs) {
+            auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull());
+            return TValue(clip && clip->CacheAsBitmap());
+        },
+        [](TMachine& m, const TValue& self, TArgs args) {
+            if (auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull()))
+                clip->SetCacheAsBitmap(m.ToBoolean(Arg(args, 0)));
+            return TValue();
+        });
+    DefineAccessor(
+        m, clips, "filters",
+        [](TMachine& m, const TValue& self, TArgs) {
+            auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull());
+            std::vector<TValue> items;
+            if (clip)
+                for (const swf::TFilter& f : clip->Filters())
+                    if (TValue v = FromFilter(m, f); v.ObjectOrNull()) items.push_back(v);
+            return TValue(m.NewArray(std::move(items)));
+        },
+        [](TMachine& m, const TValue& self, TArgs args) {
+            auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull());
+            if (!clip) return TValue();
+            // Each filter is read as it is now; items that are no filters are passed over.
+            std::vector<swf::TFilter> filters;
+            const TValue list = Arg(args, 0);
+            if (list.ObjectOrNull()) {
+                const double length = m.ToNumber(m.GetMember(list, "length"));
+                const size_t n = std::isfinite(length) && length > 0 ? size_t(std::min(length, 255.0)) : 0;
+                for (size_t i = 0; i < n; ++i) {
+                    const TValue v = m.GetMember(list, std::to_string(i));
+                    if (const TClass* c = FilterClassOf(v)) filters.push_back(ToFilter(m, *c, v));
+                }
+            }
+            clip->SetFilters(std::move(filters));
+            return TValue();
+        });
+}
+
+}  // namespace
+
+void InstallFilters(TMachine& m) {
+    const TValue flashValue = m.GetMember(TValue(m.Global()), "flash");
+    TObject* flash = flashValue.ObjectOrNull();
+    if (!flash) {
+        flash = m.NewObject();
+        m.Global()->Define("flash", TValue(flash), pfDontEnum);
+    }
+    TObject* package = m.NewObject();
+    flash->Define("filters", TValue(package), pfDontEnum);
+    for (const TClass& c : Classes()) InstallClass(m, package, c);
+    InstallClipSurface(m);
+}
+
+}  // namespace quorlin::avm1

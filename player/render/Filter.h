@@ -1,0 +1,46 @@
+#pragma once
+// The surface filters, applied to a layer's pixels in place. Sizes are in output pixels
+// (the caller has scaled them from the movie's); the layer must be large enough to hold
+// what a filter spreads: FilterMargin pixels on every side of what it draws.
+
+#include <cstdint>
+#include <vector>
+
+#include "player/render/Color.h"
+#include "player/render/Pixmap.h"
+
+namespace quorlin::render {
+
+struct TFilterSpec {
+    enum class TKind : uint8_t { Blur, DropShadow, Glow, Bevel, GradientGlow, GradientBevel, Convolution, ColorMatrix };
+    TKind Kind = TKind::Blur;
+    // Box blur of BlurX by BlurY pixels, Passes times (none at 0 passes).
+    float BlurX = 0, BlurY = 0;
+    int32_t Passes = 1;
+    // Shadows, glows, bevels: the offset (radians, pixels) and the alpha's gain.
+    float Angle = 0, Distance = 0, Strength = 1;
+    bool Inner = false, Knockout = false, HideObject = false, OnTop = false;
+    // A shadow's or glow's colour; a bevel's highlight then shadow; a gradient's stops.
+    std::vector<TColor> Colors;
+    std::vector<uint8_t> Ratios;
+    // Convolution: Columns x Rows terms; the colour matrix: 20 terms, 4 rows of 5.
+    int32_t Columns = 0, Rows = 0;
+    std::vector<float> Matrix;
+    float Divisor = 1, Bias = 0;
+    TColor DefaultColor{0, 0, 0, 0};
+    bool Clamp = true, PreserveAlpha = true;
+
+    bool operator==(const TFilterSpec&) const = default;
+};
+
+// The pixels the filter reaches past what it is given, on each side.
+int32_t FilterMargin(const TFilterSpec& filter);
+void ApplyFilter(TPixmap& layer, const TFilterSpec& filter);
+
+// A plane of w x h values box-blurred in place: a window of 2 rx + 1 by 2 ry + 1, passes
+// times, with nothing beyond the edges.
+void BoxBlurPlane(uint8_t* plane, int32_t w, int32_t h, int32_t rx, int32_t ry, int32_t passes);
+// The window radius of a blur size: a blur of n pixels averages n pixels, rounded down to odd.
+int32_t BlurRadius(float size);
+
+}  // namespace quorlin::render
