@@ -40,6 +40,8 @@ public:
 
     // Runs the frames that are due by the clock (the first call shows frame 1).
     void Advance() { FMovie->Advance(); }
+    // How long until the next frame is due by the clock, in milliseconds (0: due now).
+    int64_t MillisecondsToNextFrame() const { return FMovie->MillisecondsToNextFrame(); }
     // The movie's getURL requests, as its scripts make them.
     void SetUrlRequestSink(avm1::TUrlRequestSink sink) { FMovie->SetUrlRequestSink(std::move(sink)); }
 

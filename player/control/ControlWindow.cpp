@@ -53,12 +53,9 @@ LRESULT HandleMessage(TFlashControl* control, HWND window, UINT message, WPARAM 
         case WM_PAINT:
             PaintFromMessage(control, window, reinterpret_cast<HDC>(wParam));
             return 0;
-        case WM_TIMER:
-            if (wParam == kFrameTimerId) {
-                control->OnFrameTimer();
-                return 0;
-            }
-            break;
+        case kMovieNewsMessage:
+            control->OnMovieNews();
+            return 0;
         case WM_SIZE:
             control->OnWindowSized(LOWORD(lParam), HIWORD(lParam));
             return 0;
@@ -69,7 +66,6 @@ LRESULT HandleMessage(TFlashControl* control, HWND window, UINT message, WPARAM 
             control->OnFocusChanged(message == WM_SETFOCUS);
             break;
         case WM_DESTROY:
-            KillTimer(window, kFrameTimerId);
             control->OnWindowDestroyed();
             SetWindowLongPtrA(window, kControlSlot, 0);
             return 0;

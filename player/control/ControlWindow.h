@@ -1,5 +1,5 @@
 #pragma once
-// The control's child window: it paints the current frame and drives the frame timer.
+// The control's child window: it paints the current frame and hears the playing movie's news.
 
 #include <windows.h>
 
@@ -7,7 +7,8 @@ namespace quorlin::control {
 
 class TFlashControl;
 
-constexpr UINT_PTR kFrameTimerId = 1;
+// Posted by the movie's frame thread when it has news for the window's thread.
+constexpr UINT kMovieNewsMessage = WM_USER + 1;
 
 HWND CreateControlWindow(TFlashControl* control, HWND parent, const RECT& position);
 void UnregisterControlWindowClass();

@@ -17,7 +17,7 @@
 #include "common/com/ComPtr.h"
 #include "common/com/Unknown.h"
 #include "player/avm1/UrlRequest.h"
-#include "player/control/BufferedMovie.h"
+#include "player/control/LiveMovie.h"
 #include "player/control/api/ShockwaveFlash.h"
 
 namespace quorlin::control {
@@ -223,7 +223,9 @@ public:
     // that cannot be drawn leaves the background in its place.
     void PaintInto(HDC dc, const RECT& client);
     void FillBackground(HDC dc, const RECT& target);
-    void OnFrameTimer();
+    // What the playing movie posted: its URL requests, and a changed picture for the view
+    // advise sink.
+    void OnMovieNews();
     void OnWindowSized(int width, int height);
     void OnWindowDestroyed();
     // A click: UI activation and the focus, unless the host keeps them (see
@@ -246,9 +248,11 @@ private:
     void CancelLoading();
     void ReleaseBinding();
     void ReadAmbientProperties();
-    void StartFrameTimer();
+    // Frames after the first run while the movie has the control's window to play in.
+    void ShowMovieInWindow();
+    // The movie anew from its bytes, at frame 1.
     void RestartMovie();
-    void InvalidateChanged(const std::vector<TPixelRect>& rects);
+    TPlaySettings PlaySettings() const;
     std::optional<uint32_t> BackgroundOverride() const;
     uint32_t DisplayedBackground() const;  // 0xRRGGBB
     HRESULT InvokeStockBackColor(WORD flags, DISPPARAMS* params, VARIANT* result);
@@ -258,9 +262,9 @@ private:
     void FireEvent(DISPID id, VARIANT* args = nullptr, UINT count = 0);
     void FireReadyStateChange(long state);
     void FireProgress(long percent);
-    // The movie's URL requests since the last call, carried out now that no script runs:
+    // The movie's URL requests, carried out on the window's thread while no script runs:
     // FSCommand: URLs fire FSCommand, every other URL is dropped (see UrlCommand.h).
-    void DeliverUrlRequests();
+    void DeliverUrlRequests(const std::vector<avm1::TUrlRequest>& requests);
     void FireFsCommand(const std::wstring& command, const std::wstring& args);
     SIZEL NaturalExtent() const;
     // The persistent properties by their saved names, as text, in the order they are loaded.
@@ -309,9 +313,7 @@ private:
     TMovieBinding* FBinding = nullptr;  // the load in progress, counted
     long FPercentLoaded = 0;
     std::vector<uint8_t> FMovieBytes;
-    std::unique_ptr<TBufferedMovie> FMovie;
-    std::vector<avm1::TUrlRequest> FUrlRequests;  // made by the movie, not yet carried out
-    TFrameBuffer FFrameBuffer;  // the back buffer, sized to the window
+    std::unique_ptr<TLiveMovie> FMovie;
 };
 
 }  // namespace quorlin::control

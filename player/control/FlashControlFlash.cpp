@@ -49,6 +49,7 @@ HRESULT STDMETHODCALLTYPE TFlashControl::get_TotalFrames(long* frames) {
 HRESULT STDMETHODCALLTYPE TFlashControl::get_Playing(VARIANT_BOOL* playing) { return Give(ToVariantBool(FPlaying), playing); }
 HRESULT STDMETHODCALLTYPE TFlashControl::put_Playing(VARIANT_BOOL playing) {
     FPlaying = playing != VARIANT_FALSE;
+    if (FMovie) FMovie->SetPlaying(FPlaying);
     return S_OK;
 }
 HRESULT STDMETHODCALLTYPE TFlashControl::get_Quality(int* quality) { return Give(FQuality, quality); }
@@ -77,6 +78,7 @@ HRESULT STDMETHODCALLTYPE TFlashControl::put_AlignMode(int) { return E_NOTIMPL; 
 HRESULT STDMETHODCALLTYPE TFlashControl::get_BackgroundColor(long* color) { return Give(FBackgroundColor, color); }
 HRESULT STDMETHODCALLTYPE TFlashControl::put_BackgroundColor(long color) {
     FBackgroundColor = color;
+    if (FMovie) FMovie->SetBackground(BackgroundOverride());
     if (FWindow) InvalidateRect(FWindow, nullptr, FALSE);
     NotifyPropertyChanged(DISPID_BACKCOLOR);
     return S_OK;
@@ -99,20 +101,15 @@ HRESULT STDMETHODCALLTYPE TFlashControl::put_FrameNum(long) { return E_NOTIMPL; 
 HRESULT STDMETHODCALLTYPE TFlashControl::SetZoomRect(long, long, long, long) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::Zoom(int) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::Pan(long, long, int) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE TFlashControl::Play() {
-    FPlaying = true;
-    return S_OK;
-}
-HRESULT STDMETHODCALLTYPE TFlashControl::Stop() {
-    FPlaying = false;
-    return S_OK;
-}
+HRESULT STDMETHODCALLTYPE TFlashControl::Play() { return put_Playing(VARIANT_TRUE); }
+HRESULT STDMETHODCALLTYPE TFlashControl::Stop() { return put_Playing(VARIANT_FALSE); }
 HRESULT STDMETHODCALLTYPE TFlashControl::Back() { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::Forward() { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::Rewind() {
     if (!FMovieBytes.empty()) {
         RestartMovie();
-        DeliverUrlRequests();
+        OnMovieNews();  // frame 1's requests
+        ShowMovieInWindow();
     }
     return S_OK;
 }
@@ -141,6 +138,7 @@ HRESULT STDMETHODCALLTYPE TFlashControl::put_Base(BSTR) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::get_Scale(BSTR* scale) { return ToBstr(FScale, scale); }
 HRESULT STDMETHODCALLTYPE TFlashControl::put_Scale(BSTR scale) {
     FScale = FromBstr(scale);
+    if (FMovie) FMovie->SetScale(FScale);
     if (FWindow) InvalidateRect(FWindow, nullptr, FALSE);
     return S_OK;
 }

@@ -26,7 +26,7 @@ HRESULT TFlashControl::InPlaceActivate(bool uiActivate) {
         }
         FInPlaceActive = true;
         ShowWindow(FWindow, SW_SHOWNA);
-        StartFrameTimer();
+        ShowMovieInWindow();
     }
     return uiActivate ? UIActivate() : S_OK;
 }

@@ -1,7 +1,6 @@
-// Loading the movie through the site, the frame timer and painting.
+// Loading the movie through the site, starting it in the window, its news and painting.
 
 #include <algorithm>
-#include <cmath>
 
 #include <shlwapi.h>
 #include <wininet.h>
@@ -17,9 +16,6 @@
 namespace quorlin::control {
 
 namespace {
-
-// Requests kept for one delivery: a script that asks in a loop loses the ones beyond.
-constexpr size_t kMaxQueuedRequests = 256;
 
 TComPtr<IBindHost> FindBindHost(const TComPtr<IOleClientSite>& site) {
     TComPtr<IBindHost> host;
@@ -120,61 +116,57 @@ void TFlashControl::OnMovieArrived(std::vector<uint8_t> bytes) {
         FireProgress(100);
         FireReadyStateChange(4);  // complete
     }
-    DeliverUrlRequests();  // frame 1's
+    OnMovieNews();  // frame 1's requests
+    ShowMovieInWindow();  // the frames after it run from now on
 }
 
 void TFlashControl::RestartMovie() {
+    FMovie.reset();  // the last movie's frames stop, and its requests go with it
     try {
-        FUrlRequests.clear();  // the last movie's are dropped with it
-        FMovie = std::make_unique<TBufferedMovie>(FMovieBytes, WideToUtf8(FFlashVars));
-        FMovie->SetUrlRequestSink([this](const avm1::TUrlRequest& request) {
-            if (FUrlRequests.size() < kMaxQueuedRequests) FUrlRequests.push_back(request);
-        });
-        FMovie->Advance();  // frame 1, so that a paint right after the load shows the movie
+        FMovie = std::make_unique<TLiveMovie>(FMovieBytes, WideToUtf8(FFlashVars), PlaySettings());
+        FMovie->WatchPicture(static_cast<bool>(FViewAdviseSink));
         FPercentLoaded = 100;
     } catch (const std::exception&) {
         // Bytes that are not a movie leave the control empty; it still paints its background.
         FMovie.reset();
         FPercentLoaded = 0;
     }
-    FFrameBuffer = TFrameBuffer{};
-    StartFrameTimer();
     if (FWindow) InvalidateRect(FWindow, nullptr, FALSE);
 }
 
-void TFlashControl::StartFrameTimer() {
+void TFlashControl::ShowMovieInWindow() {
     if (!FWindow || !FMovie) return;
-    const double fps = std::clamp(FMovie->FramesPerSecond(), 1.0, 120.0);
-    SetTimer(FWindow, kFrameTimerId, static_cast<UINT>(std::lround(1000.0 / fps)), nullptr);
+    RECT client;
+    GetClientRect(FWindow, &client);
+    FMovie->Show(FWindow, kMovieNewsMessage, client.right, client.bottom);
 }
+
+TPlaySettings TFlashControl::PlaySettings() const { return TPlaySettings{FPlaying, FScale, BackgroundOverride()}; }
 
 std::optional<uint32_t> TFlashControl::BackgroundOverride() const {
     if (FBackgroundColor >= 0) return static_cast<uint32_t>(FBackgroundColor) & 0xFFFFFF;
     return std::nullopt;
 }
 
-void TFlashControl::OnFrameTimer() {
-    if (!FMovie || !FWindow) return;
-    try {
-        if (FPlaying) FMovie->Advance();
-        RECT client;
-        GetClientRect(FWindow, &client);
-        InvalidateChanged(FMovie->Render(FFrameBuffer, client.right, client.bottom, FScale, BackgroundOverride()));
-    } catch (...) {
-        // Most likely no memory for a frame of this size: this frame is skipped, its buffer
-        // let go, and the next tick tries again.
-        ReportFailure("the frame timer");
-        FFrameBuffer = TFrameBuffer{};
+void TFlashControl::OnMovieNews() {
+    if (!FMovie) return;
+    TMovieNews news = FMovie->TakeNews();
+    // A container that draws the control through IViewObject learns that the frame changed.
+    if (news.PictureChanged && FViewAdviseSink) {
+        const TComPtr<IAdviseSink> sink = FViewAdviseSink;
+        if (FViewAdviseFlags & ADVF_ONLYONCE) {
+            FViewAdviseSink.Reset();
+            FMovie->WatchPicture(false);
+        }
+        sink->OnViewChange(DVASPECT_CONTENT, -1);
     }
-    DeliverUrlRequests();
+    DeliverUrlRequests(news.Requests);
 }
 
-void TFlashControl::DeliverUrlRequests() {
-    if (FUrlRequests.empty()) return;
-    // A sink may drive the control again (a new movie, a goto) or let it go: the requests
-    // leave the queue first, and the control lives until the last one is delivered.
-    std::vector<avm1::TUrlRequest> requests;
-    requests.swap(FUrlRequests);
+void TFlashControl::DeliverUrlRequests(const std::vector<avm1::TUrlRequest>& requests) {
+    if (requests.empty()) return;
+    // A sink may drive the control again (a new movie, a goto) or let it go: the control
+    // lives until the last request is delivered.
     AddRef();
     for (const avm1::TUrlRequest& request : requests) {
         if (const auto command = FsCommandOf(request)) FireFsCommand(command->Command, command->Args);
@@ -182,24 +174,15 @@ void TFlashControl::DeliverUrlRequests() {
     Release();
 }
 
-void TFlashControl::InvalidateChanged(const std::vector<TPixelRect>& rects) {
-    // A container that draws the control through IViewObject learns that the frame changed.
-    if (!rects.empty() && FViewAdviseSink) {
-        const TComPtr<IAdviseSink> sink = FViewAdviseSink;
-        if (FViewAdviseFlags & ADVF_ONLYONCE) FViewAdviseSink.Reset();
-        sink->OnViewChange(DVASPECT_CONTENT, -1);
-    }
-    for (const TPixelRect& r : rects) {
-        const RECT area = {r.Left, r.Top, r.Right, r.Bottom};
-        InvalidateRect(FWindow, &area, FALSE);
-    }
-}
-
-void TFlashControl::OnWindowSized(int, int) {
+void TFlashControl::OnWindowSized(int width, int height) {
+    if (FMovie) FMovie->Resize(width, height);
     if (FWindow) InvalidateRect(FWindow, nullptr, FALSE);
 }
 
-void TFlashControl::OnWindowDestroyed() { FWindow = nullptr; }
+void TFlashControl::OnWindowDestroyed() {
+    if (FMovie) FMovie->Hide();
+    FWindow = nullptr;
+}
 
 // Without a frame to show: the background colour, or the site's when none was set.
 uint32_t TFlashControl::DisplayedBackground() const {
@@ -219,47 +202,15 @@ void TFlashControl::PaintInto(HDC dc, const RECT& target) {
         PaintFrame(dc, target);
     } catch (...) {
         // The frame could not be drawn (most likely no memory for it at this size): the
-        // background stands in for it, and the buffer is let go.
+        // background stands in for it.
         ReportFailure("painting");
-        FFrameBuffer = TFrameBuffer{};
         FillBackground(dc, target);
     }
 }
 
 void TFlashControl::PaintFrame(HDC dc, const RECT& target) {
-    const int width = target.right - target.left;
-    const int height = target.bottom - target.top;
-    if (width <= 0 || height <= 0) return;
-    if (!FMovie) {
-        FillBackground(dc, target);
-        return;
-    }
-    FMovie->Render(FFrameBuffer, width, height, FScale, BackgroundOverride());
-    if (FFrameBuffer.Pixels.empty()) {
-        FillBackground(dc, target);
-        return;
-    }
-    // Only the rows and columns that the DC lets through (a WM_PAINT's update area) are
-    // handed over: the rest of the frame is on the screen already.
-    RECT frame = {0, 0, FFrameBuffer.Width, FFrameBuffer.Height};
-    RECT clip;
-    const int clipKind = GetClipBox(dc, &clip);
-    if (clipKind == NULLREGION) return;
-    if (clipKind != ERROR) {
-        OffsetRect(&clip, -target.left, -target.top);
-        if (!IntersectRect(&frame, &frame, &clip)) return;
-    }
-    const int rows = frame.bottom - frame.top;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = FFrameBuffer.Width;
-    info.bmiHeader.biHeight = -rows;  // top-down: the band of rows from frame.top
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    const uint32_t* band = FFrameBuffer.Pixels.data() + static_cast<size_t>(frame.top) * FFrameBuffer.Width;
-    SetDIBitsToDevice(dc, target.left + frame.left, target.top + frame.top, frame.right - frame.left, rows, frame.left,
-                      0, 0, rows, band, &info, DIB_RGB_COLORS);
+    if (target.right - target.left <= 0 || target.bottom - target.top <= 0) return;
+    if (!FMovie || !FMovie->Paint(dc, target)) FillBackground(dc, target);
 }
 
 }  // namespace quorlin::control

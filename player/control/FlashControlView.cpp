@@ -15,7 +15,6 @@ HRESULT STDMETHODCALLTYPE TFlashControl::Draw(DWORD aspect, LONG, void*, DVTARGE
     try {
         PaintFrame(drawDc, target);
     } catch (...) {
-        FFrameBuffer = TFrameBuffer{};
         return FailureResult("IViewObject::Draw");
     }
     return S_OK;
@@ -29,6 +28,7 @@ HRESULT STDMETHODCALLTYPE TFlashControl::Unfreeze(DWORD) { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE TFlashControl::SetAdvise(DWORD, DWORD flags, IAdviseSink* sink) {
     FViewAdviseSink = TComPtr<IAdviseSink>(sink);
     FViewAdviseFlags = flags;
+    if (FMovie) FMovie->WatchPicture(sink != nullptr);
     return S_OK;
 }
 HRESULT STDMETHODCALLTYPE TFlashControl::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) {

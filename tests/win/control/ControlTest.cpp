@@ -984,6 +984,45 @@ TEST_F(PlayerControlTest, FiresFSCommandForTheMoviesCommandUrls) {
     point->Release();
 }
 
+namespace {
+
+// 100 frames at 50 a second, none of which changes the picture.
+std::vector<uint8_t> StillFramesMovie() {
+    swf::TMovie movie;
+    movie.Compressed = false;
+    movie.Version = 7;
+    movie.Frame = {0, 11000, 0, 8000};
+    movie.FrameRate = 0x3200;
+    movie.FrameCount = 100;
+    for (int frame = 0; frame < 100; ++frame) movie.Tags.push_back(swf::WriteShowFrame());
+    return swf::WriteMovie(movie);
+}
+
+long FrameNum(IShockwaveFlash* flash) {
+    long frame = -2;
+    EXPECT_EQ(flash->get_FrameNum(&frame), S_OK);
+    return frame;
+}
+
+}  // namespace
+
+// The frames run on a thread of the control's own: they go on while the container's thread
+// pumps no messages, and while the picture stands still that thread hears nothing at all.
+TEST_F(PlayerControlTest, FramesRunOnTheirOwnAndLeaveTheContainersThreadAsleep) {
+    FSite->MovieBytes = StillFramesMovie();
+    Activate();
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+    PumpFor(300);  // the first paint
+    const long before = FrameNum(FFlash);
+    Sleep(500);
+    const long after = FrameNum(FFlash);
+    EXPECT_GE(after - before, 10) << "frame " << before << " then " << after << " half a second later";
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 500, QS_ALLINPUT), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "a message came for the container's thread";
+}
+
 TEST_F(PlayerControlTest, SafeForScriptingAndInitialisationOnItsOwnInterfaces) {
     IObjectSafety* safety = nullptr;
     ASSERT_EQ(FOle->QueryInterface(IID_IObjectSafety, reinterpret_cast<void**>(&safety)), S_OK);
