@@ -1,7 +1,7 @@
 #pragma once
 // CPU time spent by this process from the meter's start. Windows samples a thread's
 // user and kernel time at the scheduler's tick; a process that wakes briefly and
-// regularly (a frame timer) can be charged a whole tick or nothing, so under Wine the
+// regularly (a frame thread) can be charged a whole tick or nothing, so under Wine the
 // meter reads the Linux scheduler's exact run time of every thread of the process
 // instead (/proc/PID/task/*/schedstat through the Z: drive, PID from QUORLIN_LINUX_PID,
 // which scripts/wine-run sets, and only when that process is this program), and the

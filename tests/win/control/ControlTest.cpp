@@ -921,7 +921,7 @@ TEST_F(PlayerControlTest, FiresReadyStateAndProgressEventsToEverySink) {
 namespace {
 
 // Frame 1 asks for an FSCommand: URL in both forms of getURL and for a web page; frame 2,
-// reached by the frame timer, asks once more and stops.
+// reached by the frame thread, asks once more and stops.
 std::vector<uint8_t> CommandingMovie() {
     using swf::ActionCode;
     using swf::TPushValue;
@@ -955,7 +955,7 @@ std::vector<std::string> Commands(const std::vector<std::string>& events) {
 }  // namespace
 
 // A movie's getURL of an FSCommand: URL (any letter case) fires FSCommand(command, args) once
-// its frame has run, from the load and from the frame timer alike; other URLs open nothing.
+// its frame has run, from the load and from the frame thread alike; other URLs open nothing.
 TEST_F(PlayerControlTest, FiresFSCommandForTheMoviesCommandUrls) {
     FSite->MovieBytes = CommandingMovie();
     Activate();
