@@ -920,6 +920,18 @@ TEST_F(PlayerControlTest, FiresReadyStateAndProgressEventsToEverySink) {
 
 namespace {
 
+// A 550 x 400 movie at 50 frames a second of these frames' tags.
+std::vector<uint8_t> FramesMovie(uint16_t frames, std::vector<swf::TTag> tags) {
+    swf::TMovie movie;
+    movie.Compressed = false;
+    movie.Version = 7;
+    movie.Frame = {0, 11000, 0, 8000};
+    movie.FrameRate = 0x3200;
+    movie.FrameCount = frames;
+    movie.Tags = std::move(tags);
+    return swf::WriteMovie(movie);
+}
+
 // Frame 1 asks for an FSCommand: URL in both forms of getURL and for a web page; frame 2,
 // reached by the frame thread, asks once more and stops.
 std::vector<uint8_t> CommandingMovie() {
@@ -933,15 +945,8 @@ std::vector<uint8_t> CommandingMovie() {
     first.End();
     swf::TActionAssembler second;
     second.GetUrl("FSCommand:timer", "tick").Op(ActionCode::Stop).End();
-    swf::TMovie movie;
-    movie.Compressed = false;
-    movie.Version = 7;
-    movie.Frame = {0, 11000, 0, 8000};
-    movie.FrameRate = 0x3200;
-    movie.FrameCount = 2;
-    movie.Tags = {swf::WriteDoAction({first.Assemble()}), swf::WriteShowFrame(),
-                  swf::WriteDoAction({second.Assemble()}), swf::WriteShowFrame()};
-    return swf::WriteMovie(movie);
+    return FramesMovie(2, {swf::WriteDoAction({first.Assemble()}), swf::WriteShowFrame(),
+                           swf::WriteDoAction({second.Assemble()}), swf::WriteShowFrame()});
 }
 
 std::vector<std::string> Commands(const std::vector<std::string>& events) {
@@ -987,16 +992,7 @@ TEST_F(PlayerControlTest, FiresFSCommandForTheMoviesCommandUrls) {
 namespace {
 
 // 100 frames at 50 a second, none of which changes the picture.
-std::vector<uint8_t> StillFramesMovie() {
-    swf::TMovie movie;
-    movie.Compressed = false;
-    movie.Version = 7;
-    movie.Frame = {0, 11000, 0, 8000};
-    movie.FrameRate = 0x3200;
-    movie.FrameCount = 100;
-    for (int frame = 0; frame < 100; ++frame) movie.Tags.push_back(swf::WriteShowFrame());
-    return swf::WriteMovie(movie);
-}
+std::vector<uint8_t> StillFramesMovie() { return FramesMovie(100, std::vector<swf::TTag>(100, swf::WriteShowFrame())); }
 
 long FrameNum(IShockwaveFlash* flash) {
     long frame = -2;
