@@ -28,7 +28,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -55,6 +57,68 @@ HWND MakeTestWindow() {
     UpdateWindow(window);
     return window;
 }
+
+// The test's parent window on a thread of its own that pumps its messages and, after
+// destroyAfterMs (0: never), destroys it. The destructor ends the thread and the window.
+class TParentWindowThread {
+public:
+    explicit TParentWindowThread(DWORD destroyAfterMs) : FDestroyAfterMs(destroyAfterMs) {
+        FReady = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        FThread = CreateThread(nullptr, 0, &TParentWindowThread::ThreadMain, this, 0, &FThreadId);
+        if (FThread) WaitForSingleObject(FReady, 10000);
+    }
+    ~TParentWindowThread() {
+        if (FThread) {
+            PostThreadMessageA(FThreadId, WM_QUIT, 0, 0);
+            WaitForSingleObject(FThread, 10000);
+            CloseHandle(FThread);
+        }
+        CloseHandle(FReady);
+    }
+    TParentWindowThread(const TParentWindowThread&) = delete;
+    TParentWindowThread& operator=(const TParentWindowThread&) = delete;
+
+    HWND Window() const { return FWindow; }
+    DWORD DestroyedAt() const { return FDestroyedAt; }
+
+private:
+    static DWORD WINAPI ThreadMain(void* self) {
+        static_cast<TParentWindowThread*>(self)->Run();
+        return 0;
+    }
+    void Run() {
+        HWND window = MakeTestWindow();
+        FWindow = window;
+        SetEvent(FReady);
+        const DWORD start = GetTickCount();
+        for (;;) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    if (window) DestroyWindow(window);
+                    return;
+                }
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+            if (window && FDestroyAfterMs && GetTickCount() - start >= FDestroyAfterMs) {
+                DestroyWindow(window);
+                window = nullptr;
+                FDestroyedAt = GetTickCount();
+                printf("window: destroyed\n");
+                fflush(stdout);
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+    }
+
+    DWORD FDestroyAfterMs;
+    HANDLE FReady = nullptr;
+    HANDLE FThread = nullptr;
+    DWORD FThreadId = 0;
+    HWND FWindow = nullptr;
+    std::atomic<DWORD> FDestroyedAt{0};
+};
 
 std::string Substitute(std::string argument, HWND window) {
     const unsigned long long handle = reinterpret_cast<uintptr_t>(window);
@@ -245,26 +309,17 @@ int main(int argc, char** argv) {
     }
     if (i >= argc) return Usage();
 
-    HWND window = makeWindow ? MakeTestWindow() : nullptr;
+    // The parent window lives on a thread of its own, never on the one that debugs the child:
+    // destroying it waits for the child's thread to destroy its children, and the child may
+    // wait in turn for one of its threads to end, which it cannot while its debugger is busy.
+    std::unique_ptr<TParentWindowThread> parent;
+    if (makeWindow) parent = std::make_unique<TParentWindowThread>(destroyAfter);
+    HWND window = parent ? parent->Window() : nullptr;
     if (window && !windowInfo.empty()) WriteWindowInfo(window, windowInfo);
     std::string commandLine;
     for (int k = i; k < argc; ++k) {
         if (!commandLine.empty()) commandLine += ' ';
         commandLine += QuoteArgument(window ? Substitute(argv[k], window) : argv[k]);
-    }
-    DWORD destroyedAt = 0;
-    if (window && destroyAfter) {
-        const DWORD start = GetTickCount();
-        // The start time by value: this block's locals are gone by the time the child runs.
-        options.OnTick = [&window, &destroyedAt, start, destroyAfter](DWORD) {
-            if (window && GetTickCount() - start >= destroyAfter) {
-                DestroyWindow(window);
-                window = nullptr;
-                destroyedAt = GetTickCount();
-                printf("window: destroyed\n");
-                fflush(stdout);
-            }
-        };
     }
 
     const TChildResult result = RunChild(commandLine, options);
@@ -280,7 +335,7 @@ int main(int argc, char** argv) {
         printf("timeout\n");
         return 2;
     }
-    if (destroyedAt) printf("after-destroy: %lu\n", GetTickCount() - destroyedAt);
+    if (parent && parent->DestroyedAt()) printf("after-destroy: %lu\n", GetTickCount() - parent->DestroyedAt());
     printf("exit: %lu\n", result.ExitCode);
     return 0;
 }
