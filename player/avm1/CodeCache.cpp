@@ -22,7 +22,7 @@ TCode TCodeCache::CodeFor(std::span<const uint8_t> bytes) {
     }
     TCode code = TCode::Copy(bytes);
     if (bytes.size() > kMaxBytes) return code;
-    FBlocks.push_back(TBlock{code, {}});
+    FBlocks.push_back(TBlock{code, {}, nullptr});
     FBytes += bytes.size();
     Evict();
     return code;
@@ -43,14 +43,34 @@ void TCodeCache::KeepPool(const TCode& code, size_t offset, TConstantPool pool) 
     Evict();
 }
 
+std::shared_ptr<TReadActions> TCodeCache::ActionsOf(const TCode& code) {
+    TBlock* block = BlockOf(code);
+    if (!block) return nullptr;
+    if (!block->Actions) block->Actions = std::make_shared<TReadActions>(block->Code.Bytes->size());
+    return block->Actions;
+}
+
+const TReadAction* TReadActions::Keep(size_t offset, TReadAction action) {
+    if (offset >= FIndex.size() || FActions.size() >= kMaxActions) return nullptr;
+    FActions.push_back(std::move(action));
+    FIndex[offset] = static_cast<int32_t>(FActions.size() - 1);
+    return &FActions.back();
+}
+
+size_t TCodeCache::IndexOf(const TCode& code) const {
+    for (size_t i = 0; i < FBlocks.size(); ++i)
+        if (FBlocks[i].Code.Bytes == code.Bytes) return i;
+    return FBlocks.size();
+}
+
 TCodeCache::TBlock* TCodeCache::BlockOf(const TCode& code) {
-    for (TBlock& block : FBlocks)
-        if (block.Code.Bytes == code.Bytes) return &block;
-    return nullptr;
+    const size_t i = IndexOf(code);
+    return i < FBlocks.size() ? &FBlocks[i] : nullptr;
 }
 
 const TCodeCache::TBlock* TCodeCache::BlockOf(const TCode& code) const {
-    return const_cast<TCodeCache*>(this)->BlockOf(code);
+    const size_t i = IndexOf(code);
+    return i < FBlocks.size() ? &FBlocks[i] : nullptr;
 }
 
 void TCodeCache::Evict() {

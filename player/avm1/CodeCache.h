@@ -2,14 +2,19 @@
 // Action blocks that run again and again (the frame script of a looping movie, every
 // frame) are kept ready to run: their bytes copied once, and the strings of each constant
 // pool in them made once. A block is found again by its bytes, not by where they lie, so a
-// caller's buffer may be freed and its address reused without harm. The cache is small and
+// caller's buffer may be freed and its address reused without harm. The actions of a kept
+// block are read as the position first reaches them and kept read, Push actions with their
+// values made ready, so that a block that runs again decodes nothing. The cache is small and
 // bounded; a block it does not hold is simply copied and read again.
 
 #include "player/avm1/Code.h"
 #include "player/avm1/Value.h"
+#include "player/swf/Action.h"
+#include "player/swf/ActionCode.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <vector>
@@ -17,6 +22,40 @@
 namespace quorlin::avm1 {
 
 using TConstantPool = std::shared_ptr<const std::vector<TValue>>;
+
+// One value of a Push action, ready to go on the stack: registers and constants are looked
+// up when it runs, everything else is its Value.
+struct TPushItem {
+    swf::PushType Type = swf::PushType::Undefined;
+    TValue Value;
+    uint16_t Index = 0;
+};
+
+// An action as read from a kept block. Pushes is complete only when PushesReady: a Push
+// whose payload is malformed is read again each time, so that it fails where it fails.
+struct TReadAction {
+    swf::TActionRecord Record;
+    std::vector<TPushItem> Pushes;
+    bool PushesReady = false;
+};
+
+// The actions of one block that have been read, by their offsets in its buffer. Actions
+// kept stay where they are while more are added.
+class TReadActions {
+public:
+    static constexpr size_t kMaxActions = 4096;
+
+    explicit TReadActions(size_t bufferSize) : FIndex(bufferSize, -1) {}
+    const TReadAction* At(size_t offset) const {
+        return offset < FIndex.size() && FIndex[offset] >= 0 ? &FActions[static_cast<size_t>(FIndex[offset])] : nullptr;
+    }
+    // Keeps the action read at offset; null when the block keeps no more.
+    const TReadAction* Keep(size_t offset, TReadAction action);
+
+private:
+    std::vector<int32_t> FIndex;
+    std::deque<TReadAction> FActions;
+};
 
 class TCodeCache {
 public:
@@ -31,12 +70,17 @@ public:
     TConstantPool PoolAt(const TCode& code, size_t offset) const;
     // Keeps a pool made for that action, when the buffer is one of the cache's blocks.
     void KeepPool(const TCode& code, size_t offset, TConstantPool pool);
+    // The actions read so far from code's buffer, when it is one of the cache's blocks; the
+    // caller holds them while it runs, even if the block leaves the cache meanwhile.
+    std::shared_ptr<TReadActions> ActionsOf(const TCode& code);
 
 private:
     struct TBlock {
         TCode Code;
         std::vector<std::pair<size_t, TConstantPool>> Pools;  // by action offset
+        std::shared_ptr<TReadActions> Actions;                // made when the block first runs
     };
+    size_t IndexOf(const TCode& code) const;  // FBlocks.size() when not kept
     TBlock* BlockOf(const TCode& code);
     const TBlock* BlockOf(const TCode& code) const;
     void Evict();

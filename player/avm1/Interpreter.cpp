@@ -23,6 +23,9 @@ TValue TInterpreter::Execute() {
 
 TInterpreter::TOutcome TInterpreter::RunRange(size_t begin, size_t end) {
     const std::span<const uint8_t> block = FFrame.Code.Block();
+    // Held for the whole run: the cache may let the block go while a call runs others.
+    const std::shared_ptr<TReadActions> kept = FMachine.CodeCache().ActionsOf(FFrame.Code);
+    TReadAction scratch;
     FPc = begin;
     while (FPc >= begin && FPc < end) {
         auto& withs = FFrame.Withs;
@@ -37,14 +40,31 @@ TInterpreter::TOutcome TInterpreter::RunRange(size_t begin, size_t end) {
         if (FMachine.FEntries == 1 && FMachine.FDepth == FWithsCounted && FMachine.CollectDue())
             FMachine.CollectDuring(FFrame, FReturn);
         FMachine.Tick();
-        TAction action = Decode([&] { return swf::ReadActionRecord(block, static_cast<uint32_t>(FPc)); });
+        const TReadAction& read = ActionAt(kept.get(), block, scratch);
+        const TAction& action = read.Record;
         FPc = action.Next();
         if (action.Op() == ActionCode::End)
             return TOutcome::Returned;
+        FReadyPushes = read.PushesReady ? &read.Pushes : nullptr;
         if (!Step(action))
             return TOutcome::Returned;
     }
     return TOutcome::Left;
+}
+
+const TReadAction& TInterpreter::ActionAt(TReadActions* kept, std::span<const uint8_t> block, TReadAction& scratch) {
+    // A kept action is taken only where it also fits this code's end: a function body
+    // that cuts an action short must fail on it as when it is read.
+    if (kept) {
+        const TReadAction* read = kept->At(FPc);
+        if (read && read->Record.Offset + size_t{read->Record.Size} <= block.size()) return *read;
+    }
+    scratch = TReadAction{};
+    scratch.Record = Decode([&] { return swf::ReadActionRecord(block, static_cast<uint32_t>(FPc)); });
+    if (scratch.Record.Op() == ActionCode::Push) scratch.PushesReady = ReadPushes(scratch.Record, scratch.Pushes);
+    if (kept)
+        if (const TReadAction* stored = kept->Keep(FPc, std::move(scratch))) return *stored;
+    return scratch;
 }
 
 template <class T>

@@ -1,10 +1,12 @@
 #pragma once
 // Executes the actions of one frame. The format library reads each action's header as
 // the position reaches it, and the action's own method decodes its payload: code after a
-// jump may be garbage, so nothing is decoded ahead. Step dispatches each action code to
+// jump may be garbage, so nothing is decoded ahead. Blocks that run again keep what was
+// read (see CodeCache.h). Step dispatches each action code to
 // one method; the methods live by family in *Actions.cpp, name lookup and the scope
 // chain in NameLookup.cpp.
 
+#include "player/avm1/CodeCache.h"
 #include "player/avm1/Error.h"
 #include "player/avm1/Frame.h"
 #include "player/avm1/Function.h"
@@ -37,6 +39,12 @@ private:
     TOutcome RunRange(size_t begin, size_t end);
     // One action; false when it returns from the frame.
     bool Step(const TAction& action);
+    // The action at FPc: kept read in the block's cache, or read now into scratch (and kept
+    // when the cache takes it).
+    const TReadAction& ActionAt(TReadActions* kept, std::span<const uint8_t> block, TReadAction& scratch);
+    // A Push action's values made ready; false (and none) when its payload is malformed.
+    static bool ReadPushes(const TAction& action, std::vector<TPushItem>& items);
+    void PushReady(const TPushItem& item);
 
     // Runs read, which decodes action bytes: malformed bytes stop the script as every
     // other script error does.
@@ -203,6 +211,8 @@ private:
     TFrame& FFrame;
     int FWithsCounted = 0;
     size_t FPc = 0;
+    // The values of the Push that Step is about to run, when they were made ready.
+    const std::vector<TPushItem>* FReadyPushes = nullptr;
     TValue FReturn;
 };
 

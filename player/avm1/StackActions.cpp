@@ -3,9 +3,54 @@
 #include "player/avm1/Interpreter.h"
 #include "player/swf/ActionPayloadReader.h"
 
+#include <utility>
+
 namespace quorlin::avm1 {
 
+bool TInterpreter::ReadPushes(const TAction& action, std::vector<TPushItem>& items) {
+    try {
+        swf::TActionPayloadReader r(action);
+        while (!r.AtEnd()) {
+            const swf::TPushValueView v = r.PushValue();
+            TPushItem item{v.Type, TValue(), v.Index};
+            switch (v.Type) {
+            case swf::PushType::String: item.Value = TValue(std::string(v.String)); break;
+            case swf::PushType::Float:
+            case swf::PushType::Double: item.Value = TValue(v.Number); break;
+            case swf::PushType::Null: item.Value = TValue::Null(); break;
+            case swf::PushType::Boolean: item.Value = TValue(v.Boolean); break;
+            case swf::PushType::Integer: item.Value = TValue(static_cast<double>(v.Integer)); break;
+            default: break;  // undefined, and registers and constants looked up as it runs
+            }
+            items.push_back(std::move(item));
+        }
+        return true;
+    } catch (const swf::TSwfError&) {
+        items.clear();
+        return false;
+    }
+}
+
+void TInterpreter::PushReady(const TPushItem& item) {
+    switch (item.Type) {
+    case swf::PushType::Register:
+        Push(item.Index < FFrame.Registers.size() ? FFrame.Registers[item.Index] : TValue());
+        break;
+    case swf::PushType::Constant8:
+    case swf::PushType::Constant16: {
+        const auto* pool = FFrame.Constants.get();
+        Push(pool && item.Index < pool->size() ? (*pool)[item.Index] : TValue());  // none: undefined
+        break;
+    }
+    default: Push(item.Value); break;
+    }
+}
+
 void TInterpreter::DoPush(const TAction& action) {
+    if (const std::vector<TPushItem>* ready = std::exchange(FReadyPushes, nullptr)) {
+        for (const TPushItem& item : *ready) PushReady(item);
+        return;
+    }
     // Each value goes on the stack as it is read, so a fault part-way leaves the values
     // before it pushed.
     Decode([&] {
