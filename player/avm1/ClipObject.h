@@ -25,6 +25,7 @@ public:
     // proto is normally TMachine::MovieClipPrototype().
     explicit TClipObject(TObject* proto) : TObject(proto) {}
     const char* TypeOf() const override { return "movieclip"; }
+    TClipObject* AsClip() override { return this; }
 
     // Display properties by their SWF 4 index. The machine converts what it
     // writes first: a number for the numeric ones, a boolean for _visible and a

@@ -29,6 +29,7 @@ class TNativeFunction : public TFunction {
 public:
     TNativeFunction(TObject* proto, TNativeCall call, TNativeConstruct construct = {})
         : TFunction(proto), FCall(std::move(call)), FConstruct(std::move(construct)) {}
+    TNativeFunction* AsNativeFunction() override { return this; }
     const TNativeCall& CallHandler() const { return FCall; }
     const TNativeConstruct& ConstructHandler() const { return FConstruct; }
 
@@ -58,6 +59,7 @@ struct TParameter {
 class TScriptFunction : public TFunction {
 public:
     explicit TScriptFunction(TObject* proto) : TFunction(proto) {}
+    TScriptFunction* AsScriptFunction() override { return this; }
 
     std::string Name;
     std::vector<TParameter> Parameters;

@@ -250,9 +250,9 @@ TValue TMachine::CallWithBase(const TValue& function, const TValue& self, TArgs 
         return TValue();
     TEntry entry(*this);
     TNesting depth(*this, "calls");
-    if (auto* script = dynamic_cast<TScriptFunction*>(f))
+    if (auto* script = f->AsScriptFunction())
         return CallScript(script, self, args, baseProto);
-    if (auto* native = dynamic_cast<TNativeFunction*>(f))
+    if (auto* native = f->AsNativeFunction())
         return native->CallHandler()(*this, self, args);
     return TValue();
 }
@@ -285,7 +285,7 @@ TValue TMachine::CallScript(TScriptFunction* function, const TValue& self, TArgs
             if ((flags & flag) && next < frame.Registers.size())
                 frame.Registers[next++] = std::move(value);
         };
-        TClipObject* timeline = dynamic_cast<TClipObject*>(function->Target);
+        TClipObject* timeline = ClipOf(function->Target);
         preload(ffPreloadThis, self);
         preload(ffPreloadArguments, TValue(arguments));
         preload(ffPreloadSuper, frame.Super ? TValue(frame.Super) : TValue());
@@ -336,7 +336,7 @@ TObject* TMachine::Construct(const TValue& constructor, TArgs args) {
     TObject* prototype = GetMember(constructor, "prototype").ObjectOrNull();
     if (!prototype)
         prototype = FObjectPrototype;
-    if (auto* native = dynamic_cast<TNativeFunction*>(f); native && native->ConstructHandler()) {
+    if (auto* native = f->AsNativeFunction(); native && native->ConstructHandler()) {
         TEntry entry(*this);
         TNesting depth(*this, "calls");
         return native->ConstructHandler()(*this, prototype, args);
@@ -375,7 +375,7 @@ TValue TMachine::ToPrimitive(const TValue& v, THint hint) {
     if (!o)
         return v;
     // A clip reads as its path, as in trace(clip).
-    if (auto* clip = dynamic_cast<TClipObject*>(o))
+    if (auto* clip = ClipOf(o))
         return clip->DotPath();
     if (hint == THint::Default)
         hint = dynamic_cast<TDateObject*>(o) ? THint::String : THint::Number;

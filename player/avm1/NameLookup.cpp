@@ -48,10 +48,10 @@ bool TInterpreter::WalkScope(F visit) {
     return found;
 }
 
-TClipObject* TInterpreter::TargetClip() { return dynamic_cast<TClipObject*>(FFrame.Target); }
+TClipObject* TInterpreter::TargetClip() { return ClipOf(FFrame.Target); }
 
 TClipObject* TInterpreter::TargetClipOf(const TValue& target) {
-    return dynamic_cast<TClipObject*>(IsEmptyName(target) ? FFrame.Target : ResolveTarget(target));
+    return ClipOf(IsEmptyName(target) ? FFrame.Target : ResolveTarget(target));
 }
 
 TObject* TInterpreter::VariableTimeline() const {
@@ -78,7 +78,7 @@ bool TInterpreter::SpecialName(const std::string& name, TValue& out) {
     }
     TClipObject* clip = TargetClip();
     if (!clip)
-        clip = dynamic_cast<TClipObject*>(FFrame.Timeline);
+        clip = ClipOf(FFrame.Timeline);
     if (name == "_root") {
         out = clip ? TValue(clip->RootClip()) : TValue();
         return true;
@@ -102,7 +102,7 @@ TObject* TInterpreter::ResolvePath(const std::string& path, TObject* start) {
     TObject* current = start;
     size_t i = 0;
     if (path[0] == '/') {
-        auto* clip = dynamic_cast<TClipObject*>(start ? start : FFrame.Timeline);
+        auto* clip = ClipOf(start ? start : FFrame.Timeline);
         if (!clip)
             return nullptr;
         current = clip->RootClip();
@@ -124,7 +124,7 @@ TObject* TInterpreter::ResolvePath(const std::string& path, TObject* start) {
         i = end < path.size() ? end + 1 : end;
         if (segment.empty())
             continue;
-        auto* clip = dynamic_cast<TClipObject*>(current);
+        auto* clip = ClipOf(current);
         if (segment == ".." || segment == "_parent") {
             current = clip ? clip->ParentClip() : nullptr;
         } else if (segment == "_root") {

@@ -14,6 +14,11 @@
 
 namespace quorlin::avm1 {
 
+class TClipObject;
+class TNativeFunction;
+class TScriptFunction;
+class TSuperObject;
+
 class TMachine;
 class TFunction;
 class TTracer;
@@ -56,6 +61,12 @@ public:
     // What typeof answers for this object.
     virtual const char* TypeOf() const { return "object"; }
     virtual bool IsFunction() const { return false; }
+    // What kind of object this is, where the machine asks on every call and name lookup:
+    // cheaper than a dynamic_cast. Null when it is not one.
+    virtual TClipObject* AsClip() { return nullptr; }
+    virtual TScriptFunction* AsScriptFunction() { return nullptr; }
+    virtual TNativeFunction* AsNativeFunction() { return nullptr; }
+    virtual TSuperObject* AsSuper() { return nullptr; }
 
     // Reads a name this object holds itself (no prototype). self is the object the
     // lookup started from, for getters. Returns false when the name is not there.
@@ -116,5 +127,10 @@ public:
 private:
     TValue FPrimitive;
 };
+
+// The clip an object is, or null (also for no object).
+inline TClipObject* ClipOf(TObject* o) { return o ? o->AsClip() : nullptr; }
+inline TScriptFunction* ScriptFunctionOf(TObject* o) { return o ? o->AsScriptFunction() : nullptr; }
+inline TSuperObject* SuperOf(TObject* o) { return o ? o->AsSuper() : nullptr; }
 
 }  // namespace quorlin::avm1

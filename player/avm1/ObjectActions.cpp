@@ -26,13 +26,13 @@ void TInterpreter::DoCallFunction() {
     std::string name = PopString();
     std::vector<TValue> args = PopArgs();
     TValue function = GetVariable(name);
-    if (auto* super = dynamic_cast<TSuperObject*>(function.ObjectOrNull())) {
+    if (auto* super = SuperOf(function.ObjectOrNull())) {
         Push(FMachine.CallWithBase(super->Constructor(FMachine), super->This(), args, super->Above()));
         return;
     }
     // A plain call runs with the timeline that defined the function as this.
     TValue self;
-    if (auto* script = dynamic_cast<TScriptFunction*>(function.ObjectOrNull()))
+    if (auto* script = ScriptFunctionOf(function.ObjectOrNull()))
         self = script->Target;
     if (!function.IsObject() || !function.AsObject()->IsFunction())
         FMachine.LogOnce("call " + name, "call of '" + name + "', which is not a function");
@@ -44,7 +44,7 @@ void TInterpreter::DoCallMethod() {
     TValue object = Pop();
     std::vector<TValue> args = PopArgs();
     TMachine& m = FMachine;
-    if (auto* super = dynamic_cast<TSuperObject*>(object.ObjectOrNull())) {
+    if (auto* super = SuperOf(object.ObjectOrNull())) {
         if (IsEmptyName(name)) {
             Push(m.CallWithBase(super->Constructor(m), super->This(), args, super->Above()));
             return;

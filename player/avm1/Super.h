@@ -9,6 +9,7 @@ namespace quorlin::avm1 {
 class TSuperObject : public TObject {
 public:
     TSuperObject(TValue self, TObject* base) : TObject(nullptr), FThis(std::move(self)), FBase(base) {}
+    TSuperObject* AsSuper() override { return this; }
     const TValue& This() const { return FThis; }
     // Where lookups start: the prototype above the method's own.
     TObject* Above() const { return FBase ? FBase->Proto() : nullptr; }

@@ -54,7 +54,7 @@ void TInterpreter::DoGotoFrame2(const TAction& action) {
         std::string text = frame.AsString();
         size_t colon = text.rfind(':');
         if (colon != std::string::npos) {
-            clip = dynamic_cast<TClipObject*>(ResolvePath(text.substr(0, colon), FFrame.Target));
+            clip = ClipOf(ResolvePath(text.substr(0, colon), FFrame.Target));
             text = text.substr(colon + 1);
         }
         if (!clip)
@@ -90,13 +90,13 @@ void TInterpreter::DoCloneSprite() {
     // is 16384.
     double depth = PopNumber();
     std::string name = PopString();
-    auto* source = dynamic_cast<TClipObject*>(ResolveTarget(Pop()));
+    auto* source = ClipOf(ResolveTarget(Pop()));
     if (source && std::isfinite(depth))
         source->DuplicateClip(name, static_cast<int>(std::clamp(depth, -1e9, 1e9)) - 16384);
 }
 
 void TInterpreter::DoRemoveSprite() {
-    if (auto* clip = dynamic_cast<TClipObject*>(ResolveTarget(Pop())))
+    if (auto* clip = ClipOf(ResolveTarget(Pop())))
         clip->RemoveClip();
 }
 

@@ -66,7 +66,7 @@ void TInterpreter::DoSetProperty() {
 
 void TInterpreter::DoTargetPath() {
     TValue v = Pop();
-    auto* clip = dynamic_cast<TClipObject*>(v.ObjectOrNull());
+    auto* clip = ClipOf(v.ObjectOrNull());
     Push(clip ? TValue(clip->DotPath()) : TValue());
 }
 

@@ -16,7 +16,7 @@ using swf::PropertyIndex;
 TRuntimeClip::TRuntimeClip(TScripts& scripts, avm1::TObject* proto, TDisplayObject& object)
     : avm1::TClipObject(proto), FScripts(scripts), FObject(&object) {}
 
-TSpriteInstance* TRuntimeClip::Sprite() const { return dynamic_cast<TSpriteInstance*>(FObject); }
+TSpriteInstance* TRuntimeClip::Sprite() const { return FObject ? FObject->AsSprite() : nullptr; }
 
 TValue TRuntimeClip::GetProperty(PropertyIndex index) {
     if (!FObject) return TValue();
@@ -91,7 +91,7 @@ avm1::TClipObject* TRuntimeClip::ChildClip(const std::string& name) {
     // As in a Flash player, only movie clips and text fields are reachable by name: a
     // named shape is not.
     TDisplayObject* child = sprite->ChildByName(name);
-    return child && (dynamic_cast<TSpriteInstance*>(child) || child->Character().EditText()) ? FScripts.ClipFor(*child)
+    return child && (child->AsSprite() || child->Character().EditText()) ? FScripts.ClipFor(*child)
                                                                                                : nullptr;
 }
 
@@ -200,7 +200,7 @@ avm1::TClipObject* TRuntimeClip::ClipAtDepth(int depth) {
     TDisplayObject* child = sprite ? sprite->ChildAt(ListDepth(depth)) : nullptr;
     if (!child) return nullptr;
     // A shape has no script object of its own: the clip that holds it answers.
-    return dynamic_cast<TSpriteInstance*>(child) ? FScripts.ClipFor(*child) : this;
+    return child && child->AsSprite() ? FScripts.ClipFor(*child) : this;
 }
 
 std::optional<avm1::TClipObject::TRect> TRuntimeClip::Bounds(avm1::TClipObject* space) {

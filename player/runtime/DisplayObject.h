@@ -35,6 +35,9 @@ class TDisplayObject : public std::enable_shared_from_this<TDisplayObject> {
 public:
     TDisplayObject(TPlayer& player, const TCharacter& character, TSpriteInstance* parent, int depth);
     virtual ~TDisplayObject() = default;
+    // The sprite this object is, or null: cheaper than a dynamic_cast on every frame.
+    virtual TSpriteInstance* AsSprite() { return nullptr; }
+    virtual const TSpriteInstance* AsSprite() const { return nullptr; }
     TDisplayObject(const TDisplayObject&) = delete;
     TDisplayObject& operator=(const TDisplayObject&) = delete;
 

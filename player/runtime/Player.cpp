@@ -69,7 +69,7 @@ void TPlayer::StepTree(TSpriteInstance& clip) {
     // run after its own actions. One removed on the way by a sibling is skipped.
     std::vector<std::shared_ptr<TSpriteInstance>> sprites;
     for (const auto& [depth, child] : clip.Children())
-        if (auto sprite = std::dynamic_pointer_cast<TSpriteInstance>(child)) sprites.push_back(std::move(sprite));
+        if (auto sprite = SpriteOf(child)) sprites.push_back(std::move(sprite));
     for (const auto& sprite : sprites)
         if (!sprite->Removed() && sprite->BornInTick() != FTicks) StepTree(*sprite);
     if (!clip.Removed() && clip.BornInTick() != FTicks) clip.Tick();
@@ -77,7 +77,7 @@ void TPlayer::StepTree(TSpriteInstance& clip) {
 
 void TPlayer::CollectStepping(TSpriteInstance& clip, std::vector<std::shared_ptr<TSpriteInstance>>& out) {
     for (const auto& [depth, child] : clip.Children())
-        if (auto sprite = std::dynamic_pointer_cast<TSpriteInstance>(child))
+        if (auto sprite = SpriteOf(child))
             if (!sprite->Removed() && sprite->BornInTick() != FTicks) {
                 CollectStepping(*sprite, out);
                 out.push_back(std::move(sprite));
@@ -121,7 +121,7 @@ void TPlayer::DispatchEvent(uint32_t event, const std::function<void()>& after) 
 
 void TPlayer::CollectAll(TSpriteInstance& clip, std::vector<std::shared_ptr<TSpriteInstance>>& out) {
     for (const auto& [depth, child] : clip.Children())
-        if (auto sprite = std::dynamic_pointer_cast<TSpriteInstance>(child); sprite && !sprite->Removed()) {
+        if (auto sprite = SpriteOf(child); sprite && !sprite->Removed()) {
             CollectAll(*sprite, out);
             out.push_back(std::move(sprite));
         }

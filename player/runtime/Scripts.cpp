@@ -127,7 +127,7 @@ void TScripts::ClipEvent(TSpriteInstance& clip, uint32_t event) {
 }
 
 bool TScripts::Leaving(TDisplayObject& object) {
-    auto* sprite = dynamic_cast<TSpriteInstance*>(&object);
+    auto* sprite = object.AsSprite();
     if (!sprite || !HasHandler(*sprite, swf::ClipEvent::Unload)) return false;
     ClipFor(object);
     FClips.find(&object)->second.Leaving = true;

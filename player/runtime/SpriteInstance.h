@@ -17,6 +17,8 @@ class TSpriteInstance : public TDisplayObject {
 public:
     TSpriteInstance(TPlayer& player, const TCharacter& character, const TTimelineDef& timeline,
                     TSpriteInstance* parent, int depth);
+    TSpriteInstance* AsSprite() override { return this; }
+    const TSpriteInstance* AsSprite() const override { return this; }
 
     int CurrentFrame() const { return FCurrentFrame; }
     int TotalFrames() const { return FTimeline->FrameCount(); }
@@ -92,5 +94,11 @@ private:
     std::shared_ptr<const swf::TClipActions> FClipActions;
     uint32_t FClipEvents = 0;  // what its handlers answer, whatever the file's summary says
 };
+
+// The sprite an object is, sharing its ownership, or null.
+inline std::shared_ptr<TSpriteInstance> SpriteOf(const std::shared_ptr<TDisplayObject>& object) {
+    TSpriteInstance* sprite = object ? object->AsSprite() : nullptr;
+    return sprite ? std::shared_ptr<TSpriteInstance>(object, sprite) : nullptr;
+}
 
 }  // namespace quorlin::runtime
