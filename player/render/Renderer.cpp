@@ -65,12 +65,16 @@ void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColo
             std::max(LineStyleWidthInPixels(shape.Lines[i], m), kHairlineWidth), shape.Lines[i].Stroke);
 }
 
-void TRenderer::Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip) {
-    if (Intersect(pass.Bounds, clip).IsEmpty()) return;
-    if (pass.StrokeWidth < 0)
-        FillPath(target, pass.Path, *pass.Paint, pass.Rule, clip);
-    else
-        FStroker.Draw(target, pass.Path, pass.StrokeWidth, *pass.Paint, clip, pass.Stroke);
+void TRenderer::Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip, const TRect* band) {
+    if (Intersect(pass.Bounds, band ? Intersect(clip, *band) : clip).IsEmpty()) return;
+    if (pass.StrokeWidth < 0) {
+        // A fill's rows are independent of each other: its band is just a smaller clip.
+        FRasterizer.Reset(target.Width(), target.Height());
+        FRasterizer.AddPath(pass.Path, band);
+        FRasterizer.Fill(target, *pass.Paint, pass.Rule, band ? Intersect(clip, *band) : clip);
+    } else {
+        FStroker.Draw(target, pass.Path, pass.StrokeWidth, *pass.Paint, clip, pass.Stroke, band);
+    }
 }
 
 void TRenderer::DrawShape(TPixmap& target, const TShape& shape, const geom::TMatrix& m,
@@ -126,6 +130,15 @@ std::vector<TRect> Disjoint(const std::vector<TRect>& rects) {
 // A mask's own colours do not matter, only where it covers: all of it opaque.
 const TColorTransform kOpaque{0, 0, 0, 0, 255, 255, 255, 255};
 
+// Batched passes are drawn in bands of about this many pixels (1 MB), a multiple of the
+// rasterizer's sixteen rows high.
+constexpr int32_t kBandPixels = 1 << 18;
+// A batch is drawn once its passes hold this many points, so that it stays small.
+constexpr size_t kBatchPoints = size_t(1) << 18;
+constexpr size_t kBatchPasses = 4096;
+
+int32_t BandRows(int32_t width) { return std::max(16, (kBandPixels / std::max(width, 1)) & ~15); }
+
 }  // namespace
 
 void TRenderer::RenderFrame(TPixmap& target, TColor background, const std::vector<TDrawItem>& items,
@@ -135,8 +148,12 @@ void TRenderer::RenderFrame(TPixmap& target, TColor background, const std::vecto
     if (clipped.IsEmpty()) return;
     const std::vector<TRect> rects = Disjoint(clipped.Rects());
     const TRect cull = clipped.Bounds();
-    uint32_t back = PackPremultiplied(background);
-    for (const TRect& r : rects) target.Fill(r, back);
+    // The background is filled band by band with the first batch, or as a whole before
+    // anything else draws.
+    FBackground = PackPremultiplied(background);
+    FBackgroundPending = true;
+    FBatch.clear();
+    FBatchPoints = 0;
 
     // The items of each mask group, found once.
     std::unordered_map<uint64_t, std::vector<const TDrawItem*>> masks;
@@ -165,10 +182,12 @@ void TRenderer::RenderFrame(TPixmap& target, TColor background, const std::vecto
     for (size_t i = 0; i < items.size(); ++i) {
         const TDrawItem& item = items[i];
         if (item.Mark == TDrawMark::BeginLayer) {
+            FlushBatch();
             i = OpenLayer(items, i, spans[i], pointsLeft);
             continue;
         }
         if (item.Mark == TDrawMark::EndLayer) {
+            FlushBatch();
             CloseLayer(pointsLeft);
             continue;
         }
@@ -178,6 +197,7 @@ void TRenderer::RenderFrame(TPixmap& target, TColor background, const std::vecto
             break;
         }
     }
+    FlushBatch();
     // Layers the items left open, or that the budget cut short, are still blended.
     while (!FOpened.empty()) CloseLayer(pointsLeft);
     FLevels.clear();
@@ -192,6 +212,18 @@ bool TRenderer::DrawItem(const TDrawItem& original, size_t& pointsLeft, std::vec
     if (!atOrigin) moved = Shifted(original, level.Area);
     const TDrawItem& item = atOrigin ? original : moved;
     const TRect cull = Shift(level.Need, level.Area);
+    if (item.Mask == 0 && FLevels.size() == 1) {
+        passes.clear();
+        Prepare(*item.Shape, item.Matrix, item.ColorTransform, cull, passes, pointsLeft);
+        if (pointsLeft == 0) return false;
+        for (auto& pass : passes) {
+            FBatchPoints += pass.Path.Points().size();
+            FBatch.push_back(std::move(pass));
+        }
+        if (FBatchPoints >= kBatchPoints || FBatch.size() >= kBatchPasses) FlushBatch();
+        return true;
+    }
+    FlushBatch();
     TRect maskBounds;
     if (item.Mask != 0) maskBounds = UseMask(level, item.Mask, pointsLeft);
     passes.clear();
@@ -206,6 +238,31 @@ bool TRenderer::DrawItem(const TDrawItem& original, size_t& pointsLeft, std::vec
         }
     }
     return true;
+}
+
+void TRenderer::FlushBatch() {
+    if (FLevels.empty()) return;
+    TLevel& output = FLevels.front();
+    TPixmap& target = *output.Target;
+    if (FBatch.empty()) {
+        if (FBackgroundPending)
+            for (const TRect& r : output.Rects) target.Fill(r, FBackground);
+        FBackgroundPending = false;
+        return;
+    }
+    // Bands start at multiples of their height, the same in every rectangle.
+    const int32_t rows = BandRows(target.Width());
+    for (const TRect& r : output.Rects)
+        for (int32_t y = r.Y0; y < r.Y1;) {
+            const int32_t next = std::min(r.Y1, (y / rows + 1) * rows);
+            const TRect band{r.X0, y, r.X1, next};
+            if (FBackgroundPending) target.Fill(band, FBackground);
+            for (const auto& pass : FBatch) Run(target, pass, r, &band);
+            y = next;
+        }
+    FBackgroundPending = false;
+    FBatch.clear();
+    FBatchPoints = 0;
 }
 
 TRect TRenderer::UseMask(TLevel& level, uint64_t mask, size_t& pointsLeft) {
