@@ -168,7 +168,10 @@ void TRasterizer::Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink) {
 
     const int32_t width = area.Width();
     const size_t stride = size_t(width) + 1;
-    FCells.assign(stride * kBandRows, 0);
+    // The sweep empties every cell it was given, so the cells are all zero again after a
+    // fill; only a fill that did not finish leaves any to clear.
+    if (FCellsDirty || FCells.size() < stride * kBandRows) FCells.assign(std::max(FCells.size(), stride * kBandRows), 0);
+    FCellsDirty = true;
     FRowMin.assign(kBandRows, INT32_MAX);
     FRowMax.assign(kBandRows, -1);
     FCoverage.resize(stride);
@@ -218,6 +221,7 @@ void TRasterizer::Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink) {
             sink(row, area.X0 + lo, area.X0 + end, cov + lo);
         }
     }
+    FCellsDirty = false;
 }
 
 void TRasterizer::Fill(TPixmap& target, const TPaint& paint, TFillRule rule, const TRect& clip) {

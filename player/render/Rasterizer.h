@@ -63,7 +63,8 @@ private:
     double FKeepY0 = -HUGE_VAL, FKeepY1 = HUGE_VAL;
 
     // Working storage, kept between fills.
-    std::vector<uint32_t> FCells;
+    std::vector<uint32_t> FCells;  // all zero between fills, unless FCellsDirty
+    bool FCellsDirty = false;
     std::vector<int32_t> FRowMin, FRowMax;
     std::vector<uint8_t> FCoverage;
     std::vector<uint32_t> FActive;

@@ -137,6 +137,31 @@ constexpr int32_t kBandPixels = 1 << 18;
 constexpr size_t kBatchPoints = size_t(1) << 18;
 constexpr size_t kBatchPasses = 4096;
 
+// The pixels that a pass paints over completely with opaque colour: the inside of a fill
+// of one rectangle along the pixel grid. Whatever lies below them is hidden.
+TRect OpaqueCover(const TPath& path, const TPaint& paint, bool fill) {
+    if (!fill || !paint.IsOpaque() || path.Contours().size() != 1) return TRect{};
+    const auto& c = path.Contours().front();
+    const auto& pts = path.Points();
+    uint32_t n = c.Count;
+    if (n > 1 && pts[c.First] == pts[c.First + n - 1]) --n;
+    else if (!c.Closed) return TRect{};
+    if (n != 4) return TRect{};
+    for (uint32_t i = 0; i < 4; ++i) {
+        const geom::TPointF a = pts[c.First + i], b = pts[c.First + (i + 1) % 4];
+        if (a.X != b.X && a.Y != b.Y) return TRect{};  // a side along neither axis
+    }
+    const TBoundsF b = path.Bounds();
+    if (!std::isfinite(b.X0) || !std::isfinite(b.Y0) || !std::isfinite(b.X1) || !std::isfinite(b.Y1)) return TRect{};
+    // Rows and columns wholly inside it, within what a pixmap can be.
+    auto inner = [](float v, bool up) {
+        const double limit = 1 << 20, r = up ? std::ceil(double(v)) : std::floor(double(v));
+        return int32_t(std::clamp(r, -limit, limit));
+    };
+    const TRect r{inner(b.X0, true), inner(b.Y0, true), inner(b.X1, false), inner(b.Y1, false)};
+    return r.IsEmpty() ? TRect{} : r;
+}
+
 int32_t BandRows(int32_t width) { return std::max(16, (kBandPixels / std::max(width, 1)) & ~15); }
 
 }  // namespace
@@ -250,14 +275,20 @@ void TRenderer::FlushBatch() {
         FBackgroundPending = false;
         return;
     }
+    std::vector<TRect> covers(FBatch.size());
+    for (size_t i = 0; i < FBatch.size(); ++i)
+        covers[i] = OpaqueCover(FBatch[i].Path, *FBatch[i].Paint, FBatch[i].StrokeWidth < 0);
     // Bands start at multiples of their height, the same in every rectangle.
     const int32_t rows = BandRows(target.Width());
     for (const TRect& r : output.Rects)
         for (int32_t y = r.Y0; y < r.Y1;) {
             const int32_t next = std::min(r.Y1, (y / rows + 1) * rows);
             const TRect band{r.X0, y, r.X1, next};
-            if (FBackgroundPending) target.Fill(band, FBackground);
-            for (const auto& pass : FBatch) Run(target, pass, r, &band);
+            // What the last pass that hides the whole band hides is left undrawn.
+            size_t first = FBatch.size();
+            while (first > 0 && !covers[first - 1].Contains(band)) --first;
+            if (first == 0 && FBackgroundPending) target.Fill(band, FBackground);
+            for (size_t i = first == 0 ? 0 : first - 1; i < FBatch.size(); ++i) Run(target, FBatch[i], r, &band);
             y = next;
         }
     FBackgroundPending = false;
