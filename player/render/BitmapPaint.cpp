@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "player/render/SpanOps.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -105,7 +107,9 @@ void TBitmapPaint::ShadeRun(int32_t y, int32_t x0, int32_t count, uint32_t* out)
     double px = x0 + 0.5, py = y + 0.5;
     double u = px * m.A + py * m.C + m.Tx;
     double v = px * m.B + py * m.D + m.Ty;
-    if (FSmooth)
+    if (FSmooth && !FRepeat)
+        SpanOps().ShadeBilinear(FBitmap.Data(), FBitmap.Width(), FBitmap.Height(), u, v, m.A, m.B, count, out);
+    else if (FSmooth)
         for (int32_t i = 0; i < count; ++i) out[i] = Bilinear(u + m.A * i, v + m.B * i);
     else
         for (int32_t i = 0; i < count; ++i) out[i] = Nearest(u + m.A * i, v + m.B * i);

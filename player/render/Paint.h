@@ -23,6 +23,9 @@ public:
     // coverage[x - x0] (0..255). dst points at the row's first pixel.
     virtual void BlendRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* coverage,
                           uint32_t* dst) const = 0;
+
+    // Whether every pixel it covers fully ends as the paint's own colour, whatever was there.
+    virtual bool IsOpaque() const { return false; }
 };
 
 // A paint whose colour varies per pixel: it shades a run, the base composes it.
@@ -30,6 +33,7 @@ class TShaderPaint : public TPaint {
 public:
     void BlendRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* coverage,
                   uint32_t* dst) const final;
+    bool IsOpaque() const final { return FOpaque; }
 
 protected:
     // An opaque paint shades fully covered runs straight into the target.

@@ -44,12 +44,15 @@ void TRasterizer::Reset(int32_t width, int32_t height) {
     FBounds = TBoundsF{};
 }
 
-void TRasterizer::AddPath(const TPath& path) {
+void TRasterizer::AddPath(const TPath& path, const TRect* rows) {
+    if (rows) FKeepY0 = rows->Y0, FKeepY1 = rows->Y1;
     const auto& pts = path.Points();
     for (const auto& c : path.Contours()) {
         for (uint32_t i = 1; i < c.Count; ++i) AddLine(pts[c.First + i - 1], pts[c.First + i]);
         if (c.Closed && c.Count > 1) AddLine(pts[c.First + c.Count - 1], pts[c.First]);
     }
+    FKeepY0 = -HUGE_VAL;
+    FKeepY1 = HUGE_VAL;
 }
 
 // A line's part left of the output is moved onto its left edge: for every pixel inside
@@ -91,11 +94,12 @@ void TRasterizer::PushSegment(geom::TPointF a, geom::TPointF b) {
     if (a.Y == b.Y) return;
     float dir = b.Y > a.Y ? 1.0f : -1.0f;
     if (dir < 0) std::swap(a, b);
+    FBounds.Add(a.X, a.Y);
+    FBounds.Add(b.X, b.Y);
+    if (b.Y <= FKeepY0 || a.Y >= FKeepY1) return;
     TSegment s{a.X, a.Y, b.X, b.Y, (double(b.X) - a.X) / (double(b.Y) - a.Y), dir};
     if (!FSegments.empty() && s.YTop < FSegments.back().YTop) FSorted = false;
     FSegments.push_back(s);
-    FBounds.Add(a.X, a.Y);
-    FBounds.Add(b.X, b.Y);
 }
 
 TRect TRasterizer::Bounds() const {
@@ -164,7 +168,10 @@ void TRasterizer::Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink) {
 
     const int32_t width = area.Width();
     const size_t stride = size_t(width) + 1;
-    FCells.assign(stride * kBandRows, 0);
+    // The sweep empties every cell it was given, so the cells are all zero again after a
+    // fill; only a fill that did not finish leaves any to clear.
+    if (FCellsDirty || FCells.size() < stride * kBandRows) FCells.assign(std::max(FCells.size(), stride * kBandRows), 0);
+    FCellsDirty = true;
     FRowMin.assign(kBandRows, INT32_MAX);
     FRowMax.assign(kBandRows, -1);
     FCoverage.resize(stride);
@@ -214,6 +221,7 @@ void TRasterizer::Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink) {
             sink(row, area.X0 + lo, area.X0 + end, cov + lo);
         }
     }
+    FCellsDirty = false;
 }
 
 void TRasterizer::Fill(TPixmap& target, const TPaint& paint, TFillRule rule, const TRect& clip) {

@@ -6,6 +6,7 @@
 // Rows are independent and computed from the lines as added, so a fill clipped to any
 // rectangle gives the same pixels as the unclipped fill inside that rectangle.
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -25,8 +26,10 @@ public:
 
     // Lines are taken with their direction: the winding they add depends on it.
     void AddLine(geom::TPointF a, geom::TPointF b);
-    // The segments of every contour, closing those marked closed.
-    void AddPath(const TPath& path);
+    // The segments of every contour, closing those marked closed. With rows, the lines
+    // wholly above or below them are left out, which changes nothing inside those rows;
+    // they still count towards the bounds.
+    void AddPath(const TPath& path, const TRect* rows = nullptr);
 
     bool IsEmpty() const { return FSegments.empty(); }
     // The pixels the added lines can cover (within the output).
@@ -56,9 +59,12 @@ private:
     std::vector<TSegment> FSegments;
     bool FSorted = true;
     TBoundsF FBounds;
+    // The rows whose segments are kept, while AddPath is given some.
+    double FKeepY0 = -HUGE_VAL, FKeepY1 = HUGE_VAL;
 
     // Working storage, kept between fills.
-    std::vector<uint32_t> FCells;
+    std::vector<uint32_t> FCells;  // all zero between fills, unless FCellsDirty
+    bool FCellsDirty = false;
     std::vector<int32_t> FRowMin, FRowMax;
     std::vector<uint8_t> FCoverage;
     std::vector<uint32_t> FActive;

@@ -65,12 +65,16 @@ void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColo
             std::max(LineStyleWidthInPixels(shape.Lines[i], m), kHairlineWidth), shape.Lines[i].Stroke);
 }
 
-void TRenderer::Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip) {
-    if (Intersect(pass.Bounds, clip).IsEmpty()) return;
-    if (pass.StrokeWidth < 0)
-        FillPath(target, pass.Path, *pass.Paint, pass.Rule, clip);
-    else
-        FStroker.Draw(target, pass.Path, pass.StrokeWidth, *pass.Paint, clip, pass.Stroke);
+void TRenderer::Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip, const TRect* band) {
+    if (Intersect(pass.Bounds, band ? Intersect(clip, *band) : clip).IsEmpty()) return;
+    if (pass.StrokeWidth < 0) {
+        // A fill's rows are independent of each other: its band is just a smaller clip.
+        FRasterizer.Reset(target.Width(), target.Height());
+        FRasterizer.AddPath(pass.Path, band);
+        FRasterizer.Fill(target, *pass.Paint, pass.Rule, band ? Intersect(clip, *band) : clip);
+    } else {
+        FStroker.Draw(target, pass.Path, pass.StrokeWidth, *pass.Paint, clip, pass.Stroke, band);
+    }
 }
 
 void TRenderer::DrawShape(TPixmap& target, const TShape& shape, const geom::TMatrix& m,
@@ -126,6 +130,40 @@ std::vector<TRect> Disjoint(const std::vector<TRect>& rects) {
 // A mask's own colours do not matter, only where it covers: all of it opaque.
 const TColorTransform kOpaque{0, 0, 0, 0, 255, 255, 255, 255};
 
+// Batched passes are drawn in bands of about this many pixels (1 MB), a multiple of the
+// rasterizer's sixteen rows high.
+constexpr int32_t kBandPixels = 1 << 18;
+// A batch is drawn once its passes hold this many points, so that it stays small.
+constexpr size_t kBatchPoints = size_t(1) << 18;
+constexpr size_t kBatchPasses = 4096;
+
+// The pixels that a pass paints over completely with opaque colour: the inside of a fill
+// of one rectangle along the pixel grid. Whatever lies below them is hidden.
+TRect OpaqueCover(const TPath& path, const TPaint& paint, bool fill) {
+    if (!fill || !paint.IsOpaque() || path.Contours().size() != 1) return TRect{};
+    const auto& c = path.Contours().front();
+    const auto& pts = path.Points();
+    uint32_t n = c.Count;
+    if (n > 1 && pts[c.First] == pts[c.First + n - 1]) --n;
+    else if (!c.Closed) return TRect{};
+    if (n != 4) return TRect{};
+    for (uint32_t i = 0; i < 4; ++i) {
+        const geom::TPointF a = pts[c.First + i], b = pts[c.First + (i + 1) % 4];
+        if (a.X != b.X && a.Y != b.Y) return TRect{};  // a side along neither axis
+    }
+    const TBoundsF b = path.Bounds();
+    if (!std::isfinite(b.X0) || !std::isfinite(b.Y0) || !std::isfinite(b.X1) || !std::isfinite(b.Y1)) return TRect{};
+    // Rows and columns wholly inside it, within what a pixmap can be.
+    auto inner = [](float v, bool up) {
+        const double limit = 1 << 20, r = up ? std::ceil(double(v)) : std::floor(double(v));
+        return int32_t(std::clamp(r, -limit, limit));
+    };
+    const TRect r{inner(b.X0, true), inner(b.Y0, true), inner(b.X1, false), inner(b.Y1, false)};
+    return r.IsEmpty() ? TRect{} : r;
+}
+
+int32_t BandRows(int32_t width) { return std::max(16, (kBandPixels / std::max(width, 1)) & ~15); }
+
 }  // namespace
 
 void TRenderer::RenderFrame(TPixmap& target, TColor background, const std::vector<TDrawItem>& items,
@@ -135,8 +173,12 @@ void TRenderer::RenderFrame(TPixmap& target, TColor background, const std::vecto
     if (clipped.IsEmpty()) return;
     const std::vector<TRect> rects = Disjoint(clipped.Rects());
     const TRect cull = clipped.Bounds();
-    uint32_t back = PackPremultiplied(background);
-    for (const TRect& r : rects) target.Fill(r, back);
+    // The background is filled band by band with the first batch, or as a whole before
+    // anything else draws.
+    FBackground = PackPremultiplied(background);
+    FBackgroundPending = true;
+    FBatch.clear();
+    FBatchPoints = 0;
 
     // The items of each mask group, found once.
     std::unordered_map<uint64_t, std::vector<const TDrawItem*>> masks;
@@ -165,10 +207,12 @@ void TRenderer::RenderFrame(TPixmap& target, TColor background, const std::vecto
     for (size_t i = 0; i < items.size(); ++i) {
         const TDrawItem& item = items[i];
         if (item.Mark == TDrawMark::BeginLayer) {
+            FlushBatch();
             i = OpenLayer(items, i, spans[i], pointsLeft);
             continue;
         }
         if (item.Mark == TDrawMark::EndLayer) {
+            FlushBatch();
             CloseLayer(pointsLeft);
             continue;
         }
@@ -178,6 +222,7 @@ void TRenderer::RenderFrame(TPixmap& target, TColor background, const std::vecto
             break;
         }
     }
+    FlushBatch();
     // Layers the items left open, or that the budget cut short, are still blended.
     while (!FOpened.empty()) CloseLayer(pointsLeft);
     FLevels.clear();
@@ -192,6 +237,18 @@ bool TRenderer::DrawItem(const TDrawItem& original, size_t& pointsLeft, std::vec
     if (!atOrigin) moved = Shifted(original, level.Area);
     const TDrawItem& item = atOrigin ? original : moved;
     const TRect cull = Shift(level.Need, level.Area);
+    if (item.Mask == 0 && FLevels.size() == 1) {
+        passes.clear();
+        Prepare(*item.Shape, item.Matrix, item.ColorTransform, cull, passes, pointsLeft);
+        if (pointsLeft == 0) return false;
+        for (auto& pass : passes) {
+            FBatchPoints += pass.Path.Points().size();
+            FBatch.push_back(std::move(pass));
+        }
+        if (FBatchPoints >= kBatchPoints || FBatch.size() >= kBatchPasses) FlushBatch();
+        return true;
+    }
+    FlushBatch();
     TRect maskBounds;
     if (item.Mask != 0) maskBounds = UseMask(level, item.Mask, pointsLeft);
     passes.clear();
@@ -206,6 +263,37 @@ bool TRenderer::DrawItem(const TDrawItem& original, size_t& pointsLeft, std::vec
         }
     }
     return true;
+}
+
+void TRenderer::FlushBatch() {
+    if (FLevels.empty()) return;
+    TLevel& output = FLevels.front();
+    TPixmap& target = *output.Target;
+    if (FBatch.empty()) {
+        if (FBackgroundPending)
+            for (const TRect& r : output.Rects) target.Fill(r, FBackground);
+        FBackgroundPending = false;
+        return;
+    }
+    std::vector<TRect> covers(FBatch.size());
+    for (size_t i = 0; i < FBatch.size(); ++i)
+        covers[i] = OpaqueCover(FBatch[i].Path, *FBatch[i].Paint, FBatch[i].StrokeWidth < 0);
+    // Bands start at multiples of their height, the same in every rectangle.
+    const int32_t rows = BandRows(target.Width());
+    for (const TRect& r : output.Rects)
+        for (int32_t y = r.Y0; y < r.Y1;) {
+            const int32_t next = std::min(r.Y1, (y / rows + 1) * rows);
+            const TRect band{r.X0, y, r.X1, next};
+            // What the last pass that hides the whole band hides is left undrawn.
+            size_t first = FBatch.size();
+            while (first > 0 && !covers[first - 1].Contains(band)) --first;
+            if (first == 0 && FBackgroundPending) target.Fill(band, FBackground);
+            for (size_t i = first == 0 ? 0 : first - 1; i < FBatch.size(); ++i) Run(target, FBatch[i], r, &band);
+            y = next;
+        }
+    FBackgroundPending = false;
+    FBatch.clear();
+    FBatchPoints = 0;
 }
 
 TRect TRenderer::UseMask(TLevel& level, uint64_t mask, size_t& pointsLeft) {

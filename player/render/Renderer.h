@@ -88,7 +88,10 @@ private:
     // The passes of a shape that can touch cull; its points are taken from pointsLeft.
     static void Prepare(const TShape& shape, const geom::TMatrix& m, const TColorTransform& t, const TRect& cull,
                         std::vector<TPreparedPass>& passes, size_t& pointsLeft);
-    void Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip);
+    // A band limits the pass to its rows, with the pixels of the pass clipped to clip alone.
+    void Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip, const TRect* band = nullptr);
+    // The output's pending background and batched passes, drawn band by band.
+    void FlushBatch();
     // A mask group's coverage into FMaskLayer's alpha, inside the rectangles; gives the
     // bounds it covers.
     TRect DrawMask(const std::vector<const TDrawItem*>& maskItems, const TRect& cull, const std::vector<TRect>& rects,
@@ -133,6 +136,13 @@ private:
 
     TRasterizer FRasterizer;
     TStroker FStroker;
+    // Passes of plain items on the output, drawn together a band of rows at a time so that
+    // the band's pixels stay in the cache while every pass blends into them; the background
+    // is filled band by band just before them.
+    std::vector<TPreparedPass> FBatch;
+    size_t FBatchPoints = 0;
+    uint32_t FBackground = 0;
+    bool FBackgroundPending = false;
     std::unique_ptr<TPixmap> FLayer, FMaskLayer;  // made for the first masked item
     bool FCutShort = false;
     std::vector<TLevel> FLevels;

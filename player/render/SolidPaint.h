@@ -11,6 +11,7 @@ public:
 
     void BlendRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* coverage,
                   uint32_t* dst) const override;
+    bool IsOpaque() const override { return (FPixel >> 24) == 255; }
 
 private:
     uint32_t FPixel;

@@ -33,6 +33,11 @@ struct TSpanOps {
     void (*ShadeLinear)(double t, double dt, const uint32_t* ramp, int32_t count, uint32_t* out);
     // ... and a radial one's is 255 times the distance of (u + du * i, v + dv * i) from the centre.
     void (*ShadeRadial)(float u, float v, float du, float dv, const uint32_t* ramp, int32_t count, uint32_t* out);
+
+    // out[i] = the bilinear sample of a bitmap (width x height pixels, rows without padding)
+    // at (u + du * i, v + dv * i) in its pixels, its edge pixels stretched outwards.
+    void (*ShadeBilinear)(const uint32_t* pixels, int32_t width, int32_t height, double u, double v, double du,
+                          double dv, int32_t count, uint32_t* out);
 };
 
 // The loops in use: the best the processor runs, unless UseSpanIsa chose others.

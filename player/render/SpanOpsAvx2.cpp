@@ -146,6 +146,62 @@ void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int
     for (; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, i)];
 }
 
+// Four pixels' channels, widened to 16 bits, mixed as a + (b - a) * w / 256 with the
+// scalar loop's numbers: no sum exceeds 255 * 256.
+inline __m256i Lerp16(__m256i a, __m256i b, __m256i w) {
+    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, inverse), _mm256_mullo_epi16(b, w)), 8);
+}
+
+// Four weights of 0..256 (32-bit lanes) in the sixteen 16-bit lanes of their pixels' channels.
+inline __m256i SpreadWeights(__m128i four) {
+    const __m128i w = _mm_packs_epi32(four, four);
+    const __m128i pairs = _mm_unpacklo_epi16(w, w);
+    return _mm256_set_m128i(_mm_unpackhi_epi32(pairs, pairs), _mm_unpacklo_epi32(pairs, pairs));
+}
+
+// The scalar sampler's steps for four coordinates: tamed, less half a pixel, floored;
+// the cell's index along the axis clamped to the bitmap, and the weight of the next.
+inline void SampleAxis(__m256d c, int32_t n, __m128i& i0, __m128i& i1, __m128i& weight) {
+    const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), c);
+    const __m256d finite = _mm256_cmp_pd(magnitude, _mm256_set1_pd(HUGE_VAL), _CMP_LT_OQ);
+    c = _mm256_min_pd(_mm256_max_pd(c, _mm256_set1_pd(-1e9)), _mm256_set1_pd(1e9));
+    c = _mm256_sub_pd(_mm256_and_pd(c, finite), _mm256_set1_pd(0.5));
+    const __m256d floor = _mm256_floor_pd(c);
+    const __m128i i = _mm256_cvttpd_epi32(floor);
+    weight = _mm256_cvttpd_epi32(
+        _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(c, floor), _mm256_set1_pd(256.0)), _mm256_set1_pd(0.5)));
+    const __m128i zero = _mm_setzero_si128(), last = _mm_set1_epi32(n - 1);
+    i0 = _mm_min_epi32(_mm_max_epi32(i, zero), last);
+    i1 = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(i, _mm_set1_epi32(1)), zero), last);
+}
+
+void ShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, double u, double v, double du, double dv,
+                   int32_t count, uint32_t* out) {
+    const int* table = reinterpret_cast<const int*>(pixels);
+    const __m256d u0 = _mm256_set1_pd(u), v0 = _mm256_set1_pd(v), su = _mm256_set1_pd(du), sv = _mm256_set1_pd(dv);
+    const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
+    const __m128i stride = _mm_set1_epi32(width);
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d k = _mm256_add_pd(_mm256_set1_pd(double(i)), lanes);
+        __m128i x0, x1, wx, y0, y1, wy;
+        SampleAxis(_mm256_add_pd(u0, _mm256_mul_pd(su, k)), width, x0, x1, wx);
+        SampleAxis(_mm256_add_pd(v0, _mm256_mul_pd(sv, k)), height, y0, y1, wy);
+        const __m128i above = _mm_mullo_epi32(y0, stride), below = _mm_mullo_epi32(y1, stride);
+        const __m256i topLeft = _mm256_cvtepu8_epi16(_mm_i32gather_epi32(table, _mm_add_epi32(above, x0), 4));
+        const __m256i topRight = _mm256_cvtepu8_epi16(_mm_i32gather_epi32(table, _mm_add_epi32(above, x1), 4));
+        const __m256i bottomLeft = _mm256_cvtepu8_epi16(_mm_i32gather_epi32(table, _mm_add_epi32(below, x0), 4));
+        const __m256i bottomRight = _mm256_cvtepu8_epi16(_mm_i32gather_epi32(table, _mm_add_epi32(below, x1), 4));
+        const __m256i across = SpreadWeights(wx);
+        const __m256i mixed = Lerp16(Lerp16(topLeft, topRight, across), Lerp16(bottomLeft, bottomRight, across),
+                                     SpreadWeights(wy));
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+    }
+    for (; i < count; ++i) out[i] = BilinearClamped(pixels, width, height, u + du * i, v + dv * i);
+}
+
 uint32_t SweepNonZero(uint32_t* cells, uint8_t* coverage, int32_t lo, int32_t hi) {
     return Sse2SpanOps()->SweepNonZero(cells, coverage, lo, hi);
 }
@@ -164,7 +220,8 @@ namespace quorlin::render {
 
 namespace {
 const TSpanOps kAvx2SpanOps{TSpanIsa::Avx2, "avx2",       BlendShaded,  BlendSolid,  BlendSolidFull,
-                            FillSpan,       SweepNonZero, SweepEvenOdd, ShadeLinear, ShadeRadial};
+                            FillSpan,       SweepNonZero, SweepEvenOdd, ShadeLinear, ShadeRadial,
+                            ShadeBilinear};
 }  // namespace
 
 const TSpanOps* Avx2SpanOps() { return &kAvx2SpanOps; }

@@ -65,11 +65,22 @@ void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int
     for (int32_t i = 0; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, i)];
 }
 
+void ShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, double u, double v, double du, double dv,
+                   int32_t count, uint32_t* out) {
+    for (int32_t i = 0; i < count; ++i) out[i] = BilinearClamped(pixels, width, height, u + du * i, v + dv * i);
+}
+
 }  // namespace
+
+// The other tables without a loop of their own for a look-up share this one's.
+void ScalarShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, double u, double v, double du,
+                         double dv, int32_t count, uint32_t* out) {
+    ShadeBilinear(pixels, width, height, u, v, du, dv, count, out);
+}
 
 const TSpanOps kScalarSpanOps{TSpanIsa::Scalar, "scalar",        BlendShaded,
                               BlendSolid,       BlendSolidFull,  FillSpan,
                               Sweep<CoverageNonZero>, Sweep<CoverageEvenOdd>, ShadeLinear,
-                              ShadeRadial};
+                              ShadeRadial,      ShadeBilinear};
 
 }  // namespace quorlin::render

@@ -225,7 +225,8 @@ const TSpanOps kSse2SpanOps{TSpanIsa::Sse2,
                             Sweep<NonZeroBytes, CoverageNonZero>,
                             Sweep<EvenOddBytes, CoverageEvenOdd>,
                             ShadeLinear,
-                            ShadeRadial};
+                            ShadeRadial,
+                            ScalarShadeBilinear};
 
 }  // namespace
 

@@ -10,6 +10,9 @@
 namespace quorlin::render {
 
 extern const TSpanOps kScalarSpanOps;
+// The scalar table's bitmap sampling, for the tables that have none of their own.
+void ScalarShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, double u, double v, double du,
+                         double dv, int32_t count, uint32_t* out);
 // Null where the target is no x86 processor.
 const TSpanOps* Sse2SpanOps();
 // Null where the target is no x86 processor; the caller checks that the processor runs it.
@@ -33,6 +36,42 @@ inline int32_t RadialIndex(float u, float v, float du, float dv, int32_t i) {
     float squared = uu * uu + vv * vv;
     float position = std::sqrt(squared < 1.0f ? squared : 1.0f);
     return int32_t(position * 255.0f + 0.5f);
+}
+
+// A sample coordinate held where the integer conversion is defined: a NaN or an infinity
+// to 0, the rest to +-1e9.
+inline double TameCoordinate(double v) {
+    if (!std::isfinite(v)) return 0.0;
+    return v < -1e9 ? -1e9 : v > 1e9 ? 1e9 : v;
+}
+
+// std::floor of a tamed coordinate, without the library call that targets without a
+// rounding instruction make of it.
+inline int32_t FloorCoordinate(double v) {
+    const int32_t truncated = int32_t(v);
+    return truncated - (double(truncated) > v ? 1 : 0);
+}
+
+// a + (b - a) * w / 256 on every channel, w in 0..256.
+inline uint32_t LerpPixel(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t iw = 256 - w;
+    const uint32_t rb = (((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// The bilinear sample at (u, v): the four pixels around it, those past an edge taken from
+// the edge, weighted in 256ths across and then down.
+inline uint32_t BilinearClamped(const uint32_t* pixels, int32_t width, int32_t height, double u, double v) {
+    u = TameCoordinate(u) - 0.5;
+    v = TameCoordinate(v) - 0.5;
+    const int32_t x = FloorCoordinate(u), y = FloorCoordinate(v);
+    const uint32_t wx = uint32_t((u - double(x)) * 256.0 + 0.5), wy = uint32_t((v - double(y)) * 256.0 + 0.5);
+    auto clamp = [](int32_t i, int32_t n) { return i < 0 ? 0 : i >= n ? n - 1 : i; };
+    const int32_t x0 = clamp(x, width), x1 = clamp(x + 1, width);
+    const uint32_t* above = pixels + size_t(clamp(y, height)) * size_t(width);
+    const uint32_t* below = pixels + size_t(clamp(y + 1, height)) * size_t(width);
+    return LerpPixel(LerpPixel(above[x0], above[x1], wx), LerpPixel(below[x0], below[x1], wx), wy);
 }
 
 }  // namespace quorlin::render

@@ -21,12 +21,14 @@ TRect TStroker::Bounds(const TPath& path, float width, const TStrokeStyle& style
 }
 
 void TStroker::Draw(TPixmap& target, const TPath& path, float width, const TPaint& paint,
-                    const TRect& clip, const TStrokeStyle& style) {
+                    const TRect& clip, const TStrokeStyle& style, const TRect* band) {
     TRect area = Intersect(Intersect(clip, target.Bounds()), Bounds(path, width, style));
     if (area.IsEmpty()) return;
+    const TRect drawn = band ? Intersect(area, *band) : area;
+    if (drawn.IsEmpty()) return;
     FWidth = target.Width();
     FHeight = target.Height();
-    FMask.Reset(area);
+    FMask.Reset(drawn);
     float radius = PenRadius(width);
     const auto& pts = path.Points();
     // Piece by piece, each piece's sweep covers its own box: a fat pen over many segments
@@ -39,6 +41,9 @@ void TStroker::Draw(TPixmap& target, const TPath& path, float width, const TPain
     if (FOnePass) FRasterizer.Reset(FWidth, FHeight);
     const bool allRound =
         style.Cap == TLineCap::Round && style.LastCap() == TLineCap::Round && style.Join == TLineJoin::Round;
+    // How far a cap or join reaches from its point: a miter as far as its limit lets it.
+    const float pointReach =
+        radius * std::max(style.Join == TLineJoin::Miter ? std::max(style.MiterLimit, 1.0f) : 1.0f, 1.5f);
     for (const auto& c : path.Contours()) {
         const geom::TPointF* cp = pts.data() + c.First;
         uint32_t count = c.Count;
@@ -50,7 +55,9 @@ void TStroker::Draw(TPixmap& target, const TPath& path, float width, const TPain
         }
         for (uint32_t i = 0; i < count; ++i) {
             geom::TPointF p = cp[i];
-            if (allRound || count == 1)
+            if (MissesRows(p.Y, p.Y, pointReach)) {
+                // its cap or join lies wholly outside the rows drawn
+            } else if (allRound || count == 1)
                 AddDisc(p, radius);  // a lone point shows as a dot whatever its caps
             else if (!closed && i == 0)
                 AddCap(p, cp[1], radius, style.Cap);
@@ -58,12 +65,20 @@ void TStroker::Draw(TPixmap& target, const TPath& path, float width, const TPain
                 AddCap(p, cp[i - 1], radius, style.LastCap());
             else
                 AddJoin(cp[i == 0 ? count - 1 : i - 1], p, cp[i + 1 == count ? 0 : i + 1], radius, style);
-            if (i + 1 < count) AddBar(p, cp[i + 1], radius);
+            if (i + 1 < count && !MissesRows(p.Y, cp[i + 1].Y, radius)) AddBar(p, cp[i + 1], radius);
         }
-        if (closed) AddBar(cp[count - 1], cp[0], radius);
+        if (closed && !MissesRows(cp[count - 1].Y, cp[0].Y, radius)) AddBar(cp[count - 1], cp[0], radius);
     }
     if (FOnePass) FRasterizer.Fill(FMask, TFillRule::NonZero);
     FMask.Paint(target, paint);
+}
+
+// Rows are scan-converted independently, so a piece wholly above or below the mask adds
+// nothing to any of its rows, in either way of joining the pieces.
+bool TStroker::MissesRows(float y0, float y1, float radius) const {
+    const float reach = radius + 2.0f;
+    const TRect& b = FMask.Bounds();
+    return std::max(y0, y1) + reach < float(b.Y0) || std::min(y0, y1) - reach > float(b.Y1);
 }
 
 void TStroker::BeginPiece() {

@@ -16,9 +16,11 @@ inline constexpr float kHairlineWidth = 1.0f;
 
 class TStroker {
 public:
-    // Paints the stroke of every contour of path, for a pen of this width in pixels.
+    // Paints the stroke of every contour of path, for a pen of this width in pixels. With a
+    // band, only the rows of clip inside it are painted, each as the draw without a band
+    // paints it: how the pieces are joined is chosen over the whole clip either way.
     void Draw(TPixmap& target, const TPath& path, float width, const TPaint& paint, const TRect& clip,
-              const TStrokeStyle& style = {});
+              const TStrokeStyle& style = {}, const TRect* band = nullptr);
 
     // The pixels a stroke of this width can touch.
     static TRect Bounds(const TPath& path, float width, const TStrokeStyle& style = {});
@@ -34,6 +36,9 @@ private:
     void AddPolygon(const geom::TPointF* points, int n);
     void BeginPiece();
     void EndPiece();
+    // Whether a piece spanning rows y0..y1 (and a pen's radius beyond) misses the mask's rows,
+    // which it then cannot change.
+    bool MissesRows(float y0, float y1, float radius) const;
 
     TRasterizer FRasterizer;
     TCoverageMask FMask;

@@ -176,3 +176,40 @@ TEST(SpanOps, GradientIndicesMatchTheScalarLoops) {
             }
         }
 }
+
+TEST(SpanOps, BitmapSamplesMatchTheScalarLoops) {
+    std::mt19937 random(13);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    struct TSize {
+        int32_t Width, Height;
+    };
+    // One pixel, a thin strip and a picture larger than a run, sampled inside, across and
+    // far past their edges, along turned and scaled rows, and at coordinates no picture has.
+    const TSize sizes[] = {{1, 1}, {7, 1}, {2, 5}, {37, 23}};
+    struct TRun {
+        double U, V, Du, Dv;
+    };
+    const TRun runs[] = {{0.5, 0.5, 0.37, 0.11},   {-3.2, 2.7, 0.4, -0.05}, {36.9, 22.99, -1.7, -0.9},
+                         {5.0, 5.0, 1.0, 0.0},     {0.25, -0.75, 0.0, 0.5}, {1e12, -1e12, -3e10, 1e9},
+                         {nan, 1.5, 0.5, 0.5},     {2.5, 2.5, nan, inf},    {-inf, inf, 1, 1},
+                         {10.1, 7.3, 0.0390625, 0.00390625}};
+    for (const TSize& size : sizes) {
+        std::vector<uint32_t> bitmap(size_t(size.Width) * size_t(size.Height));
+        for (uint32_t& p : bitmap) {
+            const TColor c{uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
+            p = random() % 5 == 0 ? uint32_t(random()) : PackPremultiplied(c);
+        }
+        for (const TSpanOps* ops : VectorTables())
+            for (int32_t count : kWidths)
+                for (const TRun& r : runs) {
+                    SCOPED_TRACE(std::string(ops->Name) + " " + std::to_string(size.Width) + "x" +
+                                 std::to_string(size.Height) + " count " + std::to_string(count));
+                    std::vector<uint32_t> expected(static_cast<size_t>(count)), actual(static_cast<size_t>(count));
+                    Scalar().ShadeBilinear(bitmap.data(), size.Width, size.Height, r.U, r.V, r.Du, r.Dv, count,
+                                           expected.data());
+                    ops->ShadeBilinear(bitmap.data(), size.Width, size.Height, r.U, r.V, r.Du, r.Dv, count,
+                                       actual.data());
+                    ASSERT_EQ(actual, expected) << "from " << r.U << "," << r.V << " by " << r.Du << "," << r.Dv;
+                }
+    }
+}
