@@ -40,17 +40,7 @@ void TButtonInstance::Show(uint8_t state) {
 }
 
 bool TButtonInstance::HitArea(double x, double y) const {
-    const TMovie& movie = Player().Movie();
-    for (const TButtonRecordDef& record : FButton->Records) {
-        if (!(record.States & swf::ButtonState::HitTest)) continue;
-        const TCharacter* character = movie.Character(*record.Place.CharacterId);
-        const std::optional<geom::TMatrix> inverse = MatrixFromSwf(*record.Place.Matrix).Inverse();
-        if (!character || !inverse) continue;
-        double lx, ly;
-        inverse->Apply(x, y, lx, ly);
-        if (CharacterContains(movie, *character, lx, ly)) return true;
-    }
-    return false;
+    return CharacterContains(Player().Movie(), Character(), x, y);
 }
 
 }  // namespace quorlin::runtime

@@ -10,8 +10,10 @@ namespace quorlin::runtime {
 
 namespace {
 
-// Characters inside characters of a hit state: a sprite that holds itself stops here.
+// Characters inside characters of a hit state: a sprite that holds itself stops at this
+// depth, and one that holds itself many times over at this many placements looked at.
 constexpr int kMaxNesting = 8;
+constexpr int kMaxPlacements = 1000;
 
 bool InRect(const swf::TRect& r, double x, double y) {
     return x >= r.XMin && x <= r.XMax && y >= r.YMin && y <= r.YMax;
@@ -21,8 +23,11 @@ bool InBounds(const TBounds& b, double x, double y) {
     return !b.Empty && x >= b.XMin && x <= b.XMax && y >= b.YMin && y <= b.YMax;
 }
 
+bool Contains(const TMovie& movie, const TCharacter& c, double x, double y, int nesting, int& budget);
+
 // A placement's character at the point of its parent's space.
-bool PlacedContains(const TMovie& movie, const TPlaceCommand& place, double x, double y, int nesting) {
+bool PlacedContains(const TMovie& movie, const TPlaceCommand& place, double x, double y, int nesting, int& budget) {
+    if (--budget < 0) return false;
     const TCharacter* character = place.CharacterId ? movie.Character(*place.CharacterId) : nullptr;
     if (!character) return false;
     const std::optional<geom::TMatrix> inverse =
@@ -30,13 +35,11 @@ bool PlacedContains(const TMovie& movie, const TPlaceCommand& place, double x, d
     if (!inverse) return false;
     double lx, ly;
     inverse->Apply(x, y, lx, ly);
-    return CharacterContains(movie, *character, lx, ly, nesting + 1);
+    return Contains(movie, *character, lx, ly, nesting + 1, budget);
 }
 
-}  // namespace
-
-bool CharacterContains(const TMovie& movie, const TCharacter& c, double x, double y, int nesting) {
-    if (nesting > kMaxNesting) return false;
+bool Contains(const TMovie& movie, const TCharacter& c, double x, double y, int nesting, int& budget) {
+    if (nesting > kMaxNesting || budget < 0) return false;
     if (const swf::TDefineShape* shape = c.Shape()) return InRect(shape->Bounds, x, y) && ShapeContains(*shape, x, y);
     if (const TBitmapDef* bitmap = c.Bitmap()) return x >= 0 && y >= 0 && x <= bitmap->Width * 20.0 && y <= bitmap->Height * 20.0;
     if (const swf::TDefineMorphShape* morph = c.Morph()) return InRect(morph->StartBounds, x, y);
@@ -44,17 +47,24 @@ bool CharacterContains(const TMovie& movie, const TCharacter& c, double x, doubl
     if (const swf::TDefineEditText* edit = c.EditText()) return InRect(edit->Bounds, x, y);
     if (const TButtonDef* button = c.Button()) {
         for (const TButtonRecordDef& record : button->Records)
-            if ((record.States & swf::ButtonState::HitTest) && PlacedContains(movie, record.Place, x, y, nesting))
+            if ((record.States & swf::ButtonState::HitTest) && PlacedContains(movie, record.Place, x, y, nesting, budget))
                 return true;
         return false;
     }
     if (const TSpriteDef* sprite = c.Sprite()) {
         if (sprite->Timeline.FrameCount() < 1) return false;
         for (const TDisplayCommand& command : sprite->Timeline.Frame(1).Commands)
-            if (!command.Remove && !command.Place.ClipDepth && PlacedContains(movie, command.Place, x, y, nesting))
+            if (!command.Remove && !command.Place.ClipDepth && PlacedContains(movie, command.Place, x, y, nesting, budget))
                 return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool CharacterContains(const TMovie& movie, const TCharacter& character, double x, double y) {
+    int budget = kMaxPlacements;
+    return Contains(movie, character, x, y, 0, budget);
 }
 
 bool ObjectContains(const TDisplayObject& object, double x, double y) {

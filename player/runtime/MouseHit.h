@@ -13,7 +13,8 @@ class TDisplayObject;
 // Visible content only: hidden children do not count.
 bool ObjectContains(const TDisplayObject& object, double x, double y);
 // A character not placed anywhere (a button's hit state): a sprite by its first frame,
-// a button by its hit state, nested no deeper than a few levels.
-bool CharacterContains(const TMovie& movie, const TCharacter& character, double x, double y, int nesting = 0);
+// a button by its hit state, nested no deeper than a few levels and within a bounded
+// count of placements, however often a character holds itself.
+bool CharacterContains(const TMovie& movie, const TCharacter& character, double x, double y);
 
 }  // namespace quorlin::runtime

@@ -27,8 +27,8 @@ struct TSpriteDef {
     TTimelineDef Timeline;
 };
 
-// A definition this runtime keeps but does not interpret:
-// it can be placed, and the renderer may draw it from its tag.
+// A definition this runtime keeps but does not interpret: it can be placed, and the
+// renderer may draw it from its tag.
 struct TOtherDef {
     swf::TTag Tag;
 };
