@@ -40,6 +40,12 @@ public:
 
     // Runs the frames that are due by the clock (the first call shows frame 1).
     void Advance() { FMovie->Advance(); }
+    // The pointer at a pixel of an output of width x height that shows the stage in the
+    // scale mode, and its button going down and up; the movie's buttons and clips hear
+    // of it at once. A point where no stage can be placed is ignored.
+    void MouseMove(int x, int y, int width, int height, const std::wstring& scale);
+    void MouseDown() { FMovie->MouseDown(); }
+    void MouseUp() { FMovie->MouseUp(); }
     // The movie's getURL requests, as its scripts make them.
     void SetUrlRequestSink(avm1::TUrlRequestSink sink) { FMovie->SetUrlRequestSink(std::move(sink)); }
 
