@@ -20,6 +20,11 @@ std::string AsciiName(const std::wstring& text) {
 TBufferedMovie::TBufferedMovie(std::span<const uint8_t> bytes, const std::string& flashVars)
     : FMovie(std::make_unique<render::TMoviePlayback>(bytes, flashVars, FClock)) {}
 
+void TBufferedMovie::MouseMove(int x, int y, int width, int height, const std::wstring& scale) {
+    if (const auto point = FMovie->StagePoint(x, y, width, height, AsciiName(scale)))
+        FMovie->MouseMove(point->first, point->second);
+}
+
 std::vector<TPixelRect> TBufferedMovie::Render(TFrameBuffer& buffer, int width, int height, const std::wstring& scale,
                                                std::optional<uint32_t> background) {
     if (width <= 0 || height <= 0 || width > render::TPixmap::kMaxWidth || height > render::TPixmap::kMaxHeight) {

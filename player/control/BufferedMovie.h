@@ -42,6 +42,12 @@ public:
     void Advance() { FMovie->Advance(); }
     // How long until the next frame is due by the clock, in milliseconds (0: due now).
     int64_t MillisecondsToNextFrame() const { return FMovie->MillisecondsToNextFrame(); }
+    // The pointer at a pixel of an output of width x height that shows the stage in the
+    // scale mode, and its button going down and up; the movie's buttons and clips hear
+    // of it at once. A point where no stage can be placed is ignored.
+    void MouseMove(int x, int y, int width, int height, const std::wstring& scale);
+    void MouseDown() { FMovie->MouseDown(); }
+    void MouseUp() { FMovie->MouseUp(); }
     // The movie's getURL requests, as its scripts make them.
     void SetUrlRequestSink(avm1::TUrlRequestSink sink) { FMovie->SetUrlRequestSink(std::move(sink)); }
 

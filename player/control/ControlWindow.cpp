@@ -61,6 +61,14 @@ LRESULT HandleMessage(TFlashControl* control, HWND window, UINT message, WPARAM 
             return 0;
         case WM_MOUSEACTIVATE:
             return control->OnMouseActivate();
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONUP:
+            // Client coordinates, signed: a captured pointer may lie left of or above the window.
+            control->OnMouse(message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : message,
+                             static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            break;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             control->OnFocusChanged(message == WM_SETFOCUS);

@@ -227,6 +227,9 @@ public:
     // advise sink.
     void OnMovieNews();
     void OnWindowSized(int width, int height);
+    // WM_MOUSEMOVE, WM_LBUTTONDOWN and WM_LBUTTONUP at a point of the client area: to the
+    // movie while the window is enabled; a disabled window (a preview) passes nothing on.
+    void OnMouse(UINT message, int x, int y);
     void OnWindowDestroyed();
     // A click: UI activation and the focus, unless the host keeps them (see
     // TClickActivation) or its IOleInPlaceSiteEx::RequestUIActivate refuses.

@@ -77,6 +77,21 @@ void TLiveMovie::WatchPicture(bool watch) {
     FWatchPicture = watch;
 }
 
+void TLiveMovie::MouseMove(int x, int y, int width, int height) {
+    const std::lock_guard lock(FLock);
+    FMovie.MouseMove(x, y, width, height, FSettings.Scale);
+}
+
+void TLiveMovie::MouseDown() {
+    const std::lock_guard lock(FLock);
+    FMovie.MouseDown();
+}
+
+void TLiveMovie::MouseUp() {
+    const std::lock_guard lock(FLock);
+    FMovie.MouseUp();
+}
+
 int TLiveMovie::StageWidth() const {
     const std::lock_guard lock(FLock);
     return FMovie.StageWidth();

@@ -57,6 +57,13 @@ public:
     // Whether a changed picture is news (a view advise sink wants to hear of it).
     void WatchPicture(bool watch);
 
+    // The pointer at a point of a client area of width x height, and its button going down
+    // and up: the movie's buttons and clips hear of it at once, between two frames. What
+    // their scripts ask of the host waits in the news; the picture changes at the next frame.
+    void MouseMove(int x, int y, int width, int height);
+    void MouseDown();
+    void MouseUp();
+
     int StageWidth() const;
     int StageHeight() const;
     uint32_t TotalFrames() const;

@@ -2,7 +2,7 @@
 
 #include "player/runtime/Player.h"
 #include "player/runtime/Scripts.h"
-#include "player/runtime/ShapeHit.h"
+#include "player/runtime/MouseHit.h"
 #include "player/runtime/SpriteInstance.h"
 
 #include <algorithm>
@@ -223,24 +223,6 @@ bool Contains(const TBounds& b, double x, double y) {
     return !b.Empty && x >= b.XMin && x <= b.XMax && y >= b.YMin && y <= b.YMax;
 }
 
-// Whether a point in the object's space lies on one of the shapes and bitmaps it draws.
-bool HitsContent(const TDisplayObject& object, double x, double y) {
-    const auto* sprite = dynamic_cast<const TSpriteInstance*>(&object);
-    if (!sprite) {
-        const swf::TDefineShape* shape = object.Character().Shape();
-        return Contains(object.LocalBounds(), x, y) && (!shape || ShapeContains(*shape, x, y));
-    }
-    if (const TDrawing* drawing = sprite->Drawing(); drawing && drawing->FillContains(x, y)) return true;
-    for (const auto& [depth, child] : sprite->Children()) {
-        const std::optional<geom::TMatrix> inverse = child->Matrix().Inverse();
-        if (!child->Visible() || !inverse) continue;
-        double cx, cy;
-        inverse->Apply(x, y, cx, cy);
-        if (HitsContent(*child, cx, cy)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool TRuntimeClip::HitTest(double x, double y, bool shape) {
@@ -252,7 +234,7 @@ bool TRuntimeClip::HitTest(double x, double y, bool shape) {
     if (!inverse) return false;
     double lx, ly;
     inverse->Apply(x * 20.0, y * 20.0, lx, ly);
-    return HitsContent(*FObject, lx, ly);
+    return ObjectContains(*FObject, lx, ly);
 }
 
 void TRuntimeClip::LocalToGlobal(double& x, double& y) {

@@ -13,11 +13,9 @@ namespace {
 // Definition tags kept as they are: their first two bytes are the character id.
 bool IsOtherDefinition(swf::TagCode code) {
     switch (code) {
-    case swf::TagCode::DefineButton:
     case swf::TagCode::DefineFont:
     case swf::TagCode::DefineText:
     case swf::TagCode::DefineText2:
-    case swf::TagCode::DefineButton2:
     case swf::TagCode::DefineEditText:
     case swf::TagCode::DefineFont2:
         return true;
@@ -49,6 +47,8 @@ std::shared_ptr<const TMovie> TMovie::FromSwf(const swf::TMovie& swfMovie, TMovi
                 backgroundSet = true;
             } else if (tag.Kind() == swf::TagCode::DefineFontInfo || tag.Kind() == swf::TagCode::DefineFontInfo2) {
                 movie->ApplyFontInfo(tag);
+            } else if (tag.Kind() == swf::TagCode::DefineButtonCxform) {
+                movie->ApplyButtonCxform(tag);
             } else if (tag.Kind() == swf::TagCode::ExportAssets) {
                 for (const auto& [id, name] : swf::ReadExportAssets(tag).Assets) movie->FExports.emplace(name, id);
             } else {
@@ -108,6 +108,14 @@ void TMovie::AddDefinition(const swf::TTag& tag) {
                                                          "sprite " + std::to_string(sprite.Id), FVersion)};
         break;
     }
+    case swf::TagCode::DefineButton:
+    case swf::TagCode::DefineButton2: {
+        const swf::TDefineButton button = swf::ReadDefineButton(tag);
+        c.Id = button.Id;
+        c.Kind = TCharacterKind::Button;
+        c.Definition = TButtonDef::FromSwf(button, FVersion);
+        break;
+    }
     default:
         if (ReadTextDefinition(tag, c)) break;
         if (!IsOtherDefinition(tag.Kind())) return;
@@ -119,6 +127,13 @@ void TMovie::AddDefinition(const swf::TTag& tag) {
     }
     // A second definition of an id is ignored, as a Flash player ignores it.
     FCharacters.emplace(c.Id, std::move(c));
+}
+
+void TMovie::ApplyButtonCxform(const swf::TTag& tag) {
+    const swf::TDefineButtonCxform cxform = swf::ReadDefineButtonCxform(tag);
+    auto it = FCharacters.find(cxform.ButtonId);
+    if (it == FCharacters.end()) return;
+    if (auto* button = std::get_if<TButtonDef>(&it->second.Definition)) button->SetColorTransform(cxform.ColorTransform);
 }
 
 const TCharacter* TMovie::Character(uint16_t id) const {

@@ -2,6 +2,7 @@
 // A loaded movie: the header, the characters by id, the exported names and the main
 // timeline. It is read-only once loaded; the display objects refer into it.
 
+#include "player/runtime/ButtonDef.h"
 #include "player/runtime/TextDefs.h"
 #include "player/runtime/Timeline.h"
 #include "player/swf/BitsLossless.h"
@@ -20,14 +21,14 @@
 
 namespace quorlin::runtime {
 
-enum class TCharacterKind { Shape, Bitmap, Sprite, Morph, Other };
+enum class TCharacterKind { Shape, Bitmap, Sprite, Morph, Button, Other };
 
 struct TSpriteDef {
     TTimelineDef Timeline;
 };
 
-// A definition this runtime keeps but does not interpret (JPEG bitmaps, buttons):
-// it can be placed, and the renderer may draw it from its tag.
+// A definition this runtime keeps but does not interpret: it can be placed, and the
+// renderer may draw it from its tag.
 struct TOtherDef {
     swf::TTag Tag;
 };
@@ -53,7 +54,7 @@ struct TCharacter {
     uint16_t Id = 0;
     TCharacterKind Kind = TCharacterKind::Other;
     std::variant<swf::TDefineShape, TBitmapDef, TSpriteDef, TOtherDef, swf::TDefineMorphShape, TFontDef,
-                 swf::TDefineText, swf::TDefineEditText>
+                 swf::TDefineText, swf::TDefineEditText, TButtonDef>
         Definition;
 
     const swf::TDefineShape* Shape() const { return std::get_if<swf::TDefineShape>(&Definition); }
@@ -63,6 +64,7 @@ struct TCharacter {
     const TFontDef* Font() const { return std::get_if<TFontDef>(&Definition); }
     const swf::TDefineText* Text() const { return std::get_if<swf::TDefineText>(&Definition); }
     const swf::TDefineEditText* EditText() const { return std::get_if<swf::TDefineEditText>(&Definition); }
+    const TButtonDef* Button() const { return std::get_if<TButtonDef>(&Definition); }
 };
 
 // What a movie may hold once decoded, whatever its file claims: shape records in all
@@ -100,6 +102,8 @@ private:
     bool ReadTextDefinition(const swf::TTag& tag, TCharacter& c);
     // DefineFontInfo: the name and code table of a font defined before it.
     void ApplyFontInfo(const swf::TTag& tag);
+    // DefineButtonCxform: the colours of a DefineButton defined before it.
+    void ApplyButtonCxform(const swf::TTag& tag);
 
     uint8_t FVersion = 0;
     uint32_t FBytesTotal = 0;

@@ -1,9 +1,11 @@
 #include "player/runtime/Playback.h"
 
+#include "player/runtime/ButtonKeys.h"
+
 namespace quorlin::runtime {
 
 TPlayback::TPlayback(std::shared_ptr<const TMovie> movie, TClock& clock)
-    : FScripts(clock, movie->Version()), FPlayer(std::move(movie), clock, FScripts) {
+    : FScripts(clock, movie->Version()), FPlayer(std::move(movie), clock, FScripts), FMouse(FPlayer, FScripts) {
     avm1::THostState& host = FScripts.Machine().HostState();
     const swf::TRect& stage = FPlayer.Movie().Stage();
     host.MovieWidth = (stage.XMax - stage.XMin) / 20.0;
@@ -13,21 +15,44 @@ TPlayback::TPlayback(std::shared_ptr<const TMovie> movie, TClock& clock)
 void TPlayback::Key(bool down, int keyCode, int ascii) {
     avm1::TMachine& m = FScripts.Machine();
     m.SetKey(down, keyCode, ascii);
-    FPlayer.DispatchEvent(down ? swf::ClipEvent::KeyDown : swf::ClipEvent::KeyUp,
-                          [&] { m.Broadcast("Key", down ? "onKeyDown" : "onKeyUp"); });
+    FPlayer.DispatchEvent(down ? swf::ClipEvent::KeyDown : swf::ClipEvent::KeyUp, [&] {
+        m.Broadcast("Key", down ? "onKeyDown" : "onKeyUp");
+        if (down) QueueButtonKeyActions(FPlayer, keyCode, ascii);
+    });
 }
 
 void TPlayback::Mouse(uint32_t event, const char* method, double x, double y) {
     avm1::TMachine& m = FScripts.Machine();
     avm1::THostState& host = m.HostState();
-    host.MouseX = x;
-    host.MouseY = y;
-    FPlayer.DispatchEvent(event, [&] { m.Broadcast("Mouse", method); });
+    host.MouseX = FMouseX = x;
+    host.MouseY = FMouseY = y;
+    FPlayer.DispatchEvent(event, [&] {
+        m.Broadcast("Mouse", method);
+        if (event == swf::ClipEvent::MouseMove)
+            FMouse.Move(x, y);
+        else if (event == swf::ClipEvent::MouseDown)
+            FMouse.Down();
+        else
+            FMouse.Up();
+    });
 }
 
-void TPlayback::MouseMove(double x, double y) { Mouse(swf::ClipEvent::MouseMove, "onMouseMove", x, y); }
-void TPlayback::MouseDown(double x, double y) { Mouse(swf::ClipEvent::MouseDown, "onMouseDown", x, y); }
-void TPlayback::MouseUp(double x, double y) { Mouse(swf::ClipEvent::MouseUp, "onMouseUp", x, y); }
+void TPlayback::MouseMove(double x, double y) {
+    // A move to where the pointer is already changes nothing.
+    if (FMouseMoved && x == FMouseX && y == FMouseY) return;
+    FMouseMoved = true;
+    Mouse(swf::ClipEvent::MouseMove, "onMouseMove", x, y);
+}
+void TPlayback::MouseDown(double x, double y) {
+    MouseMove(x, y);
+    Mouse(swf::ClipEvent::MouseDown, "onMouseDown", x, y);
+}
+void TPlayback::MouseUp(double x, double y) {
+    MouseMove(x, y);
+    Mouse(swf::ClipEvent::MouseUp, "onMouseUp", x, y);
+}
+void TPlayback::MouseDown() { MouseDown(FMouseX, FMouseY); }
+void TPlayback::MouseUp() { MouseUp(FMouseX, FMouseY); }
 
 void TPlayback::Resize(double width, double height) {
     avm1::TMachine& m = FScripts.Machine();

@@ -3,6 +3,7 @@
 // order they depend on each other, with one log for both. What a host (the control, a
 // tool) holds.
 
+#include "player/runtime/MouseInput.h"
 #include "player/runtime/Player.h"
 #include "player/runtime/Scripts.h"
 
@@ -29,13 +30,18 @@ public:
 
     // The host's input, between ticks: the state that Key, Mouse and Stage read changes,
     // the clips' handlers of the event run (onClipEvent(keyDown), onMouseMove, ...), then
-    // the listeners of Key, Mouse or Stage. Key codes are Windows virtual keys; points
-    // are in stage pixels.
+    // the listeners of Key, Mouse or Stage, then for the pointer the transitions of the
+    // buttons it moves over and presses (see MouseInput.h), for a key the buttons' actions
+    // for that key (see ButtonKeys.h). Key codes are Windows virtual keys; points are in
+    // stage pixels. A press or release without a point is where the pointer last moved.
     void KeyDown(int keyCode, int ascii) { Key(true, keyCode, ascii); }
     void KeyUp(int keyCode, int ascii) { Key(false, keyCode, ascii); }
     void MouseMove(double x, double y);
     void MouseDown(double x, double y);
     void MouseUp(double x, double y);
+    void MouseDown();
+    void MouseUp();
+    const TMouseInput& Pointer() const { return FMouse; }
     // The player's window, in pixels: Stage.width and height follow it when the stage
     // does not scale, and Stage's listeners hear onResize.
     void Resize(double width, double height);
@@ -46,6 +52,9 @@ private:
 
     TScripts FScripts;
     TPlayer FPlayer;
+    TMouseInput FMouse;
+    double FMouseX = 0, FMouseY = 0;
+    bool FMouseMoved = false;  // the pointer has a place
 };
 
 }  // namespace quorlin::runtime

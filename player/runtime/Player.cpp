@@ -1,5 +1,7 @@
 #include "player/runtime/Player.h"
 
+#include "player/runtime/ButtonInstance.h"
+
 #include <vector>
 
 namespace quorlin::runtime {
@@ -211,14 +213,17 @@ std::shared_ptr<TDisplayObject> TPlayer::CreateObject(const TCharacter& characte
         return nullptr;
     }
     std::shared_ptr<TDisplayObject> object;
-    if (const TSpriteDef* sprite = character.Sprite()) {
+    if (character.Sprite() || character.Button()) {
         int nesting = 0;
         for (const TDisplayObject* p = &parent; p; p = p->Parent()) ++nesting;
         if (nesting >= FLimits.MaxNesting) {
-            Log("sprite " + std::to_string(characterId) + " nested too deep; not placed");
+            Log((character.Sprite() ? "sprite " : "button ") + std::to_string(characterId) + " nested too deep; not placed");
             return nullptr;
         }
-        object = std::make_shared<TSpriteInstance>(*this, character, sprite->Timeline, &parent, depth);
+        if (const TButtonDef* button = character.Button())
+            object = std::make_shared<TButtonInstance>(*this, character, *button, &parent, depth);
+        else
+            object = std::make_shared<TSpriteInstance>(*this, character, character.Sprite()->Timeline, &parent, depth);
     } else if (!(object = CreateTextObject(character, parent, depth))) {
         object = std::make_shared<TDisplayObject>(*this, character, &parent, depth);
     }

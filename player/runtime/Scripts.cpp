@@ -3,6 +3,7 @@
 #include "player/avm1/Error.h"
 #include "player/avm1/Loads.h"
 #include "player/avm1/SharedObjects.h"
+#include "player/runtime/ButtonObject.h"
 #include "player/runtime/ClipObject.h"
 #include "player/runtime/Player.h"
 #include "player/runtime/SpriteInstance.h"
@@ -14,6 +15,7 @@ TScripts::TScripts(TClock& clock, int swfVersion) : FMachine(clock) {
     FMachine.SetDisplayHost(this);
     FMachine.SetSwfVersion(swfVersion);
     InstallTextField(FMachine);
+    InstallButton(FMachine);
 }
 
 TScripts::~TScripts() {
@@ -75,6 +77,13 @@ const char* MethodOf(uint32_t event) {
     case KeyDown: return "onKeyDown";
     case KeyUp: return "onKeyUp";
     case Data: return "onData";
+    case Press: return "onPress";
+    case Release: return "onRelease";
+    case ReleaseOutside: return "onReleaseOutside";
+    case RollOver: return "onRollOver";
+    case RollOut: return "onRollOut";
+    case DragOver: return "onDragOver";
+    case DragOut: return "onDragOut";
     default: return nullptr;
     }
 }
@@ -106,6 +115,13 @@ std::string TScripts::RegisteredSymbol(TSpriteInstance& clip) {
 bool TScripts::HasHandler(TSpriteInstance& clip, uint32_t event) {
     if (event == swf::ClipEvent::Construct && !RegisteredSymbol(clip).empty()) return true;
     return clip.HasClipEvent(event) || !EventMethod(clip, event).IsUndefined();
+}
+
+bool TScripts::MouseEnabled(TSpriteInstance& clip) {
+    auto it = FClips.find(&clip);
+    if (it == FClips.end()) return true;
+    const avm1::TValue enabled = FMachine.GetMember(avm1::TValue(it->second.Clip), "enabled");
+    return enabled.IsUndefined() || FMachine.ToBoolean(enabled);
 }
 
 void TScripts::ClipEvent(TSpriteInstance& clip, uint32_t event) {

@@ -31,6 +31,8 @@ public:
     void Run(TSpriteInstance& clip, std::span<const uint8_t> actions) override;
     void ClipEvent(TSpriteInstance& clip, uint32_t event) override;
     bool HasHandler(TSpriteInstance& clip, uint32_t event) override;
+    // Whether a button or clip takes the pointer: unless a script set its enabled false.
+    bool MouseEnabled(TSpriteInstance& clip);
     bool Leaving(TDisplayObject& object) override;
     void Released(TDisplayObject& object) override;
     void Removed(TDisplayObject& object) override;

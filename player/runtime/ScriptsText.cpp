@@ -1,6 +1,8 @@
 // Text fields in scripts: their script objects, and the variables that edit texts show,
 // found by the paths they are named with.
 
+#include "player/runtime/ButtonInstance.h"
+#include "player/runtime/ButtonObject.h"
 #include "player/runtime/EditText.h"
 #include "player/runtime/Scripts.h"
 #include "player/runtime/SpriteInstance.h"
@@ -52,6 +54,11 @@ TRuntimeClip* TScripts::NewClip(TDisplayObject& object) {
         const avm1::TValue textField = FMachine.GetMember(avm1::TValue(FMachine.Global()), "TextField");
         avm1::TObject* proto = textField.IsObject() ? FMachine.GetMember(textField, "prototype").ObjectOrNull() : nullptr;
         return FMachine.Heap().Make<TRuntimeTextField>(*this, proto ? proto : FMachine.ObjectPrototype(), *text);
+    }
+    if (auto* button = dynamic_cast<TButtonInstance*>(&object)) {
+        const avm1::TValue cls = FMachine.GetMember(avm1::TValue(FMachine.Global()), "Button");
+        avm1::TObject* proto = cls.IsObject() ? FMachine.GetMember(cls, "prototype").ObjectOrNull() : nullptr;
+        return FMachine.Heap().Make<TRuntimeButton>(*this, proto ? proto : FMachine.ObjectPrototype(), *button);
     }
     return FMachine.Heap().Make<TRuntimeClip>(*this, FMachine.MovieClipPrototype(), object);
 }

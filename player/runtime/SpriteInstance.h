@@ -67,21 +67,22 @@ public:
     bool HasClipEvent(uint32_t event) const { return FClipEvents & event; }
 
     // The player's part: enter frame 1 once placed, then one step per tick.
-    void EnterFirstFrame();
+    virtual void EnterFirstFrame();
     void Tick();
     // The tick in which the object was made; it does not step in that tick.
     uint64_t BornInTick() const { return FBornInTick; }
 
 protected:
     void OnDetach() override;
+    // A placement or removal on the display list, as a frame's commands make them.
+    void Place(const TPlaceCommand& command);
+    void RemoveAt(int depth);
 
 private:
     void GotoFrame(int frame);
     void ApplyCommands(int frame);
     void Rebuild(int frame);
     void QueueActions(int frame);
-    void Place(const TPlaceCommand& command);
-    void RemoveAt(int depth);
     std::shared_ptr<TDisplayObject> Create(const TPlaceCommand& command, uint16_t characterId);
     static void ApplyPlacement(TDisplayObject& object, const TPlaceCommand& command);
 

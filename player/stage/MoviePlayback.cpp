@@ -54,6 +54,21 @@ uint32_t TMoviePlayback::MovieBackground() const {
     return (uint32_t(c.R) << 16) | (uint32_t(c.G) << 8) | c.B;
 }
 
+std::optional<std::pair<double, double>> TMoviePlayback::StagePoint(double x, double y, int32_t width,
+                                                                    int32_t height, std::string_view scaleMode) const {
+    geom::TMatrix stage;
+    try {
+        stage = TStageTransform::Compute(StageOf(*FMovie), width, height, ParseScaleMode(scaleMode));
+    } catch (const std::exception&) {
+        return std::nullopt;  // a stage or an output without area
+    }
+    const std::optional<geom::TMatrix> inverse = stage.Inverse();
+    if (!inverse) return std::nullopt;
+    double sx, sy;
+    inverse->Apply(x, y, sx, sy);
+    return std::pair{sx / 20.0, sy / 20.0};
+}
+
 std::vector<TDrawItem> TMoviePlayback::FrameItems(int32_t width, int32_t height, TScaleMode mode) {
     const geom::TMatrix stage = TStageTransform::Compute(StageOf(*FMovie), width, height, mode);
     std::vector<TDrawItem> items = FStage.DrawItems(runtime::CollectRenderItems(Player().Root()), stage);

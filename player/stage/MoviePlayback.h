@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "player/render/Pixmap.h"
@@ -57,6 +58,15 @@ public:
     // outside 1 x 1 to 7680 x 4320.
     std::vector<TRect> Render(uint32_t* pixels, int32_t width, int32_t height, std::string_view scaleMode,
                               std::optional<uint32_t> background = std::nullopt);
+
+    // The host's pointer in stage pixels, its button down and up (see runtime/Playback.h).
+    void MouseMove(double x, double y) { FPlayback.MouseMove(x, y); }
+    void MouseDown() { FPlayback.MouseDown(); }
+    void MouseUp() { FPlayback.MouseUp(); }
+    // The stage point, in stage pixels, under a pixel of an output of width x height that
+    // shows the stage in the scale mode; nullopt for an output the stage has no place in.
+    std::optional<std::pair<double, double>> StagePoint(double x, double y, int32_t width, int32_t height,
+                                                        std::string_view scaleMode) const;
 
     runtime::TPlayer& Player() { return FPlayback.Player(); }
     const runtime::TPlayer& Player() const { return const_cast<runtime::TPlayback&>(FPlayback).Player(); }

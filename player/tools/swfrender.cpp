@@ -1,8 +1,10 @@
-// swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--print] [--trace-only]
+// swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--mouse EVENTS] [--print] [--trace-only]
 //           [--store DIR] [--out FILE.png [--size WxH] [--scale MODE] [--background RRGGBB]]
 // Plays a SWF file in the runtime: the variables are set on the root before the first
 // frame, N frames are played (at the movie's rate against the system clock, or back to
-// back at a fixed time of day), --print lists the display list that results and --out
+// back at a fixed time of day), then the pointer events of --mouse are fed in ("move X Y"
+// in stage pixels, "down", "up", and "frame" for one more frame, separated by
+// semicolons), --print lists the display list that results and --out
 // writes the frame as a PNG picture (at the stage's size unless --size gives one).
 // Each trace goes to standard error as "trace: TEXT"; --trace-only keeps the player's
 // own log lines out, so that the output is the movie's traces and nothing else.
@@ -32,6 +34,12 @@ using namespace quorlin::runtime;
 
 namespace {
 
+// One step of --mouse.
+struct TMouseStep {
+    enum { Move, Down, Up, Frame } Kind = Move;
+    double X = 0, Y = 0;
+};
+
 struct TOptions {
     std::string File;
     std::string Vars;
@@ -44,11 +52,13 @@ struct TOptions {
     int Width = 0, Height = 0;  // 0: the stage's size
     std::string Scale = "showall";
     std::optional<uint32_t> Background;
+    std::vector<TMouseStep> Mouse;
 };
 
 const char* const Usage =
-    "usage: swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--print] [--trace-only]\n"
-    "                 [--store DIR] [--out FILE.png [--size WxH] [--scale MODE] [--background RRGGBB]]\n";
+    "usage: swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--mouse EVENTS]\n"
+    "                 [--print] [--trace-only] [--store DIR]\n"
+    "                 [--out FILE.png [--size WxH] [--scale MODE] [--background RRGGBB]]\n";
 
 // WxH within the sizes the renderer draws.
 void ParseSize(const std::string& text, int& width, int& height) {
@@ -90,6 +100,39 @@ int ParseTimeOfDay(const std::string& text) {
     return ((h * 60 + m) * 60 + s) * 1000 + ms;
 }
 
+// "move 100 100; down; up; frame": steps separated by semicolons, each a word and, for a
+// move, two numbers of stage pixels.
+std::vector<TMouseStep> ParseMouse(const std::string& text) {
+    std::vector<TMouseStep> steps;
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t end = text.find(';', from);
+        if (end == std::string::npos) end = text.size();
+        std::string part = text.substr(from, end - from);
+        part.erase(0, part.find_first_not_of(" \t"));
+        part.erase(part.find_last_not_of(" \t") + 1);
+        from = end + 1;
+        if (part.empty()) continue;  // an empty step
+        char word[8] = {};
+        double x = 0, y = 0;
+        int used = 0;
+        const int read = std::sscanf(part.c_str(), " %7s %lf %lf %n", word, &x, &y, &used);
+        const std::string w = read >= 1 ? word : "";
+        TMouseStep step;
+        if (w == "move" && read == 3 && size_t(used) == part.size() && std::isfinite(x) && std::isfinite(y) &&
+            std::abs(x) < 1e7 && std::abs(y) < 1e7) {
+            step = {TMouseStep::Move, x, y};
+        } else if (read == 1 && part == w && (w == "down" || w == "up" || w == "frame")) {
+            step.Kind = w == "down" ? TMouseStep::Down : w == "up" ? TMouseStep::Up : TMouseStep::Frame;
+        } else {
+            throw std::invalid_argument("--mouse wants steps \"move X Y\", \"down\", \"up\" or \"frame\" separated by "
+                                        "semicolons, not \"" + part + "\"");
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
 TOptions ParseOptions(int argc, char** argv) {
     TOptions o;
     for (int i = 1; i < argc; ++i) {
@@ -104,6 +147,8 @@ TOptions ParseOptions(int argc, char** argv) {
             o.Frames = ParseFrames(value());
         else if (arg == "--time")
             o.TimeOfDayMs = ParseTimeOfDay(value());
+        else if (arg == "--mouse")
+            o.Mouse = ParseMouse(value());
         else if (arg == "--print")
             o.Print = true;
         else if (arg == "--trace-only")
@@ -158,6 +203,7 @@ const char* KindName(TCharacterKind kind) {
     case TCharacterKind::Bitmap: return "bitmap";
     case TCharacterKind::Sprite: return "sprite";
     case TCharacterKind::Morph: return "morph shape";
+    case TCharacterKind::Button: return "button";
     default: return "other";
     }
 }
@@ -232,6 +278,14 @@ void Play(const TOptions& o) {
             const int64_t wait = player.MillisecondsToNextFrame();
             if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
             played += player.Advance();
+        }
+    }
+    for (const TMouseStep& step : o.Mouse) {
+        switch (step.Kind) {
+        case TMouseStep::Move: playback.MouseMove(step.X, step.Y); break;
+        case TMouseStep::Down: playback.MouseDown(); break;
+        case TMouseStep::Up: playback.MouseUp(); break;
+        case TMouseStep::Frame: player.Tick(); break;
         }
     }
     if (o.Print) PrintTree(player.Root());

@@ -36,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int frame = 0; frame < kFrames; ++frame) {
         playback.Player().Tick();
         clock.Advance(20);
+        if (frame % 8 == 0) {
+            playback.MouseMove(frame * 7 % 550, frame * 3 % 400);
+            frame % 16 == 0 ? playback.MouseDown() : playback.MouseUp();
+        }
     }
     return 0;
 }

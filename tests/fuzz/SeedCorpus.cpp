@@ -13,6 +13,7 @@
 #include "player/swf/ExportAssets.h"
 #include "player/swf/Filter.h"
 #include "player/swf/FrameLabel.h"
+#include "player/swf/Button.h"
 #include "player/swf/MorphShape.h"
 #include "player/swf/Movie.h"
 #include "player/swf/PlaceObject.h"
@@ -387,6 +388,39 @@ void TextSeeds() {
         TagSeed(tag);
 }
 
+// A DefineButton2 of three states with a filter, a blend mode and action records, a
+// DefineButton with its release block, and the colour and sound tags of buttons.
+void ButtonSeeds() {
+    TDefineButton two;
+    two.Id = 20;
+    two.TrackAsMenu = true;
+    TButtonRecord up;
+    up.States = ButtonState::Up | ButtonState::HitTest;
+    up.CharacterId = 1;
+    up.Depth = 1;
+    TButtonRecord over = up;
+    over.States = ButtonState::Over | ButtonState::Down;
+    over.Depth = 2;
+    over.Matrix = TMatrix::Make(1.5, 1.5, 30, 100, 100);
+    over.ColorTransform = TColorTransform::Alpha(128);
+    TFilter blur;
+    over.Filters = std::vector<TFilter>{blur};
+    over.BlendMode = 3;
+    two.Records = {up, over};
+    const TBytes code = Control().End().Assemble();
+    two.Actions = {{ButtonCondition::OverUpToOverDown | ButtonCondition::IdleToOverUp, 0, code},
+                   {ButtonCondition::OverDownToOverUp, 13, code}};
+    TDefineButton one;
+    one.Button2 = false;
+    one.Id = 21;
+    one.Records = {up};
+    one.Actions = {{ButtonCondition::OverDownToOverUp, 0, code}};
+    TagSeed(WriteDefineButton(two));
+    TagSeed(WriteDefineButton(one));
+    TagSeed(WriteDefineButtonCxform({21, TColorTransform{128, 256, 256, 256, 10, 0, 0, 0}}));
+    TagSeed(TTag{uint16_t(TagCode::DefineButtonSound), TTagBody({21, 0, 0, 0, 4, 0, 0x01, 1, 2, 3, 4, 0, 0, 0, 0})});
+}
+
 void Tags() {
     TActionAssembler arithmetic = Arithmetic(), control = Control();
     TPlaceObject2 full;
@@ -415,6 +449,7 @@ void Tags() {
     init.insert(init.end(), code.begin(), code.end());
     TagSeed(TTag{uint16_t(TagCode::DoInitAction), TTagBody(init)});
     TextSeeds();
+    ButtonSeeds();
 }
 
 // The render target's input (see RenderFuzz.cpp): flags, the matrix, the shape body's

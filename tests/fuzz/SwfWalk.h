@@ -7,6 +7,7 @@
 
 #include "player/swf/ActionDisassembler.h"
 #include "player/swf/ActionReader.h"
+#include "player/swf/Button.h"
 #include "player/swf/MorphShape.h"
 #include "player/swf/EditText.h"
 #include "player/swf/Font.h"
@@ -101,6 +102,37 @@ inline void WalkTextTag(const swf::TTag& tag) {
     }
 }
 
+// Buttons: read, written, and read and written again to the same bytes (a filter's
+// floats may be NaN, which no comparison of records finds equal); their actions walked.
+inline void WalkButton(const swf::TTag& tag) {
+    using swf::TagCode;
+    if (tag.Kind() == TagCode::DefineButtonSound) {
+        swf::ReadDefineButtonSound(tag);
+        return;
+    }
+    if (tag.Kind() == TagCode::DefineButtonCxform) {
+        const swf::TDefineButtonCxform cxform = swf::ReadDefineButtonCxform(tag);
+        if (swf::ReadDefineButtonCxform(swf::WriteDefineButtonCxform(cxform)) != cxform) {
+            std::fprintf(stderr, "DefineButtonCxform does not read back as written\n");
+            std::abort();
+        }
+        return;
+    }
+    if (tag.Kind() != TagCode::DefineButton && tag.Kind() != TagCode::DefineButton2) return;
+    const swf::TDefineButton button = swf::ReadDefineButton(tag);
+    for (const swf::TButtonCondAction& action : button.Actions) WalkActions(action.Actions);
+    swf::TTag written;
+    try {
+        written = swf::WriteDefineButton(button);
+    } catch (const swf::TSwfError&) {
+        return;  // flags or values the writer cannot store
+    }
+    if (swf::WriteDefineButton(swf::ReadDefineButton(written)).Body != written.Body) {
+        std::fprintf(stderr, "%s does not read back as written\n", swf::TagName(tag.Code).c_str());
+        std::abort();
+    }
+}
+
 inline void WalkRecord(const swf::TRecord& record, int depth) {
     if (const auto* shape = std::get_if<swf::TDefineShape>(&record)) {
         swf::ShapeEdges(*shape);
@@ -121,6 +153,7 @@ inline void WalkRecord(const swf::TRecord& record, int depth) {
         if (raw->Kind() == swf::TagCode::DefineMorphShape || raw->Kind() == swf::TagCode::DefineMorphShape2)
             WalkMorph(*raw);
         WalkTextTag(*raw);
+        WalkButton(*raw);
     }
 }
 

@@ -1,6 +1,6 @@
 // The swfrender tool, run as a user runs it.
 
-#include "RuntimeFixture.h"
+#include "ButtonMovie.h"
 
 #include "player/swf/ActionAssembler.h"
 
@@ -88,6 +88,8 @@ TEST(SwfRender, BadArgumentsAndFilesAreReported) {
         {Clock + " --colour red", 2, "unknown argument"},
         {Clock + " --vars", 2, "wants a value"},
         {Clock + " --print --trace-only", 2, "exclude each other"},
+        {Clock + " --mouse 'move 1'", 2, "--mouse"},
+        {Clock + " --mouse 'down; click'", 2, "\"click\""},
         {"/nonexistent.swf --print", 1, "cannot open"},
         {std::string(QUORLIN_SOURCE_DIR) + "/CMakeLists.txt --print", 1, "CMakeLists.txt"},
     };
@@ -157,4 +159,28 @@ TEST(SwfRender, LoadsFilesBesideTheMovieAndKeepsSharedObjectsInTheStore) {
     const TResult second = RunTool(arguments);
     EXPECT_EQ(second.Output, "trace: seen\ntrace: true\ntrace: hello there\n");
     std::filesystem::remove_all(dir);
+}
+
+// --mouse feeds the pointer to a button after the frames: it shows its down state, its
+// actions trace, and a "frame" step plays on.
+TEST(SwfRender, FeedsThePointerToTheMoviesButtons) {
+    using namespace quorlin::runtime::test;
+    namespace cond = quorlin::swf::ButtonCondition;
+    TTags tags = ColourButton({TraceOn(cond::OverUpToOverDown, "pressed"), TraceOn(cond::OverDownToOverUp, "released")});
+    tags.insert(tags.end(), {Place(1, 5, "b", quorlin::swf::TMatrix::Translation(2000, 2000)), Show(),
+                             Trace("frame 2"), Show()});
+    const std::vector<uint8_t> bytes = MovieBytes(tags, 2);
+    const std::string path = ::testing::TempDir() + "/button.swf";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    const TResult down = RunTool(path + " --time 12:00:00 --mouse 'move 110 110; down' --print");
+    ASSERT_EQ(down.ExitCode, 0) << down.Output;
+    const size_t child = down.Output.find("_level0.b.");
+    ASSERT_NE(child, std::string::npos) << down.Output;
+    EXPECT_NE(down.Output.substr(child, down.Output.find('\n', child) - child).find(" character 3 shape "),
+              std::string::npos)
+        << down.Output;
+    const TResult clicked = RunTool(path + " --time 12:00:00 --trace-only --mouse 'move 110 110;down;up; frame;'");
+    ASSERT_EQ(clicked.ExitCode, 0) << clicked.Output;
+    EXPECT_EQ(clicked.Output, "trace: pressed\ntrace: released\ntrace: frame 2\n");
 }

@@ -21,8 +21,11 @@
 #include "player/control/api/ShockwaveFlash.h"
 #include "player/swf/ActionAssembler.h"
 #include "player/swf/BackgroundColor.h"
+#include "player/swf/Button.h"
 #include "player/swf/DoAction.h"
 #include "player/swf/Movie.h"
+#include "player/swf/PlaceObject.h"
+#include "player/swf/Shape.h"
 #include "player/swf/ShowFrame.h"
 #include "tests/support/ClockPixels.h"
 #include "tests/win/control/TestContainer.h"
@@ -1000,6 +1003,47 @@ long FrameNum(IShockwaveFlash* flash) {
     return frame;
 }
 
+// A 550 x 400 stage with one button over its lower right quarter, whose press and release
+// ask for FSCommands.
+std::vector<uint8_t> ButtonMovie() {
+    swf::TDefineShape square;
+    square.Id = 1;
+    square.Bounds = {0, 5500, 0, 4000};
+    swf::TFillStyle fill;
+    fill.Color = {0, 0, 255, 255};
+    square.Styles.Fills = {fill};
+    swf::TStyleChange start;
+    start.MoveTo = std::pair{0, 0};
+    start.FillStyle1 = 1;
+    square.Records = {start, swf::TStraightEdge{5500, 0}, swf::TStraightEdge{0, 4000}, swf::TStraightEdge{-5500, 0},
+                      swf::TStraightEdge{0, -4000}};
+    swf::TDefineButton button;
+    button.Id = 2;
+    swf::TButtonRecord record;
+    record.States = swf::ButtonState::Up | swf::ButtonState::Over | swf::ButtonState::Down | swf::ButtonState::HitTest;
+    record.CharacterId = 1;
+    record.Depth = 1;
+    button.Records = {record};
+    swf::TActionAssembler press, release;
+    press.GetUrl("FSCommand:press", "1").End();
+    release.GetUrl("FSCommand:release", "1").End();
+    button.Actions = {{swf::ButtonCondition::OverUpToOverDown, 0, press.Assemble()},
+                      {swf::ButtonCondition::OverDownToOverUp, 0, release.Assemble()}};
+    swf::TPlaceObject2 place;
+    place.Depth = 1;
+    place.CharacterId = 2;
+    place.Matrix = swf::TMatrix::Translation(5500, 4000);
+    swf::TMovie movie;
+    movie.Compressed = false;
+    movie.Version = 7;
+    movie.Frame = {0, 11000, 0, 8000};
+    movie.FrameRate = 0x3200;
+    movie.FrameCount = 1;
+    movie.Tags = {swf::WriteDefineShape(square), swf::WriteDefineButton(button), swf::WritePlaceObject2(place),
+                  swf::WriteShowFrame()};
+    return swf::WriteMovie(movie);
+}
+
 }  // namespace
 
 // The frames run on a thread of the control's own: they go on while the container's thread
@@ -1017,6 +1061,47 @@ TEST_F(PlayerControlTest, FramesRunOnTheirOwnAndLeaveTheContainersThreadAsleep) 
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 500, QS_ALLINPUT), static_cast<DWORD>(WAIT_TIMEOUT))
         << "a message came for the container's thread";
+}
+
+// The window's pointer messages reach the movie's buttons at the stage point the scale
+// mode puts under them, while the window is enabled; a disabled one passes nothing on.
+TEST_F(PlayerControlTest, PassesThePointerToTheMoviesButtonsWhileEnabled) {
+    FSite->MovieBytes = ButtonMovie();
+    Activate();
+    IConnectionPointContainer* container = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(container->FindConnectionPoint(kEventsIid, &point), S_OK);
+    container->Release();
+    TEventSink sink(true);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+
+    // Stage pixels to the window's under showAll: the stage scaled to fit, centred.
+    RECT client;
+    GetClientRect(FControlWindow, &client);
+    const double scale = std::min(client.right / 550.0, client.bottom / 400.0);
+    auto at = [&](double x, double y) {
+        return MAKELPARAM(int(client.right / 2.0 + (x - 275) * scale), int(client.bottom / 2.0 + (y - 200) * scale));
+    };
+    auto click = [&](LPARAM where) {
+        SendMessageA(FControlWindow, WM_MOUSEMOVE, 0, where);
+        SendMessageA(FControlWindow, WM_LBUTTONDOWN, MK_LBUTTON, where);
+        SendMessageA(FControlWindow, WM_LBUTTONUP, 0, where);
+    };
+    click(at(200, 150));  // above and left of the button
+    EXPECT_TRUE(Commands(sink.Events).empty());
+    click(at(290, 215));
+    EXPECT_EQ(Commands(sink.Events), (std::vector<std::string>{"150(press,1)", "150(release,1)"}));
+    sink.Events.clear();
+    SendMessageA(FControlWindow, WM_MOUSEMOVE, 0, at(100, 100));
+    EnableWindow(FControlWindow, FALSE);
+    click(at(400, 300));
+    EXPECT_TRUE(Commands(sink.Events).empty());
+    EXPECT_EQ(GetCapture(), nullptr);
+    point->Unadvise(cookie);
+    point->Release();
 }
 
 TEST_F(PlayerControlTest, SafeForScriptingAndInitialisationOnItsOwnInterfaces) {
