@@ -193,7 +193,7 @@ bool TRenderer::DrawItem(const TDrawItem& original, size_t& pointsLeft, std::vec
     const TDrawItem& item = atOrigin ? original : moved;
     const TRect cull = Shift(level.Need, level.Area);
     TRect maskBounds;
-    if (item.Mask != 0) maskBounds = UseMask(level, item.Mask, pointsLeft);
+    if (item.Mask != 0) maskBounds = UseMask(level, item, pointsLeft);
     passes.clear();
     Prepare(*item.Shape, item.Matrix, item.ColorTransform, item.Mask ? Intersect(cull, maskBounds) : cull, passes,
             pointsLeft);
@@ -208,20 +208,41 @@ bool TRenderer::DrawItem(const TDrawItem& original, size_t& pointsLeft, std::vec
     return true;
 }
 
-TRect TRenderer::UseMask(TLevel& level, uint64_t mask, size_t& pointsLeft) {
-    if (level.MaskDrawn == mask && FMaskLayer && FMaskLayer->Width() == level.Target->Width() &&
-        FMaskLayer->Height() == level.Target->Height())
-        return level.MaskBounds;
-    SizeLayers(*level.Target);
+std::vector<TDrawItem> TRenderer::MaskItemsOf(const TLevel& level, uint64_t mask) const {
     std::vector<TDrawItem> shifted;
-    std::vector<const TDrawItem*> maskItems;
     if (auto it = FMasks->find(mask); it != FMasks->end()) {
         shifted.reserve(it->second.size());
         for (const TDrawItem* m : it->second) shifted.push_back(Shifted(*m, level.Area));
     }
-    for (const TDrawItem& m : shifted) maskItems.push_back(&m);
-    level.MaskBounds = DrawMask(maskItems, Shift(level.Need, level.Area), level.Rects, pointsLeft);
-    level.MaskDrawn = mask;
+    return shifted;
+}
+
+TRect TRenderer::UseMask(TLevel& level, const TDrawItem& item, size_t& pointsLeft) {
+    const uint64_t also = item.MaskAlso == item.Mask ? 0 : item.MaskAlso;
+    if (level.MaskDrawn == item.Mask && level.MaskAlsoDrawn == also && FMaskLayer &&
+        FMaskLayer->Width() == level.Target->Width() && FMaskLayer->Height() == level.Target->Height())
+        return level.MaskBounds;
+    SizeLayers(*level.Target);
+    const TRect cull = Shift(level.Need, level.Area);
+    level.MaskBounds = DrawMask(MaskItemsOf(level, item.Mask), cull, level.Rects, pointsLeft, *FMaskLayer);
+    if (also != 0) {
+        // The second group into the scratch layer, free until the item itself is drawn,
+        // and the first one's coverage weighted by it.
+        const TRect other =
+            DrawMask(MaskItemsOf(level, also), Intersect(cull, level.MaskBounds), level.Rects, pointsLeft, *FLayer);
+        level.MaskBounds = Intersect(level.MaskBounds, other);
+        for (const TRect& r : level.Rects) {
+            const TRect area = Intersect(level.MaskBounds, r);
+            for (int32_t y = area.Y0; y < area.Y1; ++y) {
+                uint32_t* mask = FMaskLayer->Row(y);
+                const uint32_t* cover = FLayer->Row(y);
+                for (int32_t x = area.X0; x < area.X1; ++x)
+                    mask[x] = MulDiv255(PixelAlpha(mask[x]), PixelAlpha(cover[x])) * 0x01010101u;
+            }
+        }
+    }
+    level.MaskDrawn = item.Mask;
+    level.MaskAlsoDrawn = also;
     // Another level's masks use the same pixels: theirs are gone once this one is drawn.
     for (TLevel& other : FLevels)
         if (&other != &level) other.MaskDrawn = 0;
@@ -235,10 +256,10 @@ void TRenderer::SizeLayers(const TPixmap& target) {
     }
 }
 
-TRect TRenderer::DrawMask(const std::vector<const TDrawItem*>& maskItems, const TRect& cull,
-                          const std::vector<TRect>& rects, size_t& pointsLeft) {
+TRect TRenderer::DrawMask(const std::vector<TDrawItem>& maskItems, const TRect& cull,
+                          const std::vector<TRect>& rects, size_t& pointsLeft, TPixmap& into) {
     std::vector<TPreparedPass> passes;
-    for (const TDrawItem* item : maskItems) Prepare(*item->Shape, item->Matrix, kOpaque, cull, passes, pointsLeft);
+    for (const TDrawItem& item : maskItems) Prepare(*item.Shape, item.Matrix, kOpaque, cull, passes, pointsLeft);
     TRect bounds;
     for (const auto& pass : passes) bounds = Bounds(bounds, pass.Bounds);
     // Only the mask's own bounds are cleared and drawn: outside them it covers nothing,
@@ -246,8 +267,8 @@ TRect TRenderer::DrawMask(const std::vector<const TDrawItem*>& maskItems, const 
     for (const TRect& r : rects) {
         const TRect area = Intersect(bounds, r);
         if (area.IsEmpty()) continue;
-        FMaskLayer->Fill(area, 0);
-        for (const auto& pass : passes) Run(*FMaskLayer, pass, area);
+        into.Fill(area, 0);
+        for (const auto& pass : passes) Run(into, pass, area);
     }
     return bounds;
 }

@@ -90,6 +90,8 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
         inner.MaskedBy = context.MaskedBy;
         size_t from = open.size() > TRenderItem::kMaxMaskNesting ? open.size() - TRenderItem::kMaxMaskNesting : 0;
         for (size_t i = from; i < open.size(); ++i) inner.MaskedBy.push_back(open[i].first);
+        // A script's mask clips the object as well as the masks of its place.
+        if (const TDisplayObject* mask = child->ScriptMask()) inner.MaskedBy.push_back(mask->Key());
         if (inner.MaskedBy.size() > TRenderItem::kMaxMaskNesting)
             inner.MaskedBy.erase(inner.MaskedBy.begin(),
                                  inner.MaskedBy.end() - std::ptrdiff_t(TRenderItem::kMaxMaskNesting));
@@ -97,6 +99,7 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
             inner.MaskKey = child->Key();
             open.emplace_back(child->Key(), child->ClipDepth());
         }
+        if (!inner.MaskKey && child->IsScriptMask()) inner.MaskKey = child->Key();
         const TSurface& surface = child->Surface();
         // Alpha and erase act on their parent's layer; without one there is nothing to act on.
         const bool onParent = surface.Blend == TBlendMode::Alpha || surface.Blend == TBlendMode::Erase;

@@ -57,7 +57,8 @@ struct TRenderItem {
     // siblings above it up to that depth. MaskKey is the key of the mask this item
     // draws the shape of (itself, or the sprite it lies in), 0 for ordinary items;
     // MaskedBy lists the masks that clip this item, outermost first, at most the
-    // innermost kMaxMaskNesting of them.
+    // innermost kMaxMaskNesting of them; a script's mask (setMask) is the object's
+    // shapes wherever it stands, and comes last.
     uint64_t MaskKey = 0;
     std::vector<uint64_t> MaskedBy;
 

@@ -4,6 +4,7 @@
 
 #include "player/stage/BitmapDecode.h"
 #include "player/stage/LayerItems.h"
+#include "player/stage/LookItems.h"
 #include "player/stage/StyleConversion.h"
 #include "player/swf/ShapeEdges.h"
 #include "player/swf/SwfError.h"
@@ -200,9 +201,11 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
         std::shared_ptr<const std::vector<TShape>> morph;
         if (item.Character->Morph()) morph = MorphShapesOf(*item.Character, item.Ratio, morphs);
         const std::vector<TShape>& shapes = morph ? *morph : ShapesOf(*item.Character);
-        for (size_t i = 0; i < shapes.size(); ++i)
+        for (size_t i = 0; i < shapes.size(); ++i) {
             out.push_back(
                 TDrawItem{&shapes[i], matrix, color, (item.Key << 16) | uint64_t(i & 0xFFFF), mask, isMask, morph});
+            out.back().MaskAlso = SecondMask(item);
+        }
     }
     // Drawings and morphs no longer shown are let go; the last frame's items still hold theirs.
     FDrawn = std::move(drawn);
@@ -228,6 +231,7 @@ void TStageRenderer::AddDrawing(const runtime::TRenderItem& item, const geom::TM
     // Keyed as the first shape of a character would be: the sprite's key is no character's.
     out.push_back(TDrawItem{shape.Shape.get(), Concat(stageToPixels, item.Matrix), color, item.Key << 16, mask, isMask,
                             shape.Shape});
+    out.back().MaskAlso = SecondMask(item);
     drawn[item.Key] = std::move(shape);
 }
 
