@@ -26,7 +26,7 @@ bool TRenderItem::SameLook(const TRenderItem& o) const {
     return Mark == o.Mark && Surface == o.Surface && Character == o.Character && Drawing == o.Drawing &&
            DrawingRevision == o.DrawingRevision && Matrix == o.Matrix && Ratio == o.Ratio &&
            ColorTransform == o.ColorTransform && Visible == o.Visible && ClipDepth == o.ClipDepth &&
-           MaskKey == o.MaskKey && MaskedBy == o.MaskedBy;
+           MaskKey == o.MaskKey && MaskedBy == o.MaskedBy && Box == o.Box && BoxRgb == o.BoxRgb;
 }
 
 namespace {
@@ -53,6 +53,41 @@ TRenderItem LayerMark(const TDisplayObject& object, const TContext& context, TRe
     item.ParentKey = object.Parent() ? object.Parent()->Key() : object.Key();
     item.MaskedBy = context.MaskedBy;
     return item;
+}
+
+// A clip's opaque background under its bounds, and its scroll window, which then clips
+// what it holds and moves it by the window's origin.
+void CollectLook(const TDisplayObject& object, TContext& inner, std::vector<TRenderItem>& out) {
+    const TDisplayLook& look = object.Look();
+    if (!look.OpaqueBackground && !look.ScrollRect) return;
+    TRenderItem item;
+    item.Key = object.Key();
+    item.Matrix = inner.Matrix;
+    item.ColorTransform = inner.Color;
+    item.Visible = inner.Visible;
+    item.Depth = object.Depth();
+    item.ParentKey = object.Parent() ? object.Parent()->Key() : object.Key();
+    item.MaskKey = inner.MaskKey;
+    item.MaskedBy = inner.MaskedBy;
+    if (const TBounds b = object.LocalBounds(); look.OpaqueBackground && !b.Empty) {
+        item.Mark = TRenderMark::Background;
+        item.Box = TLookRect{b.XMin, b.YMin, b.XMax, b.YMax};
+        item.BoxRgb = *look.OpaqueBackground;
+        out.push_back(item);
+    }
+    if (const std::optional<TLookRect>& window = look.ScrollRect) {
+        inner.Matrix = geom::Concat(inner.Matrix, geom::TMatrix::Translate(-window->XMin, -window->YMin));
+        // Within a mask the content is coverage already; a window there would add its own.
+        if (!inner.MaskKey) {
+            item.Mark = TRenderMark::Window;
+            item.Box = TLookRect{0, 0, window->Width(), window->Height()};
+            item.BoxRgb = 0;
+            item.MaskKey = WindowKey(object.Key());
+            out.push_back(std::move(item));
+            inner.MaskedBy.push_back(WindowKey(object.Key()));
+            if (inner.MaskedBy.size() > TRenderItem::kMaxMaskNesting) inner.MaskedBy.erase(inner.MaskedBy.begin());
+        }
+    }
 }
 
 // What scripts drew in the sprite, placed as the sprite is.
@@ -114,6 +149,7 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
             inner.MaskedBy.clear();
         }
         inner.Layered = layered;
+        CollectLook(*child, inner, out);
         if (const auto* sub = dynamic_cast<const TSpriteInstance*>(child.get())) {
             Collect(*sub, inner, out);
             if (layered) out.push_back(LayerMark(*child, inner, TRenderMark::EndLayer));
@@ -156,7 +192,7 @@ TFrameChanges CompareFrames(const std::vector<TRenderItem>& before, const std::v
     TFrameChanges changes;
     std::unordered_map<uint64_t, size_t> old;
     // A layer's brackets share the object's key; the mark tells them apart.
-    auto id = [](const TRenderItem& item) { return (item.Key << 2) | uint64_t(item.Mark); };
+    auto id = [](const TRenderItem& item) { return (item.Key << 3) | uint64_t(item.Mark); };
     for (size_t i = 0; i < before.size(); ++i) old.emplace(id(before[i]), i);
     std::unordered_map<uint64_t, bool> kept;
     size_t lastOrder = 0;

@@ -4,6 +4,7 @@
 // frame before, so that only changed regions need drawing.
 
 #include "player/runtime/TransformParts.h"
+#include "player/runtime/DisplayLook.h"
 #include "player/runtime/Movie.h"
 #include "player/runtime/Surface.h"
 
@@ -33,7 +34,14 @@ struct TColorMatrix {
 // BeginLayer item, which carries its surface, and an EndLayer item; what it draws lies
 // between them. A layer's content is clipped by the layer's masks, not its own, and
 // coloured by the BeginLayer's colour transform as a whole, not by its own.
-enum class TRenderMark : uint8_t { Draw, BeginLayer, EndLayer };
+//
+// What scripts add to a clip comes as items of its own, before the clip's content: a
+// Background is the opaque background, Box filled with BoxRgb; a Window is the scroll
+// rectangle, Box, which clips the content as a mask of key WindowKey(Key) would.
+enum class TRenderMark : uint8_t { Draw, BeginLayer, EndLayer, Background, Window };
+
+// The mask key of an object's scroll window, apart from every object's own key.
+constexpr uint64_t WindowKey(uint64_t objectKey) { return objectKey | (uint64_t(1) << 62); }
 
 struct TRenderItem {
     static constexpr size_t kMaxMaskNesting = 16;
@@ -61,6 +69,8 @@ struct TRenderItem {
     // shapes wherever it stands, and comes last.
     uint64_t MaskKey = 0;
     std::vector<uint64_t> MaskedBy;
+    TLookRect Box;        // a Background's or Window's, in the space Matrix maps
+    uint32_t BoxRgb = 0;  // a Background's, 0xRRGGBB
 
     bool SameLook(const TRenderItem& other) const;
 };

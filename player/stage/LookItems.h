@@ -1,18 +1,41 @@
 #pragma once
 // What scripts add to how a clip shows, as draw items: the masks of a render item as
-// the renderer takes them, and later the clip's own backgrounds and windows.
+// the renderer takes them, and a clip's opaque background and scroll window as
+// rectangles, made once and kept while they stay the same so that an unchanged frame
+// draws nothing again.
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
+#include "player/render/Renderer.h"
 #include "player/runtime/RenderTree.h"
 
 namespace quorlin::render {
 
 // The second innermost mask of an ordinary item: both it and the innermost one clip it
-// (a clip depth's mask and a script's, or two nested clip depths). 0 for none.
+// (a clip depth's mask and a script's, a scroll window, or two nested clip depths). 0
+// for none.
 inline uint64_t SecondMask(const runtime::TRenderItem& item) {
     if (item.MaskKey != 0 || item.MaskedBy.size() < 2) return 0;
     return item.MaskedBy[item.MaskedBy.size() - 2];
 }
+
+class TLookShapes {
+public:
+    // The draw item of a Background or Window render item, if it draws one.
+    void Add(const runtime::TRenderItem& item, const geom::TMatrix& stageToPixels, std::vector<TDrawItem>& out);
+    // Rectangles of objects no longer shown are let go; the last frame's items hold theirs.
+    void EndFrame();
+
+private:
+    struct TBox {
+        runtime::TLookRect Box;
+        uint32_t Rgb = 0;
+        std::shared_ptr<const TShape> Shape;
+    };
+    std::map<uint64_t, TBox> FShapes, FUsed;  // by draw item key
+};
 
 }  // namespace quorlin::render

@@ -181,6 +181,10 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
     std::map<uint64_t, TDrawn> drawn;
     TMorphCache morphs;
     for (const runtime::TRenderItem& item : items) {
+        if (item.Mark == runtime::TRenderMark::Background || item.Mark == runtime::TRenderMark::Window) {
+            FLooks.Add(item, stageToPixels, out);
+            continue;
+        }
         if (item.Mark != runtime::TRenderMark::Draw) {
             out.push_back(LayerItem(item, stageToPixels));
             continue;
@@ -210,6 +214,7 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
     // Drawings and morphs no longer shown are let go; the last frame's items still hold theirs.
     FDrawn = std::move(drawn);
     FMorphs = std::move(morphs);
+    FLooks.EndFrame();
     return out;
 }
 

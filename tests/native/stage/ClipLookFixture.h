@@ -31,6 +31,12 @@ struct TLook : runtime::test::TScript {
         Call("", clip, "endFill", {});
         return *this;
     }
+    // trace(object.member)
+    TLook& TraceMember(const std::string& object, const std::string& member) {
+        A.Push({S(object)}).Op(swf::ActionCode::GetVariable).Push({S(member)}).Op(swf::ActionCode::GetMember);
+        A.Op(swf::ActionCode::Trace);
+        return *this;
+    }
     // clip.property = new flash.geom.Rectangle(x, y, width, height)
     TLook& Rect(const std::string& clip, const std::string& property, double x, double y, double w, double h) {
         using swf::ActionCode;
