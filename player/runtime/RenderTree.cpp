@@ -26,7 +26,8 @@ bool TRenderItem::SameLook(const TRenderItem& o) const {
     return Mark == o.Mark && Surface == o.Surface && Character == o.Character && Drawing == o.Drawing &&
            DrawingRevision == o.DrawingRevision && Matrix == o.Matrix && Ratio == o.Ratio &&
            ColorTransform == o.ColorTransform && Visible == o.Visible && ClipDepth == o.ClipDepth &&
-           MaskKey == o.MaskKey && MaskedBy == o.MaskedBy && Box == o.Box && BoxRgb == o.BoxRgb;
+           MaskKey == o.MaskKey && MaskedBy == o.MaskedBy && Box == o.Box && BoxRgb == o.BoxRgb &&
+           Slice == o.Slice;
 }
 
 namespace {
@@ -90,6 +91,17 @@ void CollectLook(const TDisplayObject& object, TContext& inner, std::vector<TRen
     }
 }
 
+// The nine-slice grid of a sprite for the shapes directly in it, placed by within; none
+// when it has no grid or is turned or skewed, as a Flash player then scales it whole.
+std::optional<TNineSlice> SliceOf(const TSpriteInstance& sprite, const TContext& context,
+                                  const geom::TMatrix& within) {
+    const std::optional<TLookRect>& grid = sprite.Look().Scale9Grid;
+    if (!grid || context.Matrix.B != 0 || context.Matrix.C != 0) return std::nullopt;
+    const TBounds b = sprite.LocalBounds();
+    if (b.Empty) return std::nullopt;
+    return TNineSlice{*grid, TLookRect{b.XMin, b.YMin, b.XMax, b.YMax}, within, context.Matrix};
+}
+
 // What scripts drew in the sprite, placed as the sprite is.
 void CollectDrawing(const TSpriteInstance& sprite, const TContext& context, std::vector<TRenderItem>& out) {
     const TDrawing* drawing = sprite.Drawing();
@@ -106,6 +118,7 @@ void CollectDrawing(const TSpriteInstance& sprite, const TContext& context, std:
     item.ParentKey = sprite.Parent() ? sprite.Parent()->Key() : sprite.Key();
     item.MaskKey = context.MaskKey;
     item.MaskedBy = context.MaskedBy;
+    item.Slice = SliceOf(sprite, context, geom::TMatrix{});
     out.push_back(std::move(item));
 }
 
@@ -171,6 +184,8 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
         item.ParentKey = sprite.Key();
         item.MaskKey = inner.MaskKey;
         item.MaskedBy = std::move(inner.MaskedBy);
+        // Shapes take their clip's grid; text is scaled whole.
+        if (child->Character().Shape()) item.Slice = SliceOf(sprite, context, child->Matrix());
         out.push_back(std::move(item));
         if (layered) out.push_back(LayerMark(*child, inner, TRenderMark::EndLayer));
     }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quorlin::runtime {
@@ -43,6 +44,18 @@ enum class TRenderMark : uint8_t { Draw, BeginLayer, EndLayer, Background, Windo
 // The mask key of an object's scroll window, apart from every object's own key.
 constexpr uint64_t WindowKey(uint64_t objectKey) { return objectKey | (uint64_t(1) << 62); }
 
+// A shape drawn directly in a clip with a nine-slice grid, scaled and not turned: its
+// points go to the clip's space through Within, and each axis is stretched there piece
+// by piece (corners kept, edges and centre taking the rest of the clip's size) so that
+// Clip, the clip's matrix to stage twips, scales them as the grid says.
+struct TNineSlice {
+    TLookRect Grid;    // in the clip's space
+    TLookRect Bounds;  // the clip's content, in its space
+    geom::TMatrix Within;
+    geom::TMatrix Clip;
+    bool operator==(const TNineSlice&) const = default;
+};
+
 struct TRenderItem {
     static constexpr size_t kMaxMaskNesting = 16;
 
@@ -71,6 +84,7 @@ struct TRenderItem {
     std::vector<uint64_t> MaskedBy;
     TLookRect Box;        // a Background's or Window's, in the space Matrix maps
     uint32_t BoxRgb = 0;  // a Background's, 0xRRGGBB
+    std::optional<TNineSlice> Slice;  // a shape's or drawing's in a clip with a grid
 
     bool SameLook(const TRenderItem& other) const;
 };

@@ -1,12 +1,13 @@
 #pragma once
 // What scripts add to how a clip shows, as draw items: the masks of a render item as
-// the renderer takes them, and a clip's opaque background and scroll window as
-// rectangles, made once and kept while they stay the same so that an unchanged frame
-// draws nothing again.
+// the renderer takes them, a clip's opaque background and scroll window as rectangles,
+// and shapes stretched by a nine-slice grid, each made once and kept while it stays the
+// same so that an unchanged frame draws nothing again.
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "player/render/Renderer.h"
@@ -26,10 +27,21 @@ class TLookShapes {
 public:
     // The draw item of a Background or Window render item, if it draws one.
     void Add(const runtime::TRenderItem& item, const geom::TMatrix& stageToPixels, std::vector<TDrawItem>& out);
-    // Rectangles of objects no longer shown are let go; the last frame's items hold theirs.
+    // The shapes of an item in a clip with a nine-slice grid, stretched in the clip's
+    // space (drawn with the grid's Clip matrix); made again when the shapes or the
+    // slice change.
+    std::shared_ptr<const std::vector<TShape>> Sliced(uint64_t key, std::span<const TShape> shapes,
+                                                      const runtime::TNineSlice& slice);
+    // Shapes of objects no longer shown are let go; the last frame's items hold theirs.
     void EndFrame();
 
 private:
+    struct TSliced {
+        const TShape* Source = nullptr;
+        runtime::TNineSlice Slice;
+        std::shared_ptr<const std::vector<TShape>> Shapes;
+    };
+    std::map<uint64_t, TSliced> FSliced, FSlicedUsed;
     struct TBox {
         runtime::TLookRect Box;
         uint32_t Rgb = 0;

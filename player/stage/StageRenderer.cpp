@@ -198,12 +198,16 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
         const TColorTransform color = ConvertColorTransform(item.ColorTransform);
         // A mask clips by its shape alone, whatever its visibility and colours.
         if (!isMask && (!item.Visible || color.IsInvisible())) continue;
-        const geom::TMatrix matrix = Concat(stageToPixels, item.Matrix);
+        geom::TMatrix matrix = Concat(stageToPixels, item.Matrix);
         // Within nested masks the innermost one clips.
         const uint64_t mask = isMask ? item.MaskKey : item.MaskedBy.empty() ? 0 : item.MaskedBy.back();
         // A morph's shapes at its ratio are held by its items, made again when it changes.
         std::shared_ptr<const std::vector<TShape>> morph;
         if (item.Character->Morph()) morph = MorphShapesOf(*item.Character, item.Ratio, morphs);
+        if (item.Slice) {
+            morph = FLooks.Sliced(item.Key, morph ? *morph : ShapesOf(*item.Character), *item.Slice);
+            matrix = Concat(stageToPixels, item.Slice->Clip);
+        }
         const std::vector<TShape>& shapes = morph ? *morph : ShapesOf(*item.Character);
         for (size_t i = 0; i < shapes.size(); ++i) {
             out.push_back(
@@ -236,6 +240,12 @@ void TStageRenderer::AddDrawing(const runtime::TRenderItem& item, const geom::TM
     // Keyed as the first shape of a character would be: the sprite's key is no character's.
     out.push_back(TDrawItem{shape.Shape.get(), Concat(stageToPixels, item.Matrix), color, item.Key << 16, mask, isMask,
                             shape.Shape});
+    if (item.Slice) {
+        auto sliced = FLooks.Sliced(item.Key, std::span<const TShape>(shape.Shape.get(), 1), *item.Slice);
+        out.back().Shape = sliced->data();
+        out.back().Holds = sliced;
+        out.back().Matrix = Concat(stageToPixels, item.Slice->Clip);
+    }
     out.back().MaskAlso = SecondMask(item);
     drawn[item.Key] = std::move(shape);
 }

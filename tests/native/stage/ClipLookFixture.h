@@ -31,6 +31,17 @@ struct TLook : runtime::test::TScript {
         Call("", clip, "endFill", {});
         return *this;
     }
+    // A filled box with corners rounded to radius r (quarter curves), in clip's pixels.
+    TLook& RoundBox(const std::string& clip, double x0, double y0, double x1, double y1, double r, uint32_t rgb) {
+        Call("", clip, "beginFill", {N(rgb), N(100)});
+        Call("", clip, "moveTo", {N(x0 + r), N(y0)});
+        Call("", clip, "lineTo", {N(x1 - r), N(y0)}).Call("", clip, "curveTo", {N(x1), N(y0), N(x1), N(y0 + r)});
+        Call("", clip, "lineTo", {N(x1), N(y1 - r)}).Call("", clip, "curveTo", {N(x1), N(y1), N(x1 - r), N(y1)});
+        Call("", clip, "lineTo", {N(x0 + r), N(y1)}).Call("", clip, "curveTo", {N(x0), N(y1), N(x0), N(y1 - r)});
+        Call("", clip, "lineTo", {N(x0), N(y0 + r)}).Call("", clip, "curveTo", {N(x0), N(y0), N(x0 + r), N(y0)});
+        Call("", clip, "endFill", {});
+        return *this;
+    }
     // trace(object.member)
     TLook& TraceMember(const std::string& object, const std::string& member) {
         A.Push({S(object)}).Op(swf::ActionCode::GetVariable).Push({S(member)}).Op(swf::ActionCode::GetMember);
