@@ -36,6 +36,9 @@ public:
     void Fill(TPixmap& target, const TPaint& paint, TFillRule rule, const TRect& clip);
     // Raises the mask to the coverage of the lines, within the mask's bounds.
     void Fill(TCoverageMask& mask, TFillRule rule);
+    // Aliased, a pixel is covered wholly when the lines cover at least half of it and
+    // not at all otherwise, as a player at low quality draws.
+    void SetAliased(bool aliased) { FAliased = aliased; }
 
 private:
     struct TSegment {
@@ -56,6 +59,7 @@ private:
     std::vector<TSegment> FSegments;
     bool FSorted = true;
     TBoundsF FBounds;
+    bool FAliased = false;
 
     // Working storage, kept between fills.
     std::vector<uint32_t> FCells;

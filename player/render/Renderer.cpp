@@ -19,8 +19,16 @@ float LineWidthInPixels(uint16_t widthTwips, const geom::TMatrix& m) {
     return float(widthTwips * (sx + sy) / 2);
 }
 
+void TRenderer::SetAntialiased(bool on) {
+    if (FAliased == !on) return;
+    FAliased = !on;
+    FRasterizer.SetAliased(FAliased);
+    FStroker.SetAliased(FAliased);
+    FCache.clear();
+}
+
 void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColorTransform& t, const TRect& cull,
-                        std::vector<TPreparedPass>& passes, size_t& pointsLeft) {
+                        std::vector<TPreparedPass>& passes, size_t& pointsLeft, bool smooth) {
     // Culled before anything is flattened: a shape out of sight costs one pass over its
     // edges for its bounds, whatever its curves.
     const TBoundsF twips = ShapeBounds(shape);
@@ -56,12 +64,12 @@ void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColo
         passes.push_back(TPreparedPass{std::move(path), std::move(paint), width, bounds, rule, stroke});
     };
     std::vector<TPath> fills = FillPaths(shape, m, &visible, pointsLeft);
-    for (size_t i = 0; i < fills.size(); ++i) add(std::move(fills[i]), MakeFillPaint(shape.Fills[i], m, t), -1, {});
+    for (size_t i = 0; i < fills.size(); ++i) add(std::move(fills[i]), MakeFillPaint(shape.Fills[i], m, t, smooth), -1, {});
     fills.clear();
     std::vector<TPath> lines = LinePaths(shape, m, &visible, pointsLeft);
     for (size_t i = 0; i < lines.size(); ++i)
         add(std::move(lines[i]),
-            shape.Lines[i].Fill ? MakeFillPaint(*shape.Lines[i].Fill, m, t) : MakeLinePaint(shape.Lines[i], t),
+            shape.Lines[i].Fill ? MakeFillPaint(*shape.Lines[i].Fill, m, t, smooth) : MakeLinePaint(shape.Lines[i], t),
             std::max(LineStyleWidthInPixels(shape.Lines[i], m), kHairlineWidth), shape.Lines[i].Stroke);
 }
 
@@ -77,7 +85,7 @@ void TRenderer::DrawShape(TPixmap& target, const TShape& shape, const geom::TMat
                           const TColorTransform& t, const TRect& clip) {
     std::vector<TPreparedPass> passes;
     size_t unlimited = SIZE_MAX;
-    Prepare(shape, m, t, Intersect(clip, target.Bounds()), passes, unlimited);
+    Prepare(shape, m, t, Intersect(clip, target.Bounds()), passes, unlimited, !FAliased);
     for (const auto& pass : passes) Run(target, pass, clip);
 }
 
@@ -196,7 +204,7 @@ bool TRenderer::DrawItem(const TDrawItem& original, size_t& pointsLeft, std::vec
     if (item.Mask != 0) maskBounds = UseMask(level, item, pointsLeft);
     passes.clear();
     Prepare(*item.Shape, item.Matrix, item.ColorTransform, item.Mask ? Intersect(cull, maskBounds) : cull, passes,
-            pointsLeft);
+            pointsLeft, !FAliased);
     if (pointsLeft == 0) return false;
     for (const TRect& r : level.Rects) {
         if (item.Mask == 0) {

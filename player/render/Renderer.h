@@ -75,6 +75,11 @@ public:
     // drawn up to the item that passed them.
     static constexpr size_t kMaxFramePoints = size_t(4) << 20;
     static constexpr size_t kMaxFrameItems = 200000;
+    // Off: edges are not anti-aliased and bitmaps not smoothed, as at a movie's low
+    // quality. On by default; a change drops the cached layers drawn the other way.
+    void SetAntialiased(bool on);
+    bool Antialiased() const { return !FAliased; }
+
     // Whether the last RenderFrame stopped at its budget.
     bool LastFrameCutShort() const { return FCutShort; }
 
@@ -89,7 +94,7 @@ private:
     };
     // The passes of a shape that can touch cull; its points are taken from pointsLeft.
     static void Prepare(const TShape& shape, const geom::TMatrix& m, const TColorTransform& t, const TRect& cull,
-                        std::vector<TPreparedPass>& passes, size_t& pointsLeft);
+                        std::vector<TPreparedPass>& passes, size_t& pointsLeft, bool smooth = true);
     void Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip);
     // A mask group's coverage into the alpha of into (FMaskLayer, or FLayer while two
     // groups are multiplied), inside the rectangles; gives the bounds it covers.
@@ -140,6 +145,7 @@ private:
     TStroker FStroker;
     std::unique_ptr<TPixmap> FLayer, FMaskLayer;  // made for the first masked item
     bool FCutShort = false;
+    bool FAliased = false;
     std::vector<TLevel> FLevels;
     std::vector<bool> FOpened;  // per BeginLayer met and not yet ended: whether it made a level
     std::unordered_map<uint64_t, TCachedLayer> FCache;  // by the layer's key
