@@ -18,6 +18,20 @@ using runtime::test::V;
 constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
 
 struct TLook : runtime::test::TScript {
+    // The frame-script lines, chained as this type.
+    TLook& Call(const std::string& var, const std::string& object, const std::string& method,
+                const std::vector<swf::TPushValue>& args) {
+        TScript::Call(var, object, method, args);
+        return *this;
+    }
+    TLook& Set(const std::string& object, const std::string& name, const swf::TPushValue& value) {
+        TScript::Set(object, name, value);
+        return *this;
+    }
+    TLook& Trace(const std::string& path) {
+        TScript::Trace(path);
+        return *this;
+    }
     // name = _root.createEmptyMovieClip(name, depth)
     TLook& Clip(const std::string& name, int depth) {
         Call(name, "_root", "createEmptyMovieClip", {S(name), N(depth)});

@@ -12,6 +12,8 @@
 using namespace quorlin;
 using namespace quorlin::render::testing;
 using namespace quorlin::runtime::test;
+using quorlin::render::TMoviePlayback;
+using quorlin::render::TPixmap;
 using swf::ActionCode;
 
 namespace {

@@ -47,8 +47,9 @@ TEST(Scale9Grid, TurnedClipsAndNestedClipsScaleWhole) {
     // t's corner at (540, 50) after a quarter turn: 10 pixels in lies past a radius of 60.
     EXPECT_EQ(movie.Rgb(530, 60), kWhite);
     EXPECT_EQ(movie.Rgb(390, 200), kRed);
-    // i's corner at (20, 20): 10 pixels in lies past a radius of 40.
-    EXPECT_EQ(movie.Rgb(30, 30), kWhite);
+    // i's corner at (20, 20), its radius 40: 21 pixels along and one down is still on
+    // the curve's outside, where a radius of 20 would have its straight edge.
+    EXPECT_EQ(movie.Rgb(41, 21), kWhite);
     EXPECT_EQ(movie.Rgb(120, 120), kBlue);
 }
 

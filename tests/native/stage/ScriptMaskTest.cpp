@@ -45,12 +45,12 @@ std::vector<TMaskCase> MaskCases() {
         cases.push_back({"RemovedMaskStops", s, {{125, 125, kRed}, {175, 175, kRed}, {225, 225, kWhite}}});
     }
     {
-        // b at 150..250 across, 300..350 down; m reaches it once stretched down.
+        // b at 150..250 across, 300..350 down; m has a second box over its right half.
         TLook s = RedAndMask();
-        s.Clip("b", 3).Box("b", 150, 300, 250, 350, kGreen).Set("m", "_yscale", N(300));
+        s.Clip("b", 3).Box("b", 150, 300, 250, 350, kGreen).Box("m", 200, 280, 250, 360, kBlue);
         s.Call("", "a", "setMask", {V("m")}).Call("", "b", "setMask", {V("m")});
-        cases.push_back({"LaterCallWins", s, {{125, 125, kRed}, {175, 175, kRed}, {200, 320, kGreen},
-                                              {125, 320, kWhite}, {225, 225, kWhite}}});
+        cases.push_back({"LaterCallWins", s, {{125, 125, kRed}, {175, 175, kRed}, {225, 320, kGreen},
+                                              {175, 320, kWhite}, {225, 225, kWhite}}});
     }
     {
         // The mask's shapes are its children's, each with its transforms: c is 0..50 in m,
