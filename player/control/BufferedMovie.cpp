@@ -20,6 +20,11 @@ std::string AsciiName(const std::wstring& text) {
 TBufferedMovie::TBufferedMovie(std::span<const uint8_t> bytes, const std::string& flashVars)
     : FMovie(std::make_unique<render::TMoviePlayback>(bytes, flashVars, FClock)) {}
 
+void TBufferedMovie::SetHostQuality(int quality) {
+    static const char* const kNames[] = {"LOW", "HIGH", "LOW", "HIGH"};  // low, high, auto-low, auto-high
+    if (quality >= 0 && quality < 4) FMovie->SetQuality(kNames[quality]);
+}
+
 std::vector<TPixelRect> TBufferedMovie::Render(TFrameBuffer& buffer, int width, int height, const std::wstring& scale,
                                                std::optional<uint32_t> background) {
     if (width <= 0 || height <= 0 || width > render::TPixmap::kMaxWidth || height > render::TPixmap::kMaxHeight) {

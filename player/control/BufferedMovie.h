@@ -40,6 +40,9 @@ public:
 
     // Runs the frames that are due by the clock (the first call shows frame 1).
     void Advance() { FMovie->Advance(); }
+    // The control's Quality: 0 low and 2 auto-low draw without anti-aliasing, 1 high and
+    // 3 auto-high with it; other numbers change nothing. Scripts may set another later.
+    void SetHostQuality(int quality);
     // The movie's getURL requests, as its scripts make them.
     void SetUrlRequestSink(avm1::TUrlRequestSink sink) { FMovie->SetUrlRequestSink(std::move(sink)); }
 

@@ -127,6 +127,7 @@ void TFlashControl::RestartMovie() {
     try {
         FUrlRequests.clear();  // the last movie's are dropped with it
         FMovie = std::make_unique<TBufferedMovie>(FMovieBytes, WideToUtf8(FFlashVars));
+        FMovie->SetHostQuality(FQuality);
         FMovie->SetUrlRequestSink([this](const avm1::TUrlRequest& request) {
             if (FUrlRequests.size() < kMaxQueuedRequests) FUrlRequests.push_back(request);
         });
