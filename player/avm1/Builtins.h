@@ -26,6 +26,7 @@ void InstallInput(TMachine& m);  // Key and Mouse
 void InstallGeom(TMachine& m);   // flash.geom, and MovieClip.prototype.transform
 void InstallBitmapData(TMachine& m);  // flash.display.BitmapData, attachBitmap, beginBitmapFill
 void InstallFilters(TMachine& m);  // flash.filters, and MovieClip's blendMode, cacheAsBitmap, filters
+void InstallClipLook(TMachine& m);  // MovieClip's setMask, scrollRect, opaqueBackground, scale9Grid
 void InstallXml(TMachine& m);    // XMLNode and XML
 void InstallLoadVars(TMachine& m);
 void InstallSharedObject(TMachine& m);

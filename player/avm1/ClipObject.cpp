@@ -87,7 +87,7 @@ void TClipObject::WriteProperty(TMachine& m, PropertyIndex index, const TValue& 
         return;
     if (index == PropertyIndex::Visible)
         SetProperty(index, m.ToBoolean(value));
-    else if (index == PropertyIndex::Name)
+    else if (index == PropertyIndex::Name || index == PropertyIndex::Quality)
         SetProperty(index, m.ToString(value));
     else
         SetProperty(index, m.ToNumber(value));

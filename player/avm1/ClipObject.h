@@ -97,6 +97,16 @@ public:
     virtual void SetCacheAsBitmap(bool cache) {}
     virtual std::vector<swf::TFilter> Filters() { return {}; }
     virtual void SetFilters(std::vector<swf::TFilter> filters) {}
+    // What a script adds to how the clip shows (SWF 8): a mask made of another clip's
+    // shapes (nullptr: none), a scroll rectangle and a nine-slice grid in the clip's
+    // pixels, and an opaque background colour (0xRRGGBB); nullopt for none.
+    virtual void SetMask(TClipObject* mask) {}
+    virtual std::optional<TRect> ScrollRect() { return std::nullopt; }
+    virtual void SetScrollRect(const std::optional<TRect>& rect) {}
+    virtual std::optional<TRect> Scale9Grid() { return std::nullopt; }
+    virtual void SetScale9Grid(const std::optional<TRect>& rect) {}
+    virtual std::optional<uint32_t> OpaqueBackground() { return std::nullopt; }
+    virtual void SetOpaqueBackground(const std::optional<uint32_t>& rgb) {}
     // The drawing API: the shape a script draws in the clip, below its children. Points in
     // the clip's pixels; a fill or line of none ends the fill or draws later edges bare.
     virtual void DrawMoveTo(double x, double y) {}

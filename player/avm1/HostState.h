@@ -23,6 +23,8 @@ struct THostState {
     // The pointer on the stage, in pixels, and whether Mouse.hide has hidden it.
     double MouseX = 0, MouseY = 0;
     bool MouseHidden = false;
+    // The movie's quality as _quality reads it: LOW, MEDIUM, HIGH or BEST (Quality.h).
+    std::string Quality = "HIGH";
 };
 
 }  // namespace quorlin::avm1

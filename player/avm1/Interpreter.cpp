@@ -1,5 +1,6 @@
 #include "player/avm1/Interpreter.h"
 
+#include "player/avm1/Quality.h"
 #include "player/swf/ActionReader.h"
 
 #include <algorithm>
@@ -196,8 +197,8 @@ bool TInterpreter::Step(const TAction& action) {
     case ActionCode::CloneSprite: DoCloneSprite(); break;
     case ActionCode::RemoveSprite: DoRemoveSprite(); break;
     case ActionCode::StartDrag: DoStartDrag(); break;
-    // Quality, sound and dragging are not the player's business: nothing to undo.
-    case ActionCode::ToggleQuality:
+    case ActionCode::ToggleQuality: ToggleQuality(FMachine.HostState()); break;
+    // Sound and dragging are not the player's business: nothing to undo.
     case ActionCode::StopSounds:
     case ActionCode::EndDrag: break;
 

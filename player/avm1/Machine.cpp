@@ -80,6 +80,7 @@ TMachine::TMachine(TClock& clock) : FClock(clock) {
     InstallGeom(*this);
     InstallBitmapData(*this);
     InstallFilters(*this);
+    InstallClipLook(*this);
     InstallXml(*this);
     InstallLoadVars(*this);
     InstallSharedObject(*this);

@@ -25,6 +25,11 @@ void TBufferedMovie::MouseMove(int x, int y, int width, int height, const std::w
         FMovie->MouseMove(point->first, point->second);
 }
 
+void TBufferedMovie::SetHostQuality(int quality) {
+    static const char* const kNames[] = {"LOW", "HIGH", "LOW", "HIGH"};  // low, high, auto-low, auto-high
+    if (quality >= 0 && quality < 4) FMovie->SetQuality(kNames[quality]);
+}
+
 std::vector<TPixelRect> TBufferedMovie::Render(TFrameBuffer& buffer, int width, int height, const std::wstring& scale,
                                                std::optional<uint32_t> background) {
     if (width <= 0 || height <= 0 || width > render::TPixmap::kMaxWidth || height > render::TPixmap::kMaxHeight) {

@@ -48,6 +48,9 @@ public:
     void MouseMove(int x, int y, int width, int height, const std::wstring& scale);
     void MouseDown() { FMovie->MouseDown(); }
     void MouseUp() { FMovie->MouseUp(); }
+    // The control's Quality: 0 low and 2 auto-low draw without anti-aliasing, 1 high and
+    // 3 auto-high with it; other numbers change nothing. Scripts may set another later.
+    void SetHostQuality(int quality);
     // The movie's getURL requests, as its scripts make them.
     void SetUrlRequestSink(avm1::TUrlRequestSink sink) { FMovie->SetUrlRequestSink(std::move(sink)); }
 

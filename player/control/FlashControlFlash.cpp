@@ -55,6 +55,8 @@ HRESULT STDMETHODCALLTYPE TFlashControl::put_Playing(VARIANT_BOOL playing) {
 HRESULT STDMETHODCALLTYPE TFlashControl::get_Quality(int* quality) { return Give(FQuality, quality); }
 HRESULT STDMETHODCALLTYPE TFlashControl::put_Quality(int quality) {
     FQuality = quality;
+    if (FMovie) FMovie->SetHostQuality(quality);
+    if (FWindow) InvalidateRect(FWindow, nullptr, FALSE);  // drawn again the new way
     return S_OK;
 }
 // The numbered form of Scale.

@@ -141,7 +141,9 @@ void TFlashControl::ShowMovieInWindow() {
     FMovie->Show(FWindow, kMovieNewsMessage, client.right, client.bottom);
 }
 
-TPlaySettings TFlashControl::PlaySettings() const { return TPlaySettings{FPlaying, FScale, BackgroundOverride()}; }
+TPlaySettings TFlashControl::PlaySettings() const {
+    return TPlaySettings{FPlaying, FScale, BackgroundOverride(), FQuality};
+}
 
 std::optional<uint32_t> TFlashControl::BackgroundOverride() const {
     if (FBackgroundColor >= 0) return static_cast<uint32_t>(FBackgroundColor) & 0xFFFFFF;

@@ -20,6 +20,7 @@ TLiveMovie::TLiveMovie(std::span<const uint8_t> bytes, const std::string& flashV
     FMovie.SetUrlRequestSink([this](const avm1::TUrlRequest& request) {
         if (FNews.Requests.size() < kMaxQueuedRequests) FNews.Requests.push_back(request);
     });
+    FMovie.SetHostQuality(settings.Quality);
     FMovie.Advance();  // frame 1, so that a paint right after the load shows the movie
 }
 
@@ -70,6 +71,12 @@ void TLiveMovie::SetScale(const std::wstring& scale) {
 void TLiveMovie::SetBackground(std::optional<uint32_t> background) {
     const std::lock_guard lock(FLock);
     FSettings.Background = background;
+}
+
+void TLiveMovie::SetHostQuality(int quality) {
+    const std::lock_guard lock(FLock);
+    FSettings.Quality = quality;
+    FMovie.SetHostQuality(quality);
 }
 
 void TLiveMovie::WatchPicture(bool watch) {

@@ -26,6 +26,7 @@ struct TPlaySettings {
     bool Playing = true;
     std::wstring Scale = L"ShowAll";
     std::optional<uint32_t> Background;  // 0xRRGGBB over the movie's own
+    int Quality = 1;                     // the control's Quality (see TBufferedMovie::SetHostQuality)
 };
 
 // What happened on the pacing thread since the window's thread last asked.
@@ -54,6 +55,7 @@ public:
     void SetPlaying(bool playing);
     void SetScale(const std::wstring& scale);
     void SetBackground(std::optional<uint32_t> background);
+    void SetHostQuality(int quality);
     // Whether a changed picture is news (a view advise sink wants to hear of it).
     void WatchPicture(bool watch);
 

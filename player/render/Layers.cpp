@@ -72,7 +72,7 @@ TDrawItem Shifted(const TDrawItem& item, const TRect& origin) {
 bool SameDrawing(const TDrawItem& a, const TDrawItem& b) {
     const bool sameLook = a.Layer == b.Layer || (a.Layer && b.Layer && *a.Layer == *b.Layer);
     return a.Shape == b.Shape && a.Matrix == b.Matrix && a.ColorTransform == b.ColorTransform && a.Mask == b.Mask &&
-           a.IsMask == b.IsMask && a.Mark == b.Mark && sameLook;
+           a.MaskAlso == b.MaskAlso && a.IsMask == b.IsMask && a.Mark == b.Mark && sameLook;
 }
 
 bool HasLayers(const std::vector<TDrawItem>& items) {
@@ -191,7 +191,7 @@ void TRenderer::CloseLayer(size_t& pointsLeft) {
 void TRenderer::Composite(TLevel& parent, const TPixmap& pixels, const TRect& area, const TDrawItem& begin,
                           size_t& pointsLeft) {
     TRect maskBounds;
-    if (begin.Mask != 0) maskBounds = UseMask(parent, begin.Mask, pointsLeft);
+    if (begin.Mask != 0) maskBounds = UseMask(parent, begin, pointsLeft);
     const TBlend blend = begin.Layer ? begin.Layer->Blend : TBlend::Normal;
     const TRect within = Intersect(Shift(area, parent.Area), Shift(parent.Need, parent.Area));
     std::vector<uint32_t> row;

@@ -34,8 +34,13 @@ std::unique_ptr<TPaint> Make(const TBitmapFill& fill, const geom::TMatrix& m, co
 }  // namespace
 
 std::unique_ptr<TPaint> MakeFillPaint(const TFillStyle& style, const geom::TMatrix& shapeToPixels,
-                                      const TColorTransform& transform) {
+                                      const TColorTransform& transform, bool smooth) {
     if (transform.IsInvisible()) return nullptr;
+    if (const auto* bitmap = std::get_if<TBitmapFill>(&style); bitmap && bitmap->Smooth && !smooth) {
+        TBitmapFill hard = *bitmap;
+        hard.Smooth = false;
+        return Make(hard, shapeToPixels, transform);
+    }
     return std::visit([&](const auto& fill) { return Make(fill, shapeToPixels, transform); }, style);
 }
 

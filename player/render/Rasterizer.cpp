@@ -218,6 +218,8 @@ void TRasterizer::Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink) {
                     end = width;
                 }
             }
+            if (FAliased)
+                for (int32_t x = lo; x < end; ++x) cov[x] = cov[x] >= 128 ? 255 : 0;
             sink(row, area.X0 + lo, area.X0 + end, cov + lo);
         }
     }

@@ -39,6 +39,9 @@ public:
     void Fill(TPixmap& target, const TPaint& paint, TFillRule rule, const TRect& clip);
     // Raises the mask to the coverage of the lines, within the mask's bounds.
     void Fill(TCoverageMask& mask, TFillRule rule);
+    // Aliased, a pixel is covered wholly when the lines cover at least half of it and
+    // not at all otherwise, as a player at low quality draws.
+    void SetAliased(bool aliased) { FAliased = aliased; }
 
 private:
     struct TSegment {
@@ -61,6 +64,7 @@ private:
     TBoundsF FBounds;
     // The rows whose segments are kept, while AddPath is given some.
     double FKeepY0 = -HUGE_VAL, FKeepY1 = HUGE_VAL;
+    bool FAliased = false;
 
     // Working storage, kept between fills.
     std::vector<uint32_t> FCells;  // all zero between fills, unless FCellsDirty

@@ -19,8 +19,16 @@ float LineWidthInPixels(uint16_t widthTwips, const geom::TMatrix& m) {
     return float(widthTwips * (sx + sy) / 2);
 }
 
+void TRenderer::SetAntialiased(bool on) {
+    if (FAliased == !on) return;
+    FAliased = !on;
+    FRasterizer.SetAliased(FAliased);
+    FStroker.SetAliased(FAliased);
+    FCache.clear();
+}
+
 void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColorTransform& t, const TRect& cull,
-                        std::vector<TPreparedPass>& passes, size_t& pointsLeft) {
+                        std::vector<TPreparedPass>& passes, size_t& pointsLeft, bool smooth) {
     // Culled before anything is flattened: a shape out of sight costs one pass over its
     // edges for its bounds, whatever its curves.
     const TBoundsF twips = ShapeBounds(shape);
@@ -56,12 +64,12 @@ void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColo
         passes.push_back(TPreparedPass{std::move(path), std::move(paint), width, bounds, rule, stroke});
     };
     std::vector<TPath> fills = FillPaths(shape, m, &visible, pointsLeft);
-    for (size_t i = 0; i < fills.size(); ++i) add(std::move(fills[i]), MakeFillPaint(shape.Fills[i], m, t), -1, {});
+    for (size_t i = 0; i < fills.size(); ++i) add(std::move(fills[i]), MakeFillPaint(shape.Fills[i], m, t, smooth), -1, {});
     fills.clear();
     std::vector<TPath> lines = LinePaths(shape, m, &visible, pointsLeft);
     for (size_t i = 0; i < lines.size(); ++i)
         add(std::move(lines[i]),
-            shape.Lines[i].Fill ? MakeFillPaint(*shape.Lines[i].Fill, m, t) : MakeLinePaint(shape.Lines[i], t),
+            shape.Lines[i].Fill ? MakeFillPaint(*shape.Lines[i].Fill, m, t, smooth) : MakeLinePaint(shape.Lines[i], t),
             std::max(LineStyleWidthInPixels(shape.Lines[i], m), kHairlineWidth), shape.Lines[i].Stroke);
 }
 
@@ -81,7 +89,7 @@ void TRenderer::DrawShape(TPixmap& target, const TShape& shape, const geom::TMat
                           const TColorTransform& t, const TRect& clip) {
     std::vector<TPreparedPass> passes;
     size_t unlimited = SIZE_MAX;
-    Prepare(shape, m, t, Intersect(clip, target.Bounds()), passes, unlimited);
+    Prepare(shape, m, t, Intersect(clip, target.Bounds()), passes, unlimited, !FAliased);
     for (const auto& pass : passes) Run(target, pass, clip);
 }
 
@@ -237,9 +245,9 @@ bool TRenderer::DrawItem(const TDrawItem& original, size_t& pointsLeft, std::vec
     if (!atOrigin) moved = Shifted(original, level.Area);
     const TDrawItem& item = atOrigin ? original : moved;
     const TRect cull = Shift(level.Need, level.Area);
-    if (item.Mask == 0 && FLevels.size() == 1) {
+    if (item.Mask == 0 && item.MaskAlso == 0 && FLevels.size() == 1) {
         passes.clear();
-        Prepare(*item.Shape, item.Matrix, item.ColorTransform, cull, passes, pointsLeft);
+        Prepare(*item.Shape, item.Matrix, item.ColorTransform, cull, passes, pointsLeft, !FAliased);
         if (pointsLeft == 0) return false;
         for (auto& pass : passes) {
             FBatchPoints += pass.Path.Points().size();
@@ -250,10 +258,10 @@ bool TRenderer::DrawItem(const TDrawItem& original, size_t& pointsLeft, std::vec
     }
     FlushBatch();
     TRect maskBounds;
-    if (item.Mask != 0) maskBounds = UseMask(level, item.Mask, pointsLeft);
+    if (item.Mask != 0) maskBounds = UseMask(level, item, pointsLeft);
     passes.clear();
     Prepare(*item.Shape, item.Matrix, item.ColorTransform, item.Mask ? Intersect(cull, maskBounds) : cull, passes,
-            pointsLeft);
+            pointsLeft, !FAliased);
     if (pointsLeft == 0) return false;
     for (const TRect& r : level.Rects) {
         if (item.Mask == 0) {
@@ -296,20 +304,41 @@ void TRenderer::FlushBatch() {
     FBatchPoints = 0;
 }
 
-TRect TRenderer::UseMask(TLevel& level, uint64_t mask, size_t& pointsLeft) {
-    if (level.MaskDrawn == mask && FMaskLayer && FMaskLayer->Width() == level.Target->Width() &&
-        FMaskLayer->Height() == level.Target->Height())
-        return level.MaskBounds;
-    SizeLayers(*level.Target);
+std::vector<TDrawItem> TRenderer::MaskItemsOf(const TLevel& level, uint64_t mask) const {
     std::vector<TDrawItem> shifted;
-    std::vector<const TDrawItem*> maskItems;
     if (auto it = FMasks->find(mask); it != FMasks->end()) {
         shifted.reserve(it->second.size());
         for (const TDrawItem* m : it->second) shifted.push_back(Shifted(*m, level.Area));
     }
-    for (const TDrawItem& m : shifted) maskItems.push_back(&m);
-    level.MaskBounds = DrawMask(maskItems, Shift(level.Need, level.Area), level.Rects, pointsLeft);
-    level.MaskDrawn = mask;
+    return shifted;
+}
+
+TRect TRenderer::UseMask(TLevel& level, const TDrawItem& item, size_t& pointsLeft) {
+    const uint64_t also = item.MaskAlso == item.Mask ? 0 : item.MaskAlso;
+    if (level.MaskDrawn == item.Mask && level.MaskAlsoDrawn == also && FMaskLayer &&
+        FMaskLayer->Width() == level.Target->Width() && FMaskLayer->Height() == level.Target->Height())
+        return level.MaskBounds;
+    SizeLayers(*level.Target);
+    const TRect cull = Shift(level.Need, level.Area);
+    level.MaskBounds = DrawMask(MaskItemsOf(level, item.Mask), cull, level.Rects, pointsLeft, *FMaskLayer);
+    if (also != 0) {
+        // The second group into the scratch layer, free until the item itself is drawn,
+        // and the first one's coverage weighted by it.
+        const TRect other =
+            DrawMask(MaskItemsOf(level, also), Intersect(cull, level.MaskBounds), level.Rects, pointsLeft, *FLayer);
+        level.MaskBounds = Intersect(level.MaskBounds, other);
+        for (const TRect& r : level.Rects) {
+            const TRect area = Intersect(level.MaskBounds, r);
+            for (int32_t y = area.Y0; y < area.Y1; ++y) {
+                uint32_t* mask = FMaskLayer->Row(y);
+                const uint32_t* cover = FLayer->Row(y);
+                for (int32_t x = area.X0; x < area.X1; ++x)
+                    mask[x] = MulDiv255(PixelAlpha(mask[x]), PixelAlpha(cover[x])) * 0x01010101u;
+            }
+        }
+    }
+    level.MaskDrawn = item.Mask;
+    level.MaskAlsoDrawn = also;
     // Another level's masks use the same pixels: theirs are gone once this one is drawn.
     for (TLevel& other : FLevels)
         if (&other != &level) other.MaskDrawn = 0;
@@ -323,10 +352,10 @@ void TRenderer::SizeLayers(const TPixmap& target) {
     }
 }
 
-TRect TRenderer::DrawMask(const std::vector<const TDrawItem*>& maskItems, const TRect& cull,
-                          const std::vector<TRect>& rects, size_t& pointsLeft) {
+TRect TRenderer::DrawMask(const std::vector<TDrawItem>& maskItems, const TRect& cull,
+                          const std::vector<TRect>& rects, size_t& pointsLeft, TPixmap& into) {
     std::vector<TPreparedPass> passes;
-    for (const TDrawItem* item : maskItems) Prepare(*item->Shape, item->Matrix, kOpaque, cull, passes, pointsLeft);
+    for (const TDrawItem& item : maskItems) Prepare(*item.Shape, item.Matrix, kOpaque, cull, passes, pointsLeft);
     TRect bounds;
     for (const auto& pass : passes) bounds = Bounds(bounds, pass.Bounds);
     // Only the mask's own bounds are cleared and drawn: outside them it covers nothing,
@@ -334,8 +363,8 @@ TRect TRenderer::DrawMask(const std::vector<const TDrawItem*>& maskItems, const 
     for (const TRect& r : rects) {
         const TRect area = Intersect(bounds, r);
         if (area.IsEmpty()) continue;
-        FMaskLayer->Fill(area, 0);
-        for (const auto& pass : passes) Run(*FMaskLayer, pass, area);
+        into.Fill(area, 0);
+        for (const auto& pass : passes) Run(into, pass, area);
     }
     return bounds;
 }

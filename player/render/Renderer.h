@@ -38,6 +38,8 @@ struct TDrawItem {
     std::shared_ptr<const void> Holds = nullptr;
     TDrawMark Mark = TDrawMark::Draw;
     std::shared_ptr<const TLayerLook> Layer = nullptr;  // a BeginLayer's
+    // A second mask group that clips the item too: it shows where both cover.
+    uint64_t MaskAlso = 0;
 };
 
 // How a line style's width in twips turns into pixels under a matrix: the mean of the
@@ -73,6 +75,11 @@ public:
     // drawn up to the item that passed them.
     static constexpr size_t kMaxFramePoints = size_t(4) << 20;
     static constexpr size_t kMaxFrameItems = 200000;
+    // Off: edges are not anti-aliased and bitmaps not smoothed, as at a movie's low
+    // quality. On by default; a change drops the cached layers drawn the other way.
+    void SetAntialiased(bool on);
+    bool Antialiased() const { return !FAliased; }
+
     // Whether the last RenderFrame stopped at its budget.
     bool LastFrameCutShort() const { return FCutShort; }
 
@@ -87,15 +94,15 @@ private:
     };
     // The passes of a shape that can touch cull; its points are taken from pointsLeft.
     static void Prepare(const TShape& shape, const geom::TMatrix& m, const TColorTransform& t, const TRect& cull,
-                        std::vector<TPreparedPass>& passes, size_t& pointsLeft);
+                        std::vector<TPreparedPass>& passes, size_t& pointsLeft, bool smooth = true);
     // A band limits the pass to its rows, with the pixels of the pass clipped to clip alone.
     void Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip, const TRect* band = nullptr);
     // The output's pending background and batched passes, drawn band by band.
     void FlushBatch();
-    // A mask group's coverage into FMaskLayer's alpha, inside the rectangles; gives the
-    // bounds it covers.
-    TRect DrawMask(const std::vector<const TDrawItem*>& maskItems, const TRect& cull, const std::vector<TRect>& rects,
-                   size_t& pointsLeft);
+    // A mask group's coverage into the alpha of into (FMaskLayer, or FLayer while two
+    // groups are multiplied), inside the rectangles; gives the bounds it covers.
+    TRect DrawMask(const std::vector<TDrawItem>& maskItems, const TRect& cull, const std::vector<TRect>& rects,
+                   size_t& pointsLeft, TPixmap& into);
     // One masked item's passes over the target inside the rectangle, through FMaskLayer.
     void DrawMasked(TPixmap& target, const std::vector<TPreparedPass>& passes, const TRect& r);
     void SizeLayers(const TPixmap& target);
@@ -110,7 +117,7 @@ private:
         TRect Need;
         std::vector<TRect> Rects;
         const TDrawItem* Begin = nullptr;  // the layer's
-        uint64_t MaskDrawn = 0;
+        uint64_t MaskDrawn = 0, MaskAlsoDrawn = 0;
         TRect MaskBounds;
         std::vector<TDrawItem> Signature;  // what a cached layer was drawn from, when it is kept
         bool Filtered = false;
@@ -122,8 +129,11 @@ private:
     };
     // Draws one item into the innermost level; false when the frame's budget ran out.
     bool DrawItem(const TDrawItem& item, size_t& pointsLeft, std::vector<TPreparedPass>& passes);
-    // The mask group drawn into FMaskLayer for the level, unless it is there already; its bounds.
-    TRect UseMask(TLevel& level, uint64_t mask, size_t& pointsLeft);
+    // The item's mask groups drawn into FMaskLayer for the level (where both cover, for
+    // two), unless they are there already; their bounds.
+    TRect UseMask(TLevel& level, const TDrawItem& item, size_t& pointsLeft);
+    // A group's mask items moved to the level's pixels.
+    std::vector<TDrawItem> MaskItemsOf(const TLevel& level, uint64_t mask) const;
     // Opens the layer of items[begin]; returns the index to go on from (its end when it is
     // drawn from the cache or has nothing to draw).
     size_t OpenLayer(const std::vector<TDrawItem>& items, size_t begin, const TLayerSpan& span, size_t& pointsLeft);
@@ -145,6 +155,7 @@ private:
     bool FBackgroundPending = false;
     std::unique_ptr<TPixmap> FLayer, FMaskLayer;  // made for the first masked item
     bool FCutShort = false;
+    bool FAliased = false;
     std::vector<TLevel> FLevels;
     std::vector<bool> FOpened;  // per BeginLayer met and not yet ended: whether it made a level
     std::unordered_map<uint64_t, TCachedLayer> FCache;  // by the layer's key

@@ -22,6 +22,9 @@ public:
     void Draw(TPixmap& target, const TPath& path, float width, const TPaint& paint, const TRect& clip,
               const TStrokeStyle& style = {}, const TRect* band = nullptr);
 
+    // Strokes without anti-aliasing, as the rasterizer's SetAliased says.
+    void SetAliased(bool aliased) { FRasterizer.SetAliased(aliased); }
+
     // The pixels a stroke of this width can touch.
     static TRect Bounds(const TPath& path, float width, const TStrokeStyle& style = {});
 

@@ -1,5 +1,6 @@
 #include "player/runtime/ClipObject.h"
 
+#include "player/avm1/Quality.h"
 #include "player/runtime/Player.h"
 #include "player/runtime/Scripts.h"
 #include "player/runtime/MouseHit.h"
@@ -38,10 +39,10 @@ TValue TRuntimeClip::GetProperty(PropertyIndex index) {
     case PropertyIndex::Name: return s.Parent() || s.Removed() ? s.Name() : std::string();  // a leaving clip keeps it
     case PropertyIndex::DropTarget:
     case PropertyIndex::Url: return std::string();
-    case PropertyIndex::HighQuality: return 1;
+    case PropertyIndex::HighQuality: return avm1::HighQualityOf(FScripts.Machine().HostState().Quality);
     case PropertyIndex::FocusRect: return true;
     case PropertyIndex::SoundBufTime: return 5;
-    case PropertyIndex::Quality: return std::string("HIGH");
+    case PropertyIndex::Quality: return FScripts.Machine().HostState().Quality;
     case PropertyIndex::XMouse:
     case PropertyIndex::YMouse: {
         // The pointer where the host last saw it, in the clip's space.
@@ -63,6 +64,15 @@ void TRuntimeClip::SetProperty(PropertyIndex index, const TValue& value) {
     }
     if (index == PropertyIndex::Name) {
         if (value.IsString()) s.SetName(value.AsString());
+        return;
+    }
+    // The movie's, whichever clip it is set through.
+    if (index == PropertyIndex::Quality) {
+        if (value.IsString()) avm1::SetQuality(FScripts.Machine().HostState(), value.AsString());
+        return;
+    }
+    if (index == PropertyIndex::HighQuality) {
+        if (value.IsNumber()) avm1::SetHighQuality(FScripts.Machine().HostState(), value.AsNumber());
         return;
     }
     if (!value.IsNumber()) return;

@@ -61,6 +61,13 @@ public:
     std::vector<swf::TFilter> Filters() override;
     void SetFilters(std::vector<swf::TFilter> filters) override;
     double BytesTotal() override;
+    void SetMask(avm1::TClipObject* mask) override;
+    std::optional<TRect> ScrollRect() override;
+    void SetScrollRect(const std::optional<TRect>& rect) override;
+    std::optional<TRect> Scale9Grid() override;
+    void SetScale9Grid(const std::optional<TRect>& rect) override;
+    std::optional<uint32_t> OpaqueBackground() override;
+    void SetOpaqueBackground(const std::optional<uint32_t>& rgb) override;
     void DrawMoveTo(double x, double y) override;
     void DrawLineTo(double x, double y) override;
     void DrawCurveTo(double controlX, double controlY, double x, double y) override;

@@ -3,6 +3,7 @@
 // state PlaceObject gives it and the state scripts change (the properties a Flash player
 // shows as _x, _rotation, _alpha, ...).
 
+#include "player/runtime/DisplayLook.h"
 #include "player/runtime/TransformParts.h"
 #include "player/runtime/Movie.h"
 #include "player/runtime/Surface.h"
@@ -69,6 +70,19 @@ public:
     // Blend mode, filters and bitmap caching.
     const TSurface& Surface() const { return FSurface; }
     void SetSurface(TSurface surface);
+    // What scripts add to how it shows (DisplayLook.cpp).
+    const TDisplayLook& Look() const { return FLook; }
+    // The object whose shapes clip this one, by a script's setMask; nullptr for none, or
+    // when it has left the display list or masks another object since.
+    TDisplayObject* ScriptMask() const;
+    // Whether a script made this object the mask of another that is still shown.
+    bool IsScriptMask() const;
+    // Makes mask (nullptr: none) clip this object; a mask clips one object at a time,
+    // the last to take it.
+    void SetScriptMask(TDisplayObject* mask);
+    void SetScrollRect(const std::optional<TLookRect>& rect);
+    void SetOpaqueBackground(const std::optional<uint32_t>& rgb);
+    void SetScale9Grid(const std::optional<TLookRect>& rect);
     // Once a script has moved, scaled, turned or faded the object, the timeline's later
     // placements no longer change its matrix and colour transform, as in a Flash player.
     bool ScriptTransformed() const { return FScriptTransformed; }
@@ -135,6 +149,7 @@ private:
     uint16_t FClipDepth = 0;
     bool FVisible = true;
     TSurface FSurface;
+    TDisplayLook FLook;
     bool FRemoved = false;
     bool FScriptTransformed = false;
     bool FScriptOwned = false;

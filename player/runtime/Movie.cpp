@@ -5,6 +5,7 @@
 #include "player/swf/ExportAssets.h"
 #include "player/swf/Sprite.h"
 #include "player/swf/TagCode.h"
+#include "player/swf/Video.h"
 
 namespace quorlin::runtime {
 
@@ -116,6 +117,13 @@ void TMovie::AddDefinition(const swf::TTag& tag) {
         c.Definition = TButtonDef::FromSwf(button, FVersion);
         break;
     }
+    case swf::TagCode::DefineVideoStream:
+        // Read for its id alone: no video is decoded, so a placed one shows nothing and
+        // its frames (VideoFrame tags on the timeline) are passed over.
+        c.Id = swf::ReadDefineVideoStream(tag).Id;
+        c.Kind = TCharacterKind::Other;
+        c.Definition = TOtherDef{tag};
+        break;
     default:
         if (ReadTextDefinition(tag, c)) break;
         if (!IsOtherDefinition(tag.Kind())) return;

@@ -26,7 +26,8 @@ bool TRenderItem::SameLook(const TRenderItem& o) const {
     return Mark == o.Mark && Surface == o.Surface && Character == o.Character && Drawing == o.Drawing &&
            DrawingRevision == o.DrawingRevision && Matrix == o.Matrix && Ratio == o.Ratio &&
            ColorTransform == o.ColorTransform && Visible == o.Visible && ClipDepth == o.ClipDepth &&
-           MaskKey == o.MaskKey && MaskedBy == o.MaskedBy;
+           MaskKey == o.MaskKey && MaskedBy == o.MaskedBy && Box == o.Box && BoxRgb == o.BoxRgb &&
+           Slice == o.Slice;
 }
 
 namespace {
@@ -55,6 +56,52 @@ TRenderItem LayerMark(const TDisplayObject& object, const TContext& context, TRe
     return item;
 }
 
+// A clip's opaque background under its bounds, and its scroll window, which then clips
+// what it holds and moves it by the window's origin.
+void CollectLook(const TDisplayObject& object, TContext& inner, std::vector<TRenderItem>& out) {
+    const TDisplayLook& look = object.Look();
+    if (!look.OpaqueBackground && !look.ScrollRect) return;
+    TRenderItem item;
+    item.Key = object.Key();
+    item.Matrix = inner.Matrix;
+    item.ColorTransform = inner.Color;
+    item.Visible = inner.Visible;
+    item.Depth = object.Depth();
+    item.ParentKey = object.Parent() ? object.Parent()->Key() : object.Key();
+    item.MaskKey = inner.MaskKey;
+    item.MaskedBy = inner.MaskedBy;
+    if (const TBounds b = object.LocalBounds(); look.OpaqueBackground && !b.Empty) {
+        item.Mark = TRenderMark::Background;
+        item.Box = TLookRect{b.XMin, b.YMin, b.XMax, b.YMax};
+        item.BoxRgb = *look.OpaqueBackground;
+        out.push_back(item);
+    }
+    if (const std::optional<TLookRect>& window = look.ScrollRect) {
+        inner.Matrix = geom::Concat(inner.Matrix, geom::TMatrix::Translate(-window->XMin, -window->YMin));
+        // Within a mask the content is coverage already; a window there would add its own.
+        if (!inner.MaskKey) {
+            item.Mark = TRenderMark::Window;
+            item.Box = TLookRect{0, 0, window->Width(), window->Height()};
+            item.BoxRgb = 0;
+            item.MaskKey = WindowKey(object.Key());
+            out.push_back(std::move(item));
+            inner.MaskedBy.push_back(WindowKey(object.Key()));
+            if (inner.MaskedBy.size() > TRenderItem::kMaxMaskNesting) inner.MaskedBy.erase(inner.MaskedBy.begin());
+        }
+    }
+}
+
+// The nine-slice grid of a sprite for the shapes directly in it, placed by within; none
+// when it has no grid or is turned or skewed, as a Flash player then scales it whole.
+std::optional<TNineSlice> SliceOf(const TSpriteInstance& sprite, const TContext& context,
+                                  const geom::TMatrix& within) {
+    const std::optional<TLookRect>& grid = sprite.Look().Scale9Grid;
+    if (!grid || context.Matrix.B != 0 || context.Matrix.C != 0) return std::nullopt;
+    const TBounds b = sprite.LocalBounds();
+    if (b.Empty) return std::nullopt;
+    return TNineSlice{*grid, TLookRect{b.XMin, b.YMin, b.XMax, b.YMax}, within, context.Matrix};
+}
+
 // What scripts drew in the sprite, placed as the sprite is.
 void CollectDrawing(const TSpriteInstance& sprite, const TContext& context, std::vector<TRenderItem>& out) {
     const TDrawing* drawing = sprite.Drawing();
@@ -71,6 +118,7 @@ void CollectDrawing(const TSpriteInstance& sprite, const TContext& context, std:
     item.ParentKey = sprite.Parent() ? sprite.Parent()->Key() : sprite.Key();
     item.MaskKey = context.MaskKey;
     item.MaskedBy = context.MaskedBy;
+    item.Slice = SliceOf(sprite, context, geom::TMatrix{});
     out.push_back(std::move(item));
 }
 
@@ -90,6 +138,8 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
         inner.MaskedBy = context.MaskedBy;
         size_t from = open.size() > TRenderItem::kMaxMaskNesting ? open.size() - TRenderItem::kMaxMaskNesting : 0;
         for (size_t i = from; i < open.size(); ++i) inner.MaskedBy.push_back(open[i].first);
+        // A script's mask clips the object as well as the masks of its place.
+        if (const TDisplayObject* mask = child->ScriptMask()) inner.MaskedBy.push_back(mask->Key());
         if (inner.MaskedBy.size() > TRenderItem::kMaxMaskNesting)
             inner.MaskedBy.erase(inner.MaskedBy.begin(),
                                  inner.MaskedBy.end() - std::ptrdiff_t(TRenderItem::kMaxMaskNesting));
@@ -97,6 +147,7 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
             inner.MaskKey = child->Key();
             open.emplace_back(child->Key(), child->ClipDepth());
         }
+        if (!inner.MaskKey && child->IsScriptMask()) inner.MaskKey = child->Key();
         const TSurface& surface = child->Surface();
         // Alpha and erase act on their parent's layer; without one there is nothing to act on.
         const bool onParent = surface.Blend == TBlendMode::Alpha || surface.Blend == TBlendMode::Erase;
@@ -111,6 +162,7 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
             inner.MaskedBy.clear();
         }
         inner.Layered = layered;
+        CollectLook(*child, inner, out);
         if (const auto* sub = dynamic_cast<const TSpriteInstance*>(child.get())) {
             Collect(*sub, inner, out);
             if (layered) out.push_back(LayerMark(*child, inner, TRenderMark::EndLayer));
@@ -132,6 +184,8 @@ void Collect(const TSpriteInstance& sprite, const TContext& context, std::vector
         item.ParentKey = sprite.Key();
         item.MaskKey = inner.MaskKey;
         item.MaskedBy = std::move(inner.MaskedBy);
+        // Shapes take their clip's grid; text is scaled whole.
+        if (child->Character().Shape()) item.Slice = SliceOf(sprite, context, child->Matrix());
         out.push_back(std::move(item));
         if (layered) out.push_back(LayerMark(*child, inner, TRenderMark::EndLayer));
     }
@@ -153,7 +207,7 @@ TFrameChanges CompareFrames(const std::vector<TRenderItem>& before, const std::v
     TFrameChanges changes;
     std::unordered_map<uint64_t, size_t> old;
     // A layer's brackets share the object's key; the mark tells them apart.
-    auto id = [](const TRenderItem& item) { return (item.Key << 2) | uint64_t(item.Mark); };
+    auto id = [](const TRenderItem& item) { return (item.Key << 3) | uint64_t(item.Mark); };
     for (size_t i = 0; i < before.size(); ++i) old.emplace(id(before[i]), i);
     std::unordered_map<uint64_t, bool> kept;
     size_t lastOrder = 0;

@@ -4,11 +4,13 @@
 // frame before, so that only changed regions need drawing.
 
 #include "player/runtime/TransformParts.h"
+#include "player/runtime/DisplayLook.h"
 #include "player/runtime/Movie.h"
 #include "player/runtime/Surface.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quorlin::runtime {
@@ -33,7 +35,26 @@ struct TColorMatrix {
 // BeginLayer item, which carries its surface, and an EndLayer item; what it draws lies
 // between them. A layer's content is clipped by the layer's masks, not its own, and
 // coloured by the BeginLayer's colour transform as a whole, not by its own.
-enum class TRenderMark : uint8_t { Draw, BeginLayer, EndLayer };
+//
+// What scripts add to a clip comes as items of its own, before the clip's content: a
+// Background is the opaque background, Box filled with BoxRgb; a Window is the scroll
+// rectangle, Box, which clips the content as a mask of key WindowKey(Key) would.
+enum class TRenderMark : uint8_t { Draw, BeginLayer, EndLayer, Background, Window };
+
+// The mask key of an object's scroll window, apart from every object's own key.
+constexpr uint64_t WindowKey(uint64_t objectKey) { return objectKey | (uint64_t(1) << 62); }
+
+// A shape drawn directly in a clip with a nine-slice grid, scaled and not turned: its
+// points go to the clip's space through Within, and each axis is stretched there piece
+// by piece (corners kept, edges and centre taking the rest of the clip's size) so that
+// Clip, the clip's matrix to stage twips, scales them as the grid says.
+struct TNineSlice {
+    TLookRect Grid;    // in the clip's space
+    TLookRect Bounds;  // the clip's content, in its space
+    geom::TMatrix Within;
+    geom::TMatrix Clip;
+    bool operator==(const TNineSlice&) const = default;
+};
 
 struct TRenderItem {
     static constexpr size_t kMaxMaskNesting = 16;
@@ -57,9 +78,13 @@ struct TRenderItem {
     // siblings above it up to that depth. MaskKey is the key of the mask this item
     // draws the shape of (itself, or the sprite it lies in), 0 for ordinary items;
     // MaskedBy lists the masks that clip this item, outermost first, at most the
-    // innermost kMaxMaskNesting of them.
+    // innermost kMaxMaskNesting of them; a script's mask (setMask) is the object's
+    // shapes wherever it stands, and comes last.
     uint64_t MaskKey = 0;
     std::vector<uint64_t> MaskedBy;
+    TLookRect Box;        // a Background's or Window's, in the space Matrix maps
+    uint32_t BoxRgb = 0;  // a Background's, 0xRRGGBB
+    std::optional<TNineSlice> Slice;  // a shape's or drawing's in a clip with a grid
 
     bool SameLook(const TRenderItem& other) const;
 };

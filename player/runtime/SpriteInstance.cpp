@@ -54,6 +54,12 @@ TDisplayObject* TSpriteInstance::ChildByName(const std::string& name) const {
 
 TBounds TSpriteInstance::LocalBounds() const {
     TBounds b;
+    // A scrolled clip shows its window, placed at its origin, whatever lies beyond.
+    if (const std::optional<TLookRect>& window = Look().ScrollRect) {
+        b.Include(0, 0);
+        b.Include(window->Width(), window->Height());
+        return b;
+    }
     if (FDrawing) b.Include(FDrawing->Bounds());
     for (const auto& [depth, child] : FChildren) b.Include(child->BoundsInParent());
     return b;

@@ -1,5 +1,6 @@
 #include "player/stage/LayerItems.h"
 
+#include "player/stage/LookItems.h"
 #include "player/stage/StageRenderer.h"
 
 #include <algorithm>
@@ -88,6 +89,7 @@ TDrawItem LayerItem(const runtime::TRenderItem& item, const geom::TMatrix& stage
         out.Layer = LayerLook(item.Surface, stageToPixels);
         out.ColorTransform = ConvertColorTransform(item.ColorTransform);
         out.Mask = item.MaskedBy.empty() ? 0 : item.MaskedBy.back();
+        out.MaskAlso = SecondMask(item);
     }
     return out;
 }

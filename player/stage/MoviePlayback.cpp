@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "player/avm1/Quality.h"
 #include "player/runtime/RenderTree.h"
 #include "player/runtime/Scripts.h"
 
@@ -78,14 +79,25 @@ std::vector<TDrawItem> TMoviePlayback::FrameItems(int32_t width, int32_t height,
     return items;
 }
 
+void TMoviePlayback::SetQuality(std::string_view quality) {
+    avm1::SetQuality(FPlayback.Scripts().Machine().HostState(), quality);
+}
+
+std::string TMoviePlayback::Quality() const {
+    return const_cast<runtime::TPlayback&>(FPlayback).Scripts().Machine().HostState().Quality;
+}
+
 std::vector<TRect> TMoviePlayback::Render(TPixmap& target, std::string_view scaleMode,
                                           std::optional<uint32_t> background) {
     const TScaleMode mode = ParseScaleMode(scaleMode);
     const uint32_t back = background.value_or(MovieBackground()) & 0xFFFFFF;
     // A script's bitmap on show that changed its pixels changes the picture too.
     const uint64_t changes = Player().ChangeCount() + FStage.ScriptBitmapRevision();
+    // A change of quality draws everything again, the other way.
+    const bool antialiased = avm1::Antialiased(Quality());
+    FRenderer.SetAntialiased(antialiased);
     const bool same = FLast.Target == &target && FLast.Width == target.Width() && FLast.Height == target.Height() &&
-                      FLast.Mode == mode && FLast.Background == back;
+                      FLast.Mode == mode && FLast.Background == back && FLast.Antialiased == antialiased;
     // Nothing in the tree changed: the picture stands as it is, at the cost of a compare.
     if (same && FLast.ChangeCount == changes) return {};
 
@@ -93,7 +105,7 @@ std::vector<TRect> TMoviePlayback::Render(TPixmap& target, std::string_view scal
     const TDirtyRegion region = same ? ChangedRegion(FLast.Items, items, target.Bounds())
                                      : TDirtyRegion(target.Bounds());
     FRenderer.RenderFrame(target, ColorFromRgb(back), items, region);
-    FLast = TLastPicture{&target, target.Width(), target.Height(), mode, back, changes, std::move(items)};
+    FLast = TLastPicture{&target, target.Width(), target.Height(), mode, back, changes, antialiased, std::move(items)};
     const TDirtyRegion drawn = region.Intersect(target.Bounds());
     return drawn.Rects();
 }

@@ -76,6 +76,11 @@ public:
     void SetUrlRequestSink(avm1::TUrlRequestSink sink) { FPlayback.SetUrlRequestSink(std::move(sink)); }
     void SetLocalAccess(avm1::TLocalAccess access) { FPlayback.SetLocalAccess(std::move(access)); }
 
+    // The quality the host asks for (LOW, MEDIUM, HIGH or BEST, any letter case; other
+    // names change nothing): what _quality reads until a script sets it.
+    void SetQuality(std::string_view quality);
+    std::string Quality() const;
+
     // The draw items of the current frame for an output: what Render draws.
     std::vector<TDrawItem> FrameItems(int32_t width, int32_t height, TScaleMode mode);
 
@@ -88,6 +93,7 @@ private:
         TScaleMode Mode = TScaleMode::ShowAll;
         uint32_t Background = 0;
         uint64_t ChangeCount = 0;
+        bool Antialiased = true;
         std::vector<TDrawItem> Items;
     };
 

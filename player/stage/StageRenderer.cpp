@@ -4,6 +4,7 @@
 
 #include "player/stage/BitmapDecode.h"
 #include "player/stage/LayerItems.h"
+#include "player/stage/LookItems.h"
 #include "player/stage/StyleConversion.h"
 #include "player/swf/ShapeEdges.h"
 #include "player/swf/SwfError.h"
@@ -180,6 +181,10 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
     std::map<uint64_t, TDrawn> drawn;
     TMorphCache morphs;
     for (const runtime::TRenderItem& item : items) {
+        if (item.Mark == runtime::TRenderMark::Background || item.Mark == runtime::TRenderMark::Window) {
+            FLooks.Add(item, stageToPixels, out);
+            continue;
+        }
         if (item.Mark != runtime::TRenderMark::Draw) {
             out.push_back(LayerItem(item, stageToPixels));
             continue;
@@ -193,20 +198,27 @@ std::vector<TDrawItem> TStageRenderer::DrawItems(const std::vector<runtime::TRen
         const TColorTransform color = ConvertColorTransform(item.ColorTransform);
         // A mask clips by its shape alone, whatever its visibility and colours.
         if (!isMask && (!item.Visible || color.IsInvisible())) continue;
-        const geom::TMatrix matrix = Concat(stageToPixels, item.Matrix);
+        geom::TMatrix matrix = Concat(stageToPixels, item.Matrix);
         // Within nested masks the innermost one clips.
         const uint64_t mask = isMask ? item.MaskKey : item.MaskedBy.empty() ? 0 : item.MaskedBy.back();
         // A morph's shapes at its ratio are held by its items, made again when it changes.
         std::shared_ptr<const std::vector<TShape>> morph;
         if (item.Character->Morph()) morph = MorphShapesOf(*item.Character, item.Ratio, morphs);
+        if (item.Slice) {
+            morph = FLooks.Sliced(item.Key, morph ? *morph : ShapesOf(*item.Character), *item.Slice);
+            matrix = Concat(stageToPixels, item.Slice->Clip);
+        }
         const std::vector<TShape>& shapes = morph ? *morph : ShapesOf(*item.Character);
-        for (size_t i = 0; i < shapes.size(); ++i)
+        for (size_t i = 0; i < shapes.size(); ++i) {
             out.push_back(
                 TDrawItem{&shapes[i], matrix, color, (item.Key << 16) | uint64_t(i & 0xFFFF), mask, isMask, morph});
+            out.back().MaskAlso = SecondMask(item);
+        }
     }
     // Drawings and morphs no longer shown are let go; the last frame's items still hold theirs.
     FDrawn = std::move(drawn);
     FMorphs = std::move(morphs);
+    FLooks.EndFrame();
     return out;
 }
 
@@ -228,6 +240,13 @@ void TStageRenderer::AddDrawing(const runtime::TRenderItem& item, const geom::TM
     // Keyed as the first shape of a character would be: the sprite's key is no character's.
     out.push_back(TDrawItem{shape.Shape.get(), Concat(stageToPixels, item.Matrix), color, item.Key << 16, mask, isMask,
                             shape.Shape});
+    if (item.Slice) {
+        auto sliced = FLooks.Sliced(item.Key, std::span<const TShape>(shape.Shape.get(), 1), *item.Slice);
+        out.back().Shape = sliced->data();
+        out.back().Holds = sliced;
+        out.back().Matrix = Concat(stageToPixels, item.Slice->Clip);
+    }
+    out.back().MaskAlso = SecondMask(item);
     drawn[item.Key] = std::move(shape);
 }
 

@@ -14,6 +14,7 @@
 #include "player/runtime/Drawing.h"
 #include "player/runtime/Movie.h"
 #include "player/runtime/RenderTree.h"
+#include "player/stage/LookItems.h"
 #include "player/stage/ScriptPixmaps.h"
 #include "player/stage/StageTransform.h"
 #include "player/swf/ShapeEdges.h"
@@ -88,6 +89,7 @@ private:
     size_t FBitmapBytesLeft;
     std::vector<std::string> FBitmapErrors;
     TScriptPixmaps FScriptPixmaps;
+    TLookShapes FLooks;  // scripts' backgrounds and scroll windows
 };
 
 }  // namespace quorlin::render

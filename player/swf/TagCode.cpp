@@ -39,6 +39,8 @@ std::string TagName(uint16_t code) {
         {48, "DefineFont2"},
         {56, "ExportAssets"},
         {59, "DoInitAction"},
+        {60, "DefineVideoStream"},
+        {61, "VideoFrame"},
         {62, "DefineFontInfo2"},
         {65, "ScriptLimits"},
         {69, "FileAttributes"},

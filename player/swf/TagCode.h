@@ -40,6 +40,8 @@ enum class TagCode : uint16_t {
     DefineFont2 = 48,
     ExportAssets = 56,
     DoInitAction = 59,
+    DefineVideoStream = 60,
+    VideoFrame = 61,
     DefineFontInfo2 = 62,
     ScriptLimits = 65,
     FileAttributes = 69,

@@ -5,6 +5,7 @@
 #include "player/swf/Movie.h"
 #include "player/swf/Records.h"
 #include "player/swf/SwfError.h"
+#include "player/swf/Video.h"
 
 #include <cmath>
 #include <cstdio>
@@ -93,6 +94,10 @@ private:
                 TRecord r = DecodeTag(t);
                 if (auto* s = std::get_if<TDefineShape>(&r)) FKinds[s->Id] = "shape " + std::to_string(s->Id);
                 if (auto* b = std::get_if<TDefineBitsLossless>(&r)) FKinds[b->Id] = "bitmap " + std::to_string(b->Id);
+                if (auto* t = std::get_if<TTag>(&r); t && t->Kind() == TagCode::DefineVideoStream) {
+                    const uint16_t id = ReadDefineVideoStream(*t).Id;
+                    FKinds[id] = "video " + std::to_string(id);
+                }
                 if (auto* s = std::get_if<TDefineSprite>(&r)) {
                     FKinds[s->Id] = "sprite " + std::to_string(s->Id);
                     FSprites[s->Id] = *s;
@@ -146,6 +151,13 @@ private:
             for (auto& [id, name] : e->Assets) out << id << " as \"" << name << "\" ";
         } else if (auto* l = std::get_if<TFrameLabel>(&r)) {
             out << "\"" << l->Name << "\"" << (l->Anchor ? " anchor" : "");
+        } else if (auto* t = std::get_if<TTag>(&r); t && t->Kind() == TagCode::DefineVideoStream) {
+            const TDefineVideoStream v = ReadDefineVideoStream(*t);
+            out << "id " << v.Id << ", " << v.FrameCount << " frame(s), " << v.Width << " x " << v.Height << ", "
+                << VideoCodecName(v.Codec) << (v.Smoothing ? ", smoothed" : "");
+        } else if (t && t->Kind() == TagCode::VideoFrame) {
+            const TVideoFrame f = ReadVideoFrame(*t);
+            out << "stream " << f.StreamId << ", frame " << f.Frame << ", " << f.Data.size() << " bytes of data";
         }
         return out.str();
     }

@@ -1,16 +1,19 @@
 // swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--mouse EVENTS] [--print] [--trace-only]
-//           [--store DIR] [--out FILE.png [--size WxH] [--scale MODE] [--background RRGGBB]]
+//           [--store DIR] [--quality LOW|MEDIUM|HIGH|BEST]
+//           [--out FILE.png [--size WxH] [--scale MODE] [--background RRGGBB]]
 // Plays a SWF file in the runtime: the variables are set on the root before the first
 // frame, N frames are played (at the movie's rate against the system clock, or back to
 // back at a fixed time of day), then the pointer events of --mouse are fed in ("move X Y"
 // in stage pixels, "down", "up", and "frame" for one more frame, separated by
 // semicolons), --print lists the display list that results and --out
-// writes the frame as a PNG picture (at the stage's size unless --size gives one).
+// writes the frame as a PNG picture (at the stage's size unless --size gives one), at
+// the quality --quality sets until the movie's scripts set another (HIGH by default).
 // Each trace goes to standard error as "trace: TEXT"; --trace-only keeps the player's
 // own log lines out, so that the output is the movie's traces and nothing else.
 // The movie's local loads read files beside it; its shared objects live in memory, or
 // in the directory that --store names, where they outlast the run.
 
+#include "player/avm1/Quality.h"
 #include "player/runtime/Clock.h"
 #include "player/stage/MoviePlayback.h"
 
@@ -53,11 +56,12 @@ struct TOptions {
     std::string Scale = "showall";
     std::optional<uint32_t> Background;
     std::vector<TMouseStep> Mouse;
+    std::string Quality;
 };
 
 const char* const Usage =
     "usage: swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--mouse EVENTS]\n"
-    "                 [--print] [--trace-only] [--store DIR]\n"
+    "                 [--print] [--trace-only] [--store DIR] [--quality LOW|MEDIUM|HIGH|BEST]\n"
     "                 [--out FILE.png [--size WxH] [--scale MODE] [--background RRGGBB]]\n";
 
 // WxH within the sizes the renderer draws.
@@ -163,6 +167,11 @@ TOptions ParseOptions(int argc, char** argv) {
             o.Scale = value();
         else if (arg == "--background")
             o.Background = ParseRgb(value());
+        else if (arg == "--quality") {
+            o.Quality = avm1::QualityName(value());
+            if (o.Quality.empty())
+                throw std::invalid_argument("--quality wants LOW, MEDIUM, HIGH or BEST, not \"" + std::string(argv[i]) + "\"");
+        }
         else if (arg.rfind("--", 0) == 0 || !o.File.empty())
             throw std::invalid_argument("unknown argument \"" + arg + "\"");
         else
@@ -267,6 +276,7 @@ void Play(const TOptions& o) {
     access.Files = std::make_shared<avm1::TDirectoryStore>(std::filesystem::absolute(o.File).parent_path());
     if (!o.Store.empty()) access.SharedObjects = std::make_shared<avm1::TDirectoryStore>(o.Store);
     playback.SetLocalAccess(std::move(access));
+    if (!o.Quality.empty()) playback.SetQuality(o.Quality);
     TPlayer& player = playback.Player();
 
     if (fixedClock) {

@@ -24,6 +24,7 @@
 #include "player/swf/Sprite.h"
 #include "player/swf/TagCode.h"
 #include "player/swf/Text.h"
+#include "player/swf/Video.h"
 #include "player/swf/EditText.h"
 #include "tests/support/TextFixtures.h"
 
@@ -339,6 +340,11 @@ void Movies() {
                                 Place2(2, 7, "", TMatrix::Translation(1000, 200)), Script(control), WriteShowFrame()});
     const TBytes layers = MovieFile(8, false, 1, {square, sprite, Place2(1, 1, "", TMatrix::Translation(0, 0)),
                                                   Place3(2, 3, 3), Place3(3, 1, 12), WriteShowFrame()});
+    // A video stream placed and given a frame, beside a shape: the video shows nothing.
+    const TBytes video = MovieFile(8, false, 1, {WriteDefineVideoStream({5, 1, 32, 24, 1, true, 2}), square,
+                                                 Place2(1, 5, "v", TMatrix::Translation(0, 0)),
+                                                 WriteVideoFrame({5, 0, {0x00, 0x00, 0x84, 0x00}}),
+                                                 Place2(2, 1, "", TMatrix::Translation(400, 400)), WriteShowFrame()});
     const TBytes clock = WriteMovie(quorlin::movie::ClockMovie());
     for (const char* target : {"swf_movie", "runtime"}) {
         Seed(target, "clock.swf", clock);
@@ -346,6 +352,7 @@ void Movies() {
         Seed(target, "clips.swf", clips);
         Seed(target, "pictures.swf", pictures);
         Seed(target, "layers.swf", layers);
+        Seed(target, "video.swf", video);
     }
 }
 
@@ -448,6 +455,8 @@ void Tags() {
     const TBytes code = Control().End().Assemble();
     init.insert(init.end(), code.begin(), code.end());
     TagSeed(TTag{uint16_t(TagCode::DoInitAction), TTagBody(init)});
+    TagSeed(WriteDefineVideoStream({5, 30, 320, 240, 0, false, 4}));
+    TagSeed(WriteVideoFrame({5, 3, {1, 2, 3, 4, 5}}));
     TextSeeds();
     ButtonSeeds();
 }

@@ -15,6 +15,7 @@
 #include "player/swf/ShapeEdges.h"
 #include "player/swf/SwfError.h"
 #include "player/swf/Text.h"
+#include "player/swf/Video.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,12 @@ inline void WalkActions(std::span<const uint8_t> block) {
     std::string error;
     swf::ReadActions(block, error);
     swf::Disassemble(block);
+}
+
+inline void WalkVideoTag(const swf::TTag& tag) {
+    if (tag.Kind() == swf::TagCode::DefineVideoStream)
+        RoundTrip(tag, swf::ReadDefineVideoStream, swf::WriteDefineVideoStream);
+    if (tag.Kind() == swf::TagCode::VideoFrame) RoundTrip(tag, swf::ReadVideoFrame, swf::WriteVideoFrame);
 }
 
 inline void WalkRecord(const swf::TRecord& record, int depth);
@@ -154,6 +161,7 @@ inline void WalkRecord(const swf::TRecord& record, int depth) {
             WalkMorph(*raw);
         WalkTextTag(*raw);
         WalkButton(*raw);
+        WalkVideoTag(*raw);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "player/swf/PlaceObject.h"
 #include "player/swf/ShowFrame.h"
 #include "player/swf/Sprite.h"
+#include "player/swf/Video.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +106,30 @@ TEST(SwfDump, ASpritePlacedOverAndOverIsShownOnce) {
     size_t refs = 0;
     for (size_t at = 0; (at = run.Output.find("(timeline of sprite 10 shown above)", at)) != std::string::npos; ++at) ++refs;
     EXPECT_EQ(refs, 10u);
+}
+
+TEST(SwfDump, NamesTheVideoTags) {
+    using namespace quorlin::swf;
+    TPlaceObject2 place;
+    place.Depth = 1;
+    place.CharacterId = 5;
+    TMovie movie;
+    movie.Compressed = false;
+    movie.Frame = {0, 2000, 0, 2000};
+    movie.FrameRate = 0x0C00;
+    movie.FrameCount = 1;
+    movie.Tags = {WriteDefineVideoStream({5, 2, 32, 24, 0, true, 2}), WritePlaceObject2(place),
+                  WriteVideoFrame({5, 0, {1, 2, 3, 4}}), WriteShowFrame()};
+    std::string path = std::string(QUORLIN_NATIVE_DIR) + "/video.swf";
+    {
+        auto bytes = WriteMovie(movie);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    TRun run = SwfDump(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    for (const char* text : {"[0] DefineVideoStream, 10 bytes: id 5, 2 frame(s), 32 x 24, Sorenson H.263, smoothed",
+                             "[2] VideoFrame, 8 bytes: stream 5, frame 0, 4 bytes of data", "depth 1: video 5"})
+        EXPECT_NE(run.Output.find(text), std::string::npos) << text << "\n" << run.Output;
 }
