@@ -21,7 +21,8 @@ configure_file(${QUORLIN_FONT_LICENSE} ${QUORLIN_FONT_DIR}/LICENSE-Liberation CO
 
 # FreeType: Debian's natively, a static one cross-built by scripts/bootstrap for Windows.
 if(WIN32)
-  set(QUORLIN_FREETYPE_PREFIX ${QUORLIN_DEPS_DIR}/freetype-${CMAKE_SYSTEM_PROCESSOR} CACHE PATH "the cross-built FreeType")
+  set(QUORLIN_FREETYPE_DIR ${QUORLIN_DEPS_DIR} CACHE PATH "where scripts/bootstrap put the cross-built FreeType")
+  set(QUORLIN_FREETYPE_PREFIX ${QUORLIN_FREETYPE_DIR}/freetype-${CMAKE_SYSTEM_PROCESSOR})
   if(NOT EXISTS ${QUORLIN_FREETYPE_PREFIX}/lib/libfreetype.a)
     message(FATAL_ERROR "FreeType for ${CMAKE_SYSTEM_PROCESSOR} is missing at ${QUORLIN_FREETYPE_PREFIX}: run scripts/bootstrap")
   endif()
