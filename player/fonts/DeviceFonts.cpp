@@ -101,6 +101,11 @@ const TDeviceFont* TDeviceFonts::Find(const std::string& name) noexcept {
     }
 }
 
+bool TDeviceFonts::Loaded(TFamily family) const {
+    std::lock_guard lock(FLock);
+    return FSlots[int(family)].Font != nullptr;
+}
+
 std::string TDeviceFonts::LastError() const {
     std::lock_guard lock(FLock);
     return FLastError;

@@ -44,6 +44,8 @@ public:
     const TDeviceFont* Family(TFamily family);
     // As Family, but nullptr in place of the error: for text that falls back.
     const TDeviceFont* Find(const std::string& name) noexcept;
+    // Whether the family's font has been read.
+    bool Loaded(TFamily family) const;
     // The error of the last family that could not be read, empty if none.
     std::string LastError() const;
 
