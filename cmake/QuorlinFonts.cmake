@@ -29,7 +29,8 @@ if(WIN32)
   add_library(quorlin_freetype STATIC IMPORTED GLOBAL)
   set_target_properties(quorlin_freetype PROPERTIES
     IMPORTED_LOCATION ${QUORLIN_FREETYPE_PREFIX}/lib/libfreetype.a
-    INTERFACE_INCLUDE_DIRECTORIES ${QUORLIN_FREETYPE_PREFIX}/include/freetype2)
+    INTERFACE_INCLUDE_DIRECTORIES ${QUORLIN_FREETYPE_PREFIX}/include/freetype2
+    INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
 else()
   find_package(Freetype REQUIRED)
   add_library(quorlin_freetype INTERFACE)
