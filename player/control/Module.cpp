@@ -6,6 +6,7 @@
 
 #include "player/control/ControlFactory.h"
 #include "player/control/ControlWindow.h"
+#include "player/control/FontResources.h"
 #include "player/control/TypeLibrary.h"
 #include "player/control/api/ShockwaveFlash.h"
 
@@ -28,6 +29,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         gInstance = instance;
         DisableThreadLibraryCalls(instance);
+        UseFontResources(instance);
     } else if (reason == DLL_PROCESS_DETACH) {
         UnregisterControlWindowClass();
     }

@@ -251,7 +251,7 @@ const TFontDef* TEditText::ResolveFont(const TTextFormat& format) const {
     if (!FFontsListed) {
         auto& self = const_cast<TEditText&>(*this);
         for (const auto& [id, c] : Player().Movie().Characters())
-            if (const TFontDef* font = c.Font(); font && !font->Font.Glyphs.empty()) self.FFonts.push_back(font);
+            if (const TFontDef* font = c.Font(); font && !font->DeviceOnly()) self.FFonts.push_back(font);
         self.FFontsListed = true;
     }
     const std::string face = format.Font.value_or("");
@@ -334,6 +334,7 @@ void TEditText::Redraw() {
             for (const TPlacedGlyph& g : line.Glyphs) {
                 const swf::TRgba color = Rgb(g.Color);
                 if (g.Font) DrawGlyph(FDrawing, *g.Font, g.Glyph, x0 + g.X, baseline, g.Height, {}, color);
+                else DrawDeviceGlyph(FDrawing, g.Device, g.Glyph, x0 + g.X, baseline, g.Height, {}, color);
                 if (g.Underline) {
                     swf::TFillStyle fill;
                     fill.Color = color;

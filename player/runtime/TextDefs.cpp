@@ -42,6 +42,15 @@ std::optional<uint16_t> TFontDef::Glyph(uint16_t code) const {
     return it->second;
 }
 
+bool TFontDef::DeviceOnly() const {
+    return std::all_of(Font.Glyphs.begin(), Font.Glyphs.end(), [](const auto& glyph) { return glyph.empty(); });
+}
+
+std::optional<uint16_t> TFontDef::Code(uint16_t glyph) const {
+    if (glyph >= Font.Codes.size()) return std::nullopt;
+    return Font.Codes[glyph];
+}
+
 double TFontDef::Advance(uint16_t glyph, double height) const {
     const double scale = height / Font.EmSquare();
     if (Font.Layout && glyph < Font.Layout->Advances.size()) return Font.Layout->Advances[glyph] * scale;

@@ -20,6 +20,11 @@ struct TFontDef {
     // Takes a new code table (from DefineFontInfo), one code per glyph as far as it goes.
     void SetCodes(std::vector<uint16_t> codes);
     std::optional<uint16_t> Glyph(uint16_t code) const;
+    // Whether the font has no outline to draw: a device font, named for the player to
+    // draw its text in one of its own.
+    bool DeviceOnly() const;
+    // The character code of a glyph, by the code table; none past its end.
+    std::optional<uint16_t> Code(uint16_t glyph) const;
     // In twips for a text of height twips: a glyph's advance (its layout's, else its
     // outline's width, else half the height), the kerning between two codes, and the
     // font's ascent and descent (0.8 and 0.2 of the height without a layout).

@@ -1,5 +1,6 @@
 #include "player/runtime/TextDrawing.h"
 
+#include "player/runtime/DeviceText.h"
 #include "player/runtime/Movie.h"
 #include "player/runtime/TransformParts.h"
 
@@ -56,8 +57,18 @@ void DrawStaticText(TDrawing& drawing, const swf::TDefineText& text, const TMovi
         if (record.Color) color = *record.Color;
         if (record.XOffset) x = *record.XOffset;
         if (record.YOffset) y = *record.YOffset;
+        // A font without outlines names a device font: each glyph's character in it.
+        const TDeviceFace device = font && font->DeviceOnly()
+                                       ? DeviceFace(font->Font.Name, font->Font.Bold(), font->Font.Italic())
+                                       : TDeviceFace{};
         for (const swf::TGlyphEntry& g : record.Glyphs) {
-            if (font && g.Index <= 0xFFFF) DrawGlyph(drawing, *font, uint16_t(g.Index), x, y, height, matrix, color);
+            if (device && g.Index <= 0xFFFF) {
+                const std::optional<uint16_t> code = font->Code(uint16_t(g.Index));
+                const std::optional<uint16_t> glyph = code ? device.Glyph(*code) : std::nullopt;
+                if (glyph) DrawDeviceGlyph(drawing, device, *glyph, x, y, height, matrix, color);
+            } else if (font && g.Index <= 0xFFFF) {
+                DrawGlyph(drawing, *font, uint16_t(g.Index), x, y, height, matrix, color);
+            }
             x += g.Advance;
         }
     }

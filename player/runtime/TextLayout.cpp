@@ -11,6 +11,14 @@ namespace {
 // A device font's advance and extent, as a share of the size: no outlines to measure.
 constexpr double kDeviceAdvance = 0.5, kDeviceSpace = 0.25, kDeviceAscent = 0.9, kDeviceDescent = 0.22;
 
+double AscentOf(const TPlacedGlyph& g) {
+    return g.Font ? g.Font->Ascent(g.Height) : g.Device ? g.Device.Ascent(g.Height) : g.Height * kDeviceAscent;
+}
+
+double DescentOf(const TPlacedGlyph& g) {
+    return g.Font ? g.Font->Descent(g.Height) : g.Device ? g.Device.Descent(g.Height) : g.Height * kDeviceDescent;
+}
+
 struct TChar {
     uint32_t Code = 0;
     const TTextFormat* Format = nullptr;
@@ -40,6 +48,8 @@ public:
         double x = look.Indent;
         uint32_t previous = 0;
         const TFontDef* previousFont = nullptr;
+        TDeviceFace previousDevice;
+        uint16_t previousGlyph = 0;
         for (const TChar& c : chars) {
             const TTextFormat& f = *c.Format;
             const double size = f.Size.value_or(12) * 20;
@@ -49,6 +59,8 @@ public:
             g.Color = f.Color.value_or(0);
             g.Underline = f.Underline.value_or(false);
             double ascent, descent;
+            const TDeviceFace device =
+                font ? TDeviceFace{} : DeviceFace(f.Font.value_or(""), f.Bold.value_or(false), f.Italic.value_or(false));
             if (font) {
                 const std::optional<uint16_t> glyph = c.Code <= 0xFFFF ? font->Glyph(uint16_t(c.Code)) : std::nullopt;
                 // A character the font lacks takes no room and draws nothing.
@@ -59,6 +71,16 @@ public:
                 if (font == previousFont) x += font->Kerning(uint16_t(previous), uint16_t(c.Code), size);
                 ascent = font->Ascent(size);
                 descent = font->Descent(size);
+            } else if (device) {
+                const std::optional<uint16_t> glyph = device.Glyph(c.Code);
+                if (!glyph) continue;
+                g.Device = device;
+                g.Glyph = *glyph;
+                g.Width = device.Advance(*glyph, size);
+                if (!previousFont && previousDevice == device)
+                    x += device.Kerning(previousGlyph, *glyph, size);
+                ascent = device.Ascent(size);
+                descent = device.Descent(size);
             } else {
                 g.Width = size * (c.Code == ' ' ? kDeviceSpace : kDeviceAdvance);
                 ascent = size * kDeviceAscent;
@@ -81,8 +103,7 @@ public:
                 for (TPlacedGlyph& k : carried) {
                     k.X -= shift;
                     x = k.X + k.Width;
-                    Grow(line, k, k.Font ? k.Font->Ascent(k.Height) : k.Height * kDeviceAscent,
-                         k.Font ? k.Font->Descent(k.Height) : k.Height * kDeviceDescent);
+                    Grow(line, k, AscentOf(k), DescentOf(k));
                     line.Glyphs.push_back(k);
                 }
             }
@@ -93,6 +114,8 @@ public:
             line.Glyphs.push_back(g);
             previous = c.Code;
             previousFont = font;
+            previousDevice = g.Device;
+            previousGlyph = g.Glyph;
         }
         Finish(line, look, firstLine);
     }
@@ -108,8 +131,11 @@ private:
         // An empty line is as tall as its paragraph's font.
         const double size = first.Size.value_or(12) * 20;
         const TFontDef* font = FFonts ? FFonts(first) : nullptr;
-        line.Ascent = font ? font->Ascent(size) : size * kDeviceAscent;
-        line.Descent = font ? font->Descent(size) : size * kDeviceDescent;
+        const TDeviceFace device = font ? TDeviceFace{}
+                                        : DeviceFace(first.Font.value_or(""), first.Bold.value_or(false),
+                                                     first.Italic.value_or(false));
+        line.Ascent = font ? font->Ascent(size) : device ? device.Ascent(size) : size * kDeviceAscent;
+        line.Descent = font ? font->Descent(size) : device ? device.Descent(size) : size * kDeviceDescent;
         FLineEmpty = true;
     }
 

@@ -4,8 +4,10 @@
 // margins and indent, lines stacked by their fonts' ascent, descent and the leading. A
 // field has a gutter of 2 pixels inside its box on every side. Text in an embedded font
 // is measured by the font's advances and kerning; text in a device font (no embedded
-// font, or embedded fonts off) by a fixed estimate, and its glyphs are not drawn.
+// font, or embedded fonts off) by the advances and kerning of the player's device font
+// for its face, or, when that cannot be read, by a fixed estimate, and then not drawn.
 
+#include "player/runtime/DeviceText.h"
 #include "player/runtime/TextDefs.h"
 #include "player/runtime/TextFormat.h"
 
@@ -17,7 +19,8 @@ namespace quorlin::runtime {
 constexpr double kTextGutter = 40;  // twips
 
 struct TPlacedGlyph {
-    const TFontDef* Font = nullptr;  // nullptr: a device font's glyph, not drawn
+    const TFontDef* Font = nullptr;  // nullptr: a device font's glyph
+    TDeviceFace Device;              // a device font's glyph; empty: not drawn
     uint16_t Glyph = 0;
     double X = 0;       // twips from the box's left, on the line
     double Width = 0;   // its advance

@@ -54,7 +54,6 @@ TEST(TextLayout, LinesWrapAlignAndMeasure) {
         {"justify falls back to left", "ST", &font, {1680, false, false}, swf::TextAlign::Justify, {"ST"}, 40, 800},
         // -256 of 1024 units at 400 twips: 100 twips closer.
         {"kerning", "ST", &kerned, {1680, false, false}, {}, {"ST"}, 40, 700},
-        {"device text", "ST", nullptr, {1680, false, false}, {}, {"SS"}, 40, 400},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -23,6 +23,8 @@
 #include "player/swf/BackgroundColor.h"
 #include "player/swf/Button.h"
 #include "player/swf/DoAction.h"
+#include "player/swf/EditText.h"
+#include "player/swf/Font.h"
 #include "player/swf/Movie.h"
 #include "player/swf/PlaceObject.h"
 #include "player/swf/Shape.h"
@@ -1255,4 +1257,53 @@ TEST_F(PlayerControlTest, EnumeratesItsConnectionPoints) {
     EXPECT_EQ(clone->Next(1, found, nullptr), S_FALSE) << "the clone starts where the original stands";
     clone->Release();
     points->Release();
+}
+
+TEST_F(PlayerControlTest, DrawsDeviceTextInTheFontsItCarries) {
+    // The module carries its device fonts and their licence; a field in _sans, red at 40
+    // pixels in a box of 200 x 60 at (50, 50), draws with them and inside its box.
+    for (const char* name : {"FONT_SANS", "FONT_SERIF", "FONT_MONO", "FONT_LICENSE"})
+        EXPECT_NE(FindResourceA(FModule, name, MAKEINTRESOURCEA(10)), nullptr) << name;
+    swf::TMovie movie;
+    movie.Version = 7;
+    movie.Frame = {0, 550 * 20, 0, 400 * 20};
+    movie.FrameRate = 0x0C00;
+    movie.FrameCount = 1;
+    swf::TDefineFont font;
+    font.Id = 1;
+    font.Name = "_sans";
+    swf::TDefineEditText field;
+    field.Id = 2;
+    field.Bounds = {0, 4000, 0, 1200};
+    field.ReadOnly = true;
+    field.FontId = 1;
+    field.FontHeight = 800;
+    field.TextColor = swf::TRgba{255, 0, 0, 255};
+    field.InitialText = "HIH";
+    swf::TPlaceObject2 place;
+    place.Depth = 1;
+    place.CharacterId = 2;
+    place.Matrix = swf::TMatrix::Make(1, 1, 0, 1000, 1000);
+    movie.Tags = {swf::WriteSetBackgroundColor({{255, 255, 255, 255}}), swf::WriteDefineFont(font),
+                  swf::WriteDefineEditText(field), swf::WritePlaceObject2(place), swf::WriteShowFrame()};
+    FSite->MovieBytes = swf::WriteMovie(movie);
+    FSite->Position = {0, 0, 550, 400};
+    Activate();
+    ASSERT_EQ(PutText(FFlash, kSlotPutScale, L"exactfit"), S_OK);
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+    ASSERT_EQ(PercentLoaded(), 100);
+    TMemoryCanvas canvas(550, 400);
+    PaintInto(canvas);
+    int inside = 0, red = 0, outside = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 550; ++x) {
+            const uint32_t rgb = canvas.RgbAt(x, y);
+            if (rgb == 0xFFFFFF) continue;
+            const bool inBox = x >= 52 && x < 248 && y >= 52 && y < 108;
+            ++(inBox ? inside : outside);
+            if (rgb == 0xFF0000) ++red;
+        }
+    EXPECT_GT(inside, 300);
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(outside, 0);
 }
