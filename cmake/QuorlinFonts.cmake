@@ -1,9 +1,10 @@
 # The device fonts the player ships: Liberation 2 (SIL Open Font License 1.1) from Debian's
-# fonts-liberation2, one regular cut each of sans, serif and mono, copied with their
-# licence into build's fonts folder. The native player reads them from there; the
-# Windows control carries them as resources.
-set(QUORLIN_FONT_SOURCE_DIR /usr/share/fonts/truetype/liberation2 CACHE PATH "where Debian installs Liberation 2")
-set(QUORLIN_FONT_LICENSE /usr/share/doc/fonts-liberation2/copyright CACHE FILEPATH "the fonts' licence")
+# fonts-liberation2, which scripts/bootstrap unpacks into build/deps, one regular cut each
+# of sans, serif and mono, copied with their licence into build's fonts folder. The native
+# player reads them from there; the Windows control carries them as resources.
+set(QUORLIN_FONT_PACKAGE_DIR ${CMAKE_SOURCE_DIR}/build/deps/fonts-liberation2)
+set(QUORLIN_FONT_SOURCE_DIR ${QUORLIN_FONT_PACKAGE_DIR}/usr/share/fonts/truetype/liberation2)
+set(QUORLIN_FONT_LICENSE ${QUORLIN_FONT_PACKAGE_DIR}/usr/share/doc/fonts-liberation2/copyright)
 set(QUORLIN_FONT_DIR ${CMAKE_SOURCE_DIR}/build/fonts)
 set(QUORLIN_FONT_NAMES LiberationSans-Regular.ttf LiberationSerif-Regular.ttf LiberationMono-Regular.ttf)
 set(QUORLIN_FONT_FILES)
