@@ -7,23 +7,30 @@
 
 namespace quorlin::avm1 {
 
+namespace {
+
+// One value as a Push action's payload gives it: registers and constants keep their index,
+// to be looked up as the Push runs.
+TPushItem PushItemOf(const swf::TPushValueView& v) {
+    TPushItem item{v.Type, TValue(), v.Index};
+    switch (v.Type) {
+    case swf::PushType::String: item.Value = TValue(std::string(v.String)); break;
+    case swf::PushType::Float:
+    case swf::PushType::Double: item.Value = TValue(v.Number); break;
+    case swf::PushType::Null: item.Value = TValue::Null(); break;
+    case swf::PushType::Boolean: item.Value = TValue(v.Boolean); break;
+    case swf::PushType::Integer: item.Value = TValue(static_cast<double>(v.Integer)); break;
+    default: break;  // undefined, registers and constants
+    }
+    return item;
+}
+
+}  // namespace
+
 bool TInterpreter::ReadPushes(const TAction& action, std::vector<TPushItem>& items) {
     try {
         swf::TActionPayloadReader r(action);
-        while (!r.AtEnd()) {
-            const swf::TPushValueView v = r.PushValue();
-            TPushItem item{v.Type, TValue(), v.Index};
-            switch (v.Type) {
-            case swf::PushType::String: item.Value = TValue(std::string(v.String)); break;
-            case swf::PushType::Float:
-            case swf::PushType::Double: item.Value = TValue(v.Number); break;
-            case swf::PushType::Null: item.Value = TValue::Null(); break;
-            case swf::PushType::Boolean: item.Value = TValue(v.Boolean); break;
-            case swf::PushType::Integer: item.Value = TValue(static_cast<double>(v.Integer)); break;
-            default: break;  // undefined, and registers and constants looked up as it runs
-            }
-            items.push_back(std::move(item));
-        }
+        while (!r.AtEnd()) items.push_back(PushItemOf(r.PushValue()));
         return true;
     } catch (const swf::TSwfError&) {
         items.clear();
@@ -55,30 +62,7 @@ void TInterpreter::DoPush(const TAction& action) {
     // before it pushed.
     Decode([&] {
         swf::TActionPayloadReader r(action);
-        while (!r.AtEnd()) {
-            swf::TPushValueView v = r.PushValue();
-            switch (v.Type) {
-            case swf::PushType::String: Push(std::string(v.String)); break;
-            case swf::PushType::Float:
-            case swf::PushType::Double: Push(v.Number); break;
-            case swf::PushType::Null: Push(TValue::Null()); break;
-            case swf::PushType::Undefined: Push(TValue()); break;
-            case swf::PushType::Register:
-                Push(v.Index < FFrame.Registers.size() ? FFrame.Registers[v.Index] : TValue());
-                break;
-            case swf::PushType::Boolean: Push(v.Boolean); break;
-            case swf::PushType::Integer: Push(static_cast<double>(v.Integer)); break;
-            case swf::PushType::Constant8:
-            case swf::PushType::Constant16: {
-                const auto* pool = FFrame.Constants.get();
-                if (pool && v.Index < pool->size())
-                    Push((*pool)[v.Index]);
-                else
-                    Push(TValue());  // no such constant: Flash pushes undefined
-                break;
-            }
-            }
-        }
+        while (!r.AtEnd()) PushReady(PushItemOf(r.PushValue()));
     });
 }
 
