@@ -23,16 +23,6 @@ double UtcTime(TMachine& m, double local) {
     return local - m.Clock().LocalOffsetMs(guess);
 }
 
-void Split(double t, double fields[FieldCount]) {
-    fields[fYear] = YearFromTime(t);
-    fields[fMonth] = MonthFromTime(t);
-    fields[fDate] = DateFromTime(t);
-    fields[fHours] = HourFromTime(t);
-    fields[fMinutes] = MinFromTime(t);
-    fields[fSeconds] = SecFromTime(t);
-    fields[fMs] = MsFromTime(t);
-}
-
 // One field of a time value: a getter asks for one, and the time of day needs no calendar.
 double FieldOf(double t, TField field) {
     switch (field) {
@@ -46,6 +36,11 @@ double FieldOf(double t, TField field) {
     case FieldCount: break;
     }
     return NAN;
+}
+
+void Split(double t, double fields[FieldCount]) {
+    for (int field = fYear; field < FieldCount; ++field)
+        fields[field] = FieldOf(t, static_cast<TField>(field));
 }
 
 double Join(const double fields[FieldCount]) {

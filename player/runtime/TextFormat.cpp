@@ -22,6 +22,24 @@ void Keep(std::optional<T>& mine, const std::optional<T>& other) {
     if (mine != other) mine.reset();
 }
 
+// Calls visit(mine, theirs) on each pair of like fields of two formats.
+template <typename TVisit>
+void PairFields(TTextFormat& mine, const TTextFormat& theirs, TVisit visit) {
+    visit(mine.Font, theirs.Font);
+    visit(mine.Size, theirs.Size);
+    visit(mine.Color, theirs.Color);
+    visit(mine.Bold, theirs.Bold);
+    visit(mine.Italic, theirs.Italic);
+    visit(mine.Underline, theirs.Underline);
+    visit(mine.Url, theirs.Url);
+    visit(mine.Target, theirs.Target);
+    visit(mine.Align, theirs.Align);
+    visit(mine.LeftMargin, theirs.LeftMargin);
+    visit(mine.RightMargin, theirs.RightMargin);
+    visit(mine.Indent, theirs.Indent);
+    visit(mine.Leading, theirs.Leading);
+}
+
 std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -233,37 +251,13 @@ std::string Number(double v) {
 
 TTextFormat TTextFormat::Over(const TTextFormat& o) const {
     TTextFormat f = *this;
-    Put(f.Font, o.Font);
-    Put(f.Size, o.Size);
-    Put(f.Color, o.Color);
-    Put(f.Bold, o.Bold);
-    Put(f.Italic, o.Italic);
-    Put(f.Underline, o.Underline);
-    Put(f.Url, o.Url);
-    Put(f.Target, o.Target);
-    Put(f.Align, o.Align);
-    Put(f.LeftMargin, o.LeftMargin);
-    Put(f.RightMargin, o.RightMargin);
-    Put(f.Indent, o.Indent);
-    Put(f.Leading, o.Leading);
+    PairFields(f, o, [](auto& mine, const auto& theirs) { Put(mine, theirs); });
     return f;
 }
 
 TTextFormat TTextFormat::Common(const TTextFormat& o) const {
     TTextFormat f = *this;
-    Keep(f.Font, o.Font);
-    Keep(f.Size, o.Size);
-    Keep(f.Color, o.Color);
-    Keep(f.Bold, o.Bold);
-    Keep(f.Italic, o.Italic);
-    Keep(f.Underline, o.Underline);
-    Keep(f.Url, o.Url);
-    Keep(f.Target, o.Target);
-    Keep(f.Align, o.Align);
-    Keep(f.LeftMargin, o.LeftMargin);
-    Keep(f.RightMargin, o.RightMargin);
-    Keep(f.Indent, o.Indent);
-    Keep(f.Leading, o.Leading);
+    PairFields(f, o, [](auto& mine, const auto& theirs) { Keep(mine, theirs); });
     return f;
 }
 

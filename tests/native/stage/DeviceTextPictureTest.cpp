@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "player/stage/MoviePlayback.h"
-#include "player/swf/BackgroundColor.h"
 #include "player/swf/EditText.h"
 #include "player/swf/PlaceObject.h"
 #include "player/swf/Text.h"
 #include "tests/native/runtime/RuntimeFixture.h"
+#include "tests/native/stage/TextPicture.h"
 #include "tests/support/TextFixtures.h"
 
 #include <cstdlib>
@@ -24,22 +23,7 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x008000, kBlue = 0x0000FF;
 
-struct TPicture {
-    explicit TPicture(TTags tags) : Playback(MakeMovie(WithBackground(std::move(tags))), "", Clock) {
-        Playback.Tick();
-        Playback.Render(Pixels, "exactfit");
-    }
-    static TTags WithBackground(TTags tags) {
-        tags.insert(tags.begin(), swf::WriteSetBackgroundColor({swf::TRgba{255, 255, 255, 255}}));
-        tags.push_back(Show());
-        return tags;
-    }
-    uint32_t Rgb(int x, int y) const { return Pixels.Row(y)[x] & 0xFFFFFF; }
-
-    runtime::TFixedClock Clock{FixedUtc, FixedOffset};
-    TMoviePlayback Playback;
-    TPixmap Pixels{550, 400};
-};
+using TPicture = render::testing::TTextPicture;
 
 struct TInk {
     int XMin = 10000, YMin = 10000, XMax = -1, YMax = -1;

@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "player/stage/MoviePlayback.h"
-#include "player/swf/BackgroundColor.h"
 #include "player/swf/EditText.h"
 #include "player/swf/Text.h"
 #include "tests/native/runtime/RuntimeFixture.h"
+#include "tests/native/stage/TextPicture.h"
 #include "tests/support/TextFixtures.h"
 
 using namespace quorlin;
@@ -21,22 +20,7 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kBlack = 0x000000;
 
-struct TPicture {
-    TPicture(TTags tags, uint32_t background = kWhite) : Playback(MakeMovie(WithBackground(std::move(tags), background)), "", Clock) {
-        Playback.Tick();
-        Playback.Render(Pixels, "exactfit");
-    }
-    static TTags WithBackground(TTags tags, uint32_t c) {
-        tags.insert(tags.begin(), swf::WriteSetBackgroundColor({swf::TRgba{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255}}));
-        tags.push_back(Show());
-        return tags;
-    }
-    uint32_t Rgb(int x, int y) const { return Pixels.Row(y)[x] & 0xFFFFFF; }
-
-    runtime::TFixedClock Clock{FixedUtc, FixedOffset};
-    TMoviePlayback Playback;
-    TPixmap Pixels{550, 400};
-};
+using TPicture = render::testing::TTextPicture;
 
 struct TPixel {
     int X, Y;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/com/ComPtr.h"
 #include "common/com/Unknown.h"
 #include "player/control/TypeLibrary.h"
 #include "player/control/api/ShockwaveFlash.h"
@@ -854,6 +855,39 @@ private:
     bool FAnswersEventsIid;
 };
 
+// The control's events connection point, with the sinks advised on it: each is unadvised
+// when this goes, before the test's sinks and the control do.
+class TEventConnection {
+public:
+    explicit TEventConnection(IUnknown* control) {
+        TComPtr<IConnectionPointContainer> container;
+        if (SUCCEEDED(control->QueryInterface(IID_IConnectionPointContainer, container.PutVoid())))
+            container->FindConnectionPoint(kEventsIid, FPoint.Put());
+    }
+    ~TEventConnection() {
+        for (DWORD cookie : FCookies) FPoint->Unadvise(cookie);
+    }
+    TEventConnection(const TEventConnection&) = delete;
+    TEventConnection& operator=(const TEventConnection&) = delete;
+
+    bool Found() const { return static_cast<bool>(FPoint); }
+    HRESULT Advise(IUnknown* sink, DWORD* cookie = nullptr) {
+        DWORD given = 0;
+        const HRESULT result = FPoint->Advise(sink, &given);
+        if (SUCCEEDED(result)) FCookies.push_back(given);
+        if (cookie) *cookie = given;
+        return result;
+    }
+    HRESULT Unadvise(DWORD cookie) {
+        FCookies.erase(std::remove(FCookies.begin(), FCookies.end(), cookie), FCookies.end());
+        return FPoint->Unadvise(cookie);
+    }
+
+private:
+    TComPtr<IConnectionPoint> FPoint;
+    std::vector<DWORD> FCookies;
+};
+
 class TViewSink final : public IAdviseSink {
 public:
     int ViewChanges = 0;
@@ -881,17 +915,14 @@ public:
 TEST_F(PlayerControlTest, FiresReadyStateAndProgressEventsToEverySink) {
     FSite->MovieBytes = ClockMovieBytes();
     Activate();
-    IConnectionPointContainer* container = nullptr;
-    ASSERT_EQ(FOle->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
-    IConnectionPoint* point = nullptr;
-    ASSERT_EQ(container->FindConnectionPoint(kEventsIid, &point), S_OK);
-    container->Release();
     TEventSink typed(true), dispatchOnly(false), frozenOut(true);
-    DWORD typedCookie = 0, dispatchCookie = 0, frozenCookie = 0;
-    ASSERT_EQ(point->Advise(&typed, &typedCookie), S_OK);
-    ASSERT_EQ(point->Advise(&dispatchOnly, &dispatchCookie), S_OK) << "an IDispatch sink is taken";
-    ASSERT_EQ(point->Advise(&frozenOut, &frozenCookie), S_OK);
-    ASSERT_EQ(point->Unadvise(frozenCookie), S_OK);
+    TEventConnection events(FOle);
+    ASSERT_TRUE(events.Found());
+    DWORD frozenCookie = 0;
+    ASSERT_EQ(events.Advise(&typed), S_OK);
+    ASSERT_EQ(events.Advise(&dispatchOnly), S_OK) << "an IDispatch sink is taken";
+    ASSERT_EQ(events.Advise(&frozenOut, &frozenCookie), S_OK);
+    ASSERT_EQ(events.Unadvise(frozenCookie), S_OK);
 
     ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
     // Loading, progress as the bytes come (the share of the header's length, which a
@@ -908,8 +939,8 @@ TEST_F(PlayerControlTest, FiresReadyStateAndProgressEventsToEverySink) {
     EXPECT_TRUE(frozenOut.Events.empty()) << "an unadvised sink hears nothing";
 
     // A container that freezes events hears none until it thaws them.
-    IOleControl* control = nullptr;
-    ASSERT_EQ(FOle->QueryInterface(IID_IOleControl, reinterpret_cast<void**>(&control)), S_OK);
+    TComPtr<IOleControl> control;
+    ASSERT_EQ(FOle->QueryInterface(IID_IOleControl, control.PutVoid()), S_OK);
     control->FreezeEvents(TRUE);
     typed.Events.clear();
     ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
@@ -917,10 +948,6 @@ TEST_F(PlayerControlTest, FiresReadyStateAndProgressEventsToEverySink) {
     control->FreezeEvents(FALSE);
     ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
     expectLoad(typed.Events);
-    control->Release();
-    point->Unadvise(typedCookie);
-    point->Unadvise(dispatchCookie);
-    point->Release();
 }
 
 namespace {
@@ -969,14 +996,10 @@ std::vector<std::string> Commands(const std::vector<std::string>& events) {
 TEST_F(PlayerControlTest, FiresFSCommandForTheMoviesCommandUrls) {
     FSite->MovieBytes = CommandingMovie();
     Activate();
-    IConnectionPointContainer* container = nullptr;
-    ASSERT_EQ(FOle->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
-    IConnectionPoint* point = nullptr;
-    ASSERT_EQ(container->FindConnectionPoint(kEventsIid, &point), S_OK);
-    container->Release();
     TEventSink sink(true);
-    DWORD cookie = 0;
-    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+    TEventConnection events(FOle);
+    ASSERT_TRUE(events.Found());
+    ASSERT_EQ(events.Advise(&sink), S_OK);
 
     ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
     EXPECT_EQ(Commands(sink.Events), (std::vector<std::string>{"150(first,a b)", "150(second,two)"}));
@@ -990,8 +1013,6 @@ TEST_F(PlayerControlTest, FiresFSCommandForTheMoviesCommandUrls) {
     EXPECT_EQ(Commands(sink.Events), (std::vector<std::string>{"150(first,a b)", "150(second,two)", "150(timer,tick)"}));
     EXPECT_FALSE(FSite->Called("CreateMoniker http://example.invalid/page")) << "a web page is not loaded";
     for (const std::string& event : sink.Events) EXPECT_EQ(event.find("not as a method"), std::string::npos);
-    point->Unadvise(cookie);
-    point->Release();
 }
 
 namespace {
@@ -1070,14 +1091,10 @@ TEST_F(PlayerControlTest, FramesRunOnTheirOwnAndLeaveTheContainersThreadAsleep) 
 TEST_F(PlayerControlTest, PassesThePointerToTheMoviesButtonsWhileEnabled) {
     FSite->MovieBytes = ButtonMovie();
     Activate();
-    IConnectionPointContainer* container = nullptr;
-    ASSERT_EQ(FOle->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
-    IConnectionPoint* point = nullptr;
-    ASSERT_EQ(container->FindConnectionPoint(kEventsIid, &point), S_OK);
-    container->Release();
     TEventSink sink(true);
-    DWORD cookie = 0;
-    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+    TEventConnection events(FOle);
+    ASSERT_TRUE(events.Found());
+    ASSERT_EQ(events.Advise(&sink), S_OK);
     ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
 
     // Stage pixels to the window's under showAll: the stage scaled to fit, centred.
@@ -1102,8 +1119,6 @@ TEST_F(PlayerControlTest, PassesThePointerToTheMoviesButtonsWhileEnabled) {
     click(at(400, 300));
     EXPECT_TRUE(Commands(sink.Events).empty());
     EXPECT_EQ(GetCapture(), nullptr);
-    point->Unadvise(cookie);
-    point->Release();
 }
 
 TEST_F(PlayerControlTest, SafeForScriptingAndInitialisationOnItsOwnInterfaces) {
@@ -1234,11 +1249,10 @@ TEST_F(PlayerControlTest, AClickActivatesUnlessTheContainerRefusesOrIsTheModule)
 }
 
 TEST_F(PlayerControlTest, EnumeratesItsConnectionPoints) {
-    IConnectionPointContainer* container = nullptr;
-    ASSERT_EQ(FOle->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
-    IEnumConnectionPoints* points = nullptr;
-    ASSERT_EQ(container->EnumConnectionPoints(&points), S_OK);
-    container->Release();
+    TComPtr<IConnectionPointContainer> container;
+    ASSERT_EQ(FOle->QueryInterface(IID_IConnectionPointContainer, container.PutVoid()), S_OK);
+    TComPtr<IEnumConnectionPoints> points;
+    ASSERT_EQ(container->EnumConnectionPoints(points.Put()), S_OK);
     IConnectionPoint* found[3] = {};
     ULONG fetched = 0;
     EXPECT_EQ(points->Next(3, found, &fetched), S_FALSE);
@@ -1252,11 +1266,9 @@ TEST_F(PlayerControlTest, EnumeratesItsConnectionPoints) {
     EXPECT_TRUE(IsEqualIID(iids[1], kEventsIid));
     EXPECT_EQ(points->Reset(), S_OK);
     EXPECT_EQ(points->Skip(5), S_FALSE);
-    IEnumConnectionPoints* clone = nullptr;
-    ASSERT_EQ(points->Clone(&clone), S_OK);
+    TComPtr<IEnumConnectionPoints> clone;
+    ASSERT_EQ(points->Clone(clone.Put()), S_OK);
     EXPECT_EQ(clone->Next(1, found, nullptr), S_FALSE) << "the clone starts where the original stands";
-    clone->Release();
-    points->Release();
 }
 
 TEST_F(PlayerControlTest, DrawsDeviceTextInTheFontsItCarries) {
