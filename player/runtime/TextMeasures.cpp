@@ -39,11 +39,13 @@ TValue TextExtent(TMachine& m, const TValue& self, TArgs args) {
     // Device fonts: a format alone says nothing of a field's embedded fonts.
     const TTextLayout layout = LayOutText(runs, box, [](const TTextFormat&) { return nullptr; });
 
-    const double width = layout.TextWidth / 20, height = layout.TextHeight / 20;
+    // In whole twips, as a field's textWidth and textHeight give them.
+    auto pixels = [](double twips) { return std::round(twips) / 20; };
+    const double width = pixels(layout.TextWidth), height = pixels(layout.TextHeight);
     const TTextLine* first = layout.Lines.empty() ? nullptr : &layout.Lines.front();
     TObject* extent = m.NewObject();
-    extent->Define("ascent", first ? first->Ascent / 20 : 0.0);
-    extent->Define("descent", first ? first->Descent / 20 : 0.0);
+    extent->Define("ascent", first ? pixels(first->Ascent) : 0.0);
+    extent->Define("descent", first ? pixels(first->Descent) : 0.0);
     extent->Define("width", width);
     extent->Define("height", height);
     const double gutters = 2 * kTextGutter / 20;

@@ -7,6 +7,7 @@
 #include "player/avm1/Utf8.h"
 #include "player/runtime/ClipObject.h"
 #include "player/runtime/Movie.h"
+#include "player/runtime/Player.h"
 #include "player/runtime/SpriteInstance.h"
 #include "player/runtime/TextFieldObject.h"
 

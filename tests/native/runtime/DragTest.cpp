@@ -1,7 +1,7 @@
 // Dragging clips with the pointer: startDrag and stopDrag as methods and as actions, the
 // offset kept or the centre locked, the constraint rectangle, and _droptarget.
 
-#include "RuntimeFixture.h"
+#include "ButtonMovie.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 // Two 20-pixel clips, a at (100, 100) and b at (300, 300), and a bare square of the root's
 // at (500, 0).
 std::shared_ptr<const TMovie> TwoClips() {
-    return MakeMovie({Square(1), Sprite(10, 1, {Place(1, 1), Show()}),
+    return MakeMovie({ColorSquare(1, Red), Sprite(10, 1, {Place(1, 1), Show()}),
                       Place(1, 10, "a", swf::TMatrix::Translation(2000, 2000)),
                       Place(2, 10, "b", swf::TMatrix::Translation(6000, 6000)),
                       Place(3, 1, "", swf::TMatrix::Translation(10000, 0)), Show()});
@@ -111,12 +111,12 @@ TEST(Drag, TheActionsDragTheTargetWithinTheirRectangleUntilEndDrag) {
     Do(run, s);
     EXPECT_EQ(Where(run, "b"), (TStrings{"10", "10", ""}));
     run.Playback.MouseMove(100, 100);
-    EXPECT_EQ(Where(run, "b"), (TStrings{"50", "60", ""}));
+    EXPECT_EQ(Where(run, "b"), (TStrings{"50", "60", "/a"}));  // the pointer is over a
     TScript end;
     end.A.Op(ActionCode::EndDrag);
     Do(run, end);
     run.Playback.MouseMove(20, 20);
-    EXPECT_EQ(Where(run, "b"), (TStrings{"50", "60", ""}));
+    EXPECT_EQ(Where(run, "b"), (TStrings{"50", "60", "/a"}));  // the pointer is over a
 }
 
 TEST(Drag, ARemovedClipIsLetGo) {

@@ -3,6 +3,7 @@
 
 #include "RuntimeFixture.h"
 
+#include "player/runtime/ClipObject.h"
 #include "player/swf/ExportAssets.h"
 #include "player/swf/Font.h"
 #include "player/swf/Sound.h"
@@ -74,6 +75,7 @@ TEST(PlayerInfo, TextExtentMeasuresAsATextFieldOfTheFormatDoes) {
         .Call("fonts", "TextField", "getFontList", {});
     TRun run(MakeMovie({s.Tag(), Show()}, 1, 8));
     run.Tick();
+    EXPECT_EQ(run.Log, TStrings{});
     avm1::TMachine& m = run.Scripts.Machine();
     const avm1::TValue root(run.Scripts.ClipFor(run.Player.Root()));
     auto number = [&](const char* object, const char* name) {
