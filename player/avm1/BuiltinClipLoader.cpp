@@ -1,6 +1,6 @@
 // MovieClipLoader: a broadcaster of the events of clip loads, whose own on... methods hear
 // them too. This player loads no movie or image into a clip, so every loadClip that
-// starts ends, once the frame is over, in onLoadError(target, "URLNotFound").
+// starts ends, once the frame is over, in onLoadError(target, "URLNotFound", 0).
 
 #include "player/avm1/BuiltinSupport.h"
 #include "player/avm1/Builtins.h"
@@ -33,7 +33,8 @@ TValue Fail(TMachine& m, const TValue& self, TArgs) {
     const TProperty* target = request->FindOwn(kTargetKey);
     if (!loader || !target)
         return TValue();
-    std::vector<TValue> args = {TValue("onLoadError"), target->Value, TValue("URLNotFound")};
+    // A file read from no server has no HTTP status: 0, as version 8 reports it.
+    std::vector<TValue> args = {TValue("onLoadError"), target->Value, TValue("URLNotFound"), TValue(0.0)};
     m.CallMethod(loader->Value, "broadcastMessage", args);
     return TValue();
 }

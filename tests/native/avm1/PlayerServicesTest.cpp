@@ -139,8 +139,8 @@ TEST_F(PlayerServices, MovieClipLoaderReportsEveryLoadAsFailedAfterTheFrame) {
     EXPECT_EQ(Show(Call(loader, "loadClip", {TValue(), TValue(clip)})), "boolean false");
     EXPECT_TRUE(FHeard.empty());  // not while the script runs
     DeliverLoads(FMachine);
-    EXPECT_EQ(FHeard, (std::vector<std::string>{"own onLoadError _level0.holder URLNotFound",
-                                                "listener onLoadError _level0.holder URLNotFound"}));
+    EXPECT_EQ(FHeard, (std::vector<std::string>{"own onLoadError _level0.holder URLNotFound 0",
+                                                "listener onLoadError _level0.holder URLNotFound 0"}));
     EXPECT_EQ(Show(Call(loader, "unloadClip", {TValue(clip)})), "boolean false");
     EXPECT_EQ(Show(Member(Call(loader, "getProgress", {TValue(clip)}), "bytesTotal")), "number 0");
     EXPECT_EQ(Show(Call(loader, "getProgress", {"nothing"})), "undefined undefined");
