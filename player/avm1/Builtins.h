@@ -2,6 +2,8 @@
 // The built-in classes and functions, one installer each; the machine runs them
 // when it starts. Each returns the prototype it made, where there is one.
 
+#include <string>
+
 namespace quorlin::avm1 {
 
 class TMachine;
@@ -30,6 +32,15 @@ void InstallClipLook(TMachine& m);  // MovieClip's setMask, scrollRect, opaqueBa
 void InstallXml(TMachine& m);    // XMLNode and XML
 void InstallLoadVars(TMachine& m);
 void InstallSharedObject(TMachine& m);
+void InstallDrag(TMachine& m);    // MovieClip's startDrag and stopDrag
+void InstallSound(TMachine& m);
+void InstallClipLoader(TMachine& m);   // MovieClipLoader
+void InstallContextMenu(TMachine& m);  // ContextMenu and ContextMenuItem
+void InstallHostServices(TMachine& m);  // Accessibility, PrintJob, flash.external.ExternalInterface
+void InstallSystem(TMachine& m);  // System, System.capabilities, System.security, getVersion
+
+// The player's version as $version, getVersion() and System.capabilities.version give it.
+std::string PlayerVersion();
 
 }  // namespace quorlin::avm1
 

@@ -155,6 +155,15 @@ public:
     virtual ~TDisplayHost() = default;
     // The root clip of a level, or nullptr when nothing is loaded there.
     virtual TClipObject* LevelClip(int level) = 0;
+    // Dragging, one clip at a time: from now on the clip follows the pointer, its
+    // registration point on the pointer with lockCenter, else keeping its distance from
+    // it, and within bounds (its parent's pixels) when given. A new drag ends the last.
+    // A host without a pointer keeps the defaults: nothing moves.
+    virtual void StartDrag(TClipObject* clip, bool lockCenter, const std::optional<TClipObject::TRect>& bounds) {}
+    virtual void StopDrag() {}
+    // The length in milliseconds of the sound exported under a name; nullopt when the
+    // movie exports no sound by that name.
+    virtual std::optional<double> SoundDuration(const std::string& exportName) { return std::nullopt; }
 };
 
 }  // namespace quorlin::avm1

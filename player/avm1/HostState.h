@@ -11,6 +11,8 @@ struct THostState {
     // The movie's frame in pixels, and the player's window (0 until the host tells).
     double MovieWidth = 550, MovieHeight = 400;
     double WindowWidth = 0, WindowHeight = 0;
+    // The screen the player shows on, for System.capabilities; 0 until the host tells.
+    double ScreenWidth = 0, ScreenHeight = 0;
     // Stage.scaleMode and Stage.align as scripts last set them.
     std::string ScaleMode = "showAll";
     std::string Align;

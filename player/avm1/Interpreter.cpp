@@ -200,7 +200,7 @@ bool TInterpreter::Step(const TAction& action) {
     case ActionCode::ToggleQuality: ToggleQuality(FMachine.HostState()); break;
     // Sound and dragging are not the player's business: nothing to undo.
     case ActionCode::StopSounds:
-    case ActionCode::EndDrag: break;
+    case ActionCode::EndDrag: DoEndDrag(); break;
 
     // Host services.
     case ActionCode::Trace: DoTrace(); break;

@@ -176,6 +176,7 @@ private:
     void DoCloneSprite();
     void DoRemoveSprite();
     void DoStartDrag();
+    void DoEndDrag();
 
     // Host services (HostActions.cpp).
     void DoTrace();

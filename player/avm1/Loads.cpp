@@ -31,7 +31,9 @@ TArrayObject* Pending(TMachine& m) {
     return list;
 }
 
-bool Queue(TMachine& m, const TValue& target, const TValue& url) {
+}  // namespace
+
+bool QueueLoad(TMachine& m, const TValue& target, const TValue& url) {
     if (!target.IsObject() || url.IsNullish())
         return false;
     const std::string text = m.ToString(url);
@@ -46,6 +48,8 @@ bool Queue(TMachine& m, const TValue& target, const TValue& url) {
     SetLoaded(m, target, false);
     return true;
 }
+
+namespace {
 
 TValue Bytes(const TValue& self) {
     TObject* o = self.ObjectOrNull();
@@ -95,10 +99,10 @@ void InstallLoadMethods(TMachine& m, TObject* proto, const char* intake) {
     });
     m.DefineMethod(proto, "onLoad", [](TMachine&, const TValue&, TArgs) { return TValue(); });
     m.DefineMethod(proto, "load", [](TMachine& m, const TValue& self, TArgs args) {
-        return TValue(Queue(m, self, Arg(args, 0)));
+        return TValue(QueueLoad(m, self, Arg(args, 0)));
     });
     m.DefineMethod(proto, "sendAndLoad", [](TMachine& m, const TValue&, TArgs args) {
-        return TValue(Queue(m, Arg(args, 1), Arg(args, 0)));
+        return TValue(QueueLoad(m, Arg(args, 1), Arg(args, 0)));
     });
     // send opens the URL with the object's text as its query, as getURL would.
     m.DefineMethod(proto, "send", [](TMachine& m, const TValue& self, TArgs args) {

@@ -23,6 +23,10 @@ class TMachine;
 // addRequestHeader().
 void InstallLoadMethods(TMachine& m, TObject* proto, const char* intake);
 
+// Starts a load for target, whose onData DeliverLoads calls; false, and nothing started,
+// for a target that is no object, a missing or empty URL, or when too many wait.
+bool QueueLoad(TMachine& m, const TValue& target, const TValue& url);
+
 // Sets the target's loaded, a name that for-in and LoadVars.toString do not list.
 void SetLoaded(TMachine& m, const TValue& target, bool loaded);
 

@@ -84,6 +84,12 @@ TMachine::TMachine(TClock& clock) : FClock(clock) {
     InstallXml(*this);
     InstallLoadVars(*this);
     InstallSharedObject(*this);
+    InstallDrag(*this);
+    InstallSystem(*this);
+    InstallSound(*this);
+    InstallClipLoader(*this);
+    InstallContextMenu(*this);
+    InstallHostServices(*this);
 }
 
 void TMachine::Broadcast(const char* object, const std::string& event) {

@@ -100,14 +100,27 @@ void TInterpreter::DoRemoveSprite() {
         clip->RemoveClip();
 }
 
-// Dragging is not supported: the operands go, the script goes on.
+// Pops the target, lock-centre and whether a constraint follows, then the constraint's
+// right-to-left: bottom, right, top, left.
 void TInterpreter::DoStartDrag() {
-    Pop();
-    Pop();
-    if (FMachine.ToBoolean(Pop()))
-        for (int i = 0; i < 4; ++i)
-            Pop();
-    FMachine.LogOnce("StartDrag", "action StartDrag is not supported; skipped");
+    TClipObject* clip = TargetClipOf(Pop());
+    const bool lockCenter = FMachine.ToBoolean(Pop());
+    std::optional<TClipObject::TRect> bounds;
+    if (FMachine.ToBoolean(Pop())) {
+        TClipObject::TRect r;
+        r.YMax = PopNumber();
+        r.XMax = PopNumber();
+        r.YMin = PopNumber();
+        r.XMin = PopNumber();
+        bounds = r;
+    }
+    if (TDisplayHost* host = FMachine.DisplayHost(); host && clip)
+        host->StartDrag(clip, lockCenter, bounds);
+}
+
+void TInterpreter::DoEndDrag() {
+    if (TDisplayHost* host = FMachine.DisplayHost())
+        host->StopDrag();
 }
 
 }  // namespace quorlin::avm1

@@ -51,6 +51,8 @@ public:
     // The control's Quality: 0 low and 2 auto-low draw without anti-aliasing, 1 high and
     // 3 auto-high with it; other numbers change nothing. Scripts may set another later.
     void SetHostQuality(int quality);
+    // The size of the screen, which scripts read from System.capabilities.
+    void SetScreenSize(int width, int height) { FMovie->SetScreenSize(width, height); }
     // The movie's getURL requests, as its scripts make them.
     void SetUrlRequestSink(avm1::TUrlRequestSink sink) { FMovie->SetUrlRequestSink(std::move(sink)); }
 

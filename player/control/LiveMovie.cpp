@@ -21,6 +21,7 @@ TLiveMovie::TLiveMovie(std::span<const uint8_t> bytes, const std::string& flashV
         if (FNews.Requests.size() < kMaxQueuedRequests) FNews.Requests.push_back(request);
     });
     FMovie.SetHostQuality(settings.Quality);
+    FMovie.SetScreenSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     FMovie.Advance();  // frame 1, so that a paint right after the load shows the movie
 }
 

@@ -30,6 +30,14 @@ struct TFileCloser {
 
 }  // namespace
 
+const std::vector<std::string>& FaceNames() {
+    // A face of each family, and the other names that FamilyOf maps to one.
+    static const std::vector<std::string> names = {"Arial",       "Courier",        "Courier New",
+                                                   "Georgia",     "Lucida Console", "Times",
+                                                   "Times New Roman"};
+    return names;
+}
+
 TFamily FamilyOf(const std::string& name) {
     const std::string n = Lower(name);
     if (n == "_serif" || n == "times new roman" || n == "times" || n == "serif" || n == "georgia") return TFamily::Serif;

@@ -20,6 +20,8 @@ enum class TFamily { Sans, Serif, Mono };
 
 // The family a font name maps to; case does not matter.
 TFamily FamilyOf(const std::string& name);
+// The faces the player has a font for, by the names a Windows system lists them under.
+const std::vector<std::string>& FaceNames();
 // The file name of a family, as the default source and the Windows resources name it.
 const char* FileOf(TFamily family);
 

@@ -37,7 +37,7 @@ TValue TRuntimeClip::GetProperty(PropertyIndex index) {
     case PropertyIndex::Height: return s.Height();
     case PropertyIndex::Rotation: return s.Rotation();
     case PropertyIndex::Name: return s.Parent() || s.Removed() ? s.Name() : std::string();  // a leaving clip keeps it
-    case PropertyIndex::DropTarget:
+    case PropertyIndex::DropTarget: return FDropTarget;
     case PropertyIndex::Url: return std::string();
     case PropertyIndex::HighQuality: return avm1::HighQualityOf(FScripts.Machine().HostState().Quality);
     case PropertyIndex::FocusRect: return true;

@@ -24,6 +24,8 @@ public:
 
     TDisplayObject* Object() const { return FObject; }
     void Orphan() { FObject = nullptr; }
+    // The slash path of where a drag of this clip last found itself dropped ("" for nowhere).
+    void SetDropTarget(std::string path) { FDropTarget = std::move(path); }
 
     avm1::TValue GetProperty(swf::PropertyIndex index) override;
     void SetProperty(swf::PropertyIndex index, const avm1::TValue& value) override;
@@ -92,6 +94,7 @@ private:
 
     TScripts& FScripts;
     TDisplayObject* FObject;
+    std::string FDropTarget;
 };
 
 }  // namespace quorlin::runtime

@@ -3,6 +3,7 @@
 #include "player/runtime/RuntimeError.h"
 #include "player/swf/BackgroundColor.h"
 #include "player/swf/ExportAssets.h"
+#include "player/swf/Sound.h"
 #include "player/swf/Sprite.h"
 #include "player/swf/TagCode.h"
 #include "player/swf/Video.h"
@@ -115,6 +116,13 @@ void TMovie::AddDefinition(const swf::TTag& tag) {
         c.Id = button.Id;
         c.Kind = TCharacterKind::Button;
         c.Definition = TButtonDef::FromSwf(button, FVersion);
+        break;
+    }
+    case swf::TagCode::DefineSound: {
+        const swf::TDefineSound sound = swf::ReadDefineSound(tag);
+        c.Id = sound.Id;
+        c.Kind = TCharacterKind::Other;
+        c.Definition = TSoundDef{sound.DurationMs()};
         break;
     }
     case swf::TagCode::DefineVideoStream:

@@ -50,11 +50,16 @@ struct TBitmapDef {
     swf::TDefineBitsLossless Decode() const { return swf::ReadDefineBitsLossless(Tag); }
 };
 
+// An event sound, kept for its length alone: the player plays no sound.
+struct TSoundDef {
+    double DurationMs = 0;
+};
+
 struct TCharacter {
     uint16_t Id = 0;
     TCharacterKind Kind = TCharacterKind::Other;
     std::variant<swf::TDefineShape, TBitmapDef, TSpriteDef, TOtherDef, swf::TDefineMorphShape, TFontDef,
-                 swf::TDefineText, swf::TDefineEditText, TButtonDef>
+                 swf::TDefineText, swf::TDefineEditText, TButtonDef, TSoundDef>
         Definition;
 
     const swf::TDefineShape* Shape() const { return std::get_if<swf::TDefineShape>(&Definition); }
@@ -65,6 +70,7 @@ struct TCharacter {
     const swf::TDefineText* Text() const { return std::get_if<swf::TDefineText>(&Definition); }
     const swf::TDefineEditText* EditText() const { return std::get_if<swf::TDefineEditText>(&Definition); }
     const TButtonDef* Button() const { return std::get_if<TButtonDef>(&Definition); }
+    const TSoundDef* Sound() const { return std::get_if<TSoundDef>(&Definition); }
 };
 
 // What a movie may hold once decoded, whatever its file claims: shape records in all

@@ -26,6 +26,8 @@ void TPlayback::Mouse(uint32_t event, const char* method, double x, double y) {
     avm1::THostState& host = m.HostState();
     host.MouseX = FMouseX = x;
     host.MouseY = FMouseY = y;
+    // A dragged clip is where the pointer took it before any handler of the move runs.
+    if (event == swf::ClipEvent::MouseMove) FScripts.Dragging().Follow(x, y);
     FPlayer.DispatchEvent(event, [&] {
         m.Broadcast("Mouse", method);
         if (event == swf::ClipEvent::MouseMove)

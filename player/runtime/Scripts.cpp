@@ -1,5 +1,6 @@
 #include "player/runtime/Scripts.h"
 
+#include "player/avm1/Builtins.h"
 #include "player/avm1/Error.h"
 #include "player/avm1/Loads.h"
 #include "player/avm1/SharedObjects.h"
@@ -15,6 +16,8 @@ TScripts::TScripts(TClock& clock, int swfVersion) : FMachine(clock) {
     FMachine.SetDisplayHost(this);
     FMachine.SetSwfVersion(swfVersion);
     InstallTextField(FMachine);
+    InstallTextMeasures(FMachine);
+    InstallTextSnapshot(FMachine);
     InstallButton(FMachine);
 }
 
@@ -41,6 +44,8 @@ TRuntimeClip* TScripts::ClipFor(TDisplayObject& object) {
     }
     auto* clip = NewClip(object);
     FClips.emplace(&object, TEntry{clip, avm1::TPin(FMachine.Heap(), clip)});
+    // A level's root holds the player's version as a variable, as it does from its first frame.
+    if (!object.Parent() && object.AsSprite()) clip->Define("$version", avm1::TValue(avm1::PlayerVersion()));
     return clip;
 }
 
@@ -179,6 +184,21 @@ void TScripts::FrameDone() {
     avm1::DeliverLoads(FMachine);
     FMachine.EndFrame();
     FMachine.CollectBetweenFrames();
+}
+
+void TScripts::StartDrag(avm1::TClipObject* clip, bool lockCenter,
+                         const std::optional<avm1::TClipObject::TRect>& bounds) {
+    auto* runtimeClip = dynamic_cast<TRuntimeClip*>(clip);
+    TDisplayObject* object = runtimeClip ? runtimeClip->Object() : nullptr;
+    if (object && !object->Removed()) FDragging.Start(*object, lockCenter, bounds);
+}
+
+std::optional<double> TScripts::SoundDuration(const std::string& exportName) {
+    if (!FRoot) return std::nullopt;
+    const TMovie& movie = FRoot->Player().Movie();
+    const TCharacter* character = movie.Character(movie.Exported(exportName));
+    const TSoundDef* sound = character ? character->Sound() : nullptr;
+    return sound ? std::optional<double>(sound->DurationMs) : std::nullopt;
 }
 
 avm1::TClipObject* TScripts::LevelClip(int level) {

@@ -7,6 +7,7 @@
 #include "player/avm1/ClipObject.h"
 #include "player/avm1/Machine.h"
 #include "player/runtime/Clock.h"
+#include "player/runtime/Dragging.h"
 #include "player/runtime/ScriptRunner.h"
 
 #include <optional>
@@ -44,6 +45,14 @@ public:
     void EventDone() override;
 
     avm1::TClipObject* LevelClip(int level) override;
+    void StartDrag(avm1::TClipObject* clip, bool lockCenter,
+                   const std::optional<avm1::TClipObject::TRect>& bounds) override;
+    void StopDrag() override { FDragging.Stop(); }
+    std::optional<double> SoundDuration(const std::string& exportName) override;
+    // The clip a script drags, which the host moves with the pointer.
+    TDragging& Dragging() { return FDragging; }
+    // The root of the tree the scripts run in, once one has run.
+    TSpriteInstance* RootSprite() const { return FRoot; }
 
     // The clip object of a display object, made on first use.
     TRuntimeClip* ClipFor(TDisplayObject& object);
@@ -68,6 +77,7 @@ private:
     avm1::TMachine FMachine;
     std::unordered_map<const TDisplayObject*, TEntry> FClips;
     TSpriteInstance* FRoot = nullptr;
+    TDragging FDragging{*this};
 };
 
 }  // namespace quorlin::runtime

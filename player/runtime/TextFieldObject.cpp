@@ -80,7 +80,8 @@ TObject* FormatObject(TMachine& m, const TTextFormat& f) {
     return o;
 }
 
-// The fields a TextFormat object sets; null and undefined ones set nothing.
+}  // namespace
+
 TTextFormat FormatOf(TMachine& m, const TValue& object) {
     TTextFormat f;
     if (!object.IsObject()) return f;
@@ -119,6 +120,8 @@ TTextFormat FormatOf(TMachine& m, const TValue& object) {
     f.Leading = number("leading");
     return f;
 }
+
+namespace {
 
 TEditText* FieldOf(const TValue& self) {
     auto* o = dynamic_cast<TRuntimeTextField*>(self.ObjectOrNull());

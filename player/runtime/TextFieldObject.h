@@ -7,6 +7,7 @@
 // _height size its box rather than scale it.
 
 #include "player/runtime/ClipObject.h"
+#include "player/runtime/TextFormat.h"
 
 namespace quorlin::runtime {
 
@@ -28,5 +29,12 @@ public:
 
 // The TextField and TextFormat classes, and MovieClip.prototype.createTextField.
 void InstallTextField(avm1::TMachine& m);
+// TextFormat.prototype.getTextExtent and TextField.getFontList, from the device fonts.
+void InstallTextMeasures(avm1::TMachine& m);
+// MovieClip.prototype.getTextSnapshot and the TextSnapshot it makes of static text.
+void InstallTextSnapshot(avm1::TMachine& m);
+
+// The fields a TextFormat object sets; null and undefined ones set nothing.
+TTextFormat FormatOf(avm1::TMachine& m, const avm1::TValue& object);
 
 }  // namespace quorlin::runtime

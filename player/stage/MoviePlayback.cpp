@@ -83,6 +83,12 @@ void TMoviePlayback::SetQuality(std::string_view quality) {
     avm1::SetQuality(FPlayback.Scripts().Machine().HostState(), quality);
 }
 
+void TMoviePlayback::SetScreenSize(double width, double height) {
+    avm1::THostState& host = FPlayback.Scripts().Machine().HostState();
+    host.ScreenWidth = width;
+    host.ScreenHeight = height;
+}
+
 std::string TMoviePlayback::Quality() const {
     return const_cast<runtime::TPlayback&>(FPlayback).Scripts().Machine().HostState().Quality;
 }

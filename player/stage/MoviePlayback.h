@@ -80,6 +80,8 @@ public:
     // names change nothing): what _quality reads until a script sets it.
     void SetQuality(std::string_view quality);
     std::string Quality() const;
+    // The screen the player shows on, in pixels, for System.capabilities.
+    void SetScreenSize(double width, double height);
 
     // The draw items of the current frame for an output: what Render draws.
     std::vector<TDrawItem> FrameItems(int32_t width, int32_t height, TScaleMode mode);

@@ -19,6 +19,7 @@ std::string TagName(uint16_t code) {
         {11, "DefineText"},
         {12, "DoAction"},
         {13, "DefineFontInfo"},
+        {14, "DefineSound"},
         {17, "DefineButtonSound"},
         {20, "DefineBitsLossless"},
         {21, "DefineBitsJPEG2"},

@@ -20,6 +20,7 @@ enum class TagCode : uint16_t {
     DefineText = 11,
     DoAction = 12,
     DefineFontInfo = 13,
+    DefineSound = 14,
     DefineButtonSound = 17,
     DefineBitsLossless = 20,
     DefineBitsJpeg2 = 21,

@@ -1,0 +1,165 @@
+// TextSnapshot: the characters of the static texts a clip holds, as MovieClip's
+// getTextSnapshot takes them (its own texts, in depth order, each text's records in
+// order), read back by their code in the texts' fonts, with a selection scripts set.
+// The selection is not drawn.
+
+#include "player/avm1/BuiltinSupport.h"
+#include "player/avm1/Utf8.h"
+#include "player/runtime/ClipObject.h"
+#include "player/runtime/Movie.h"
+#include "player/runtime/Player.h"
+#include "player/runtime/SpriteInstance.h"
+#include "player/runtime/TextFieldObject.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace quorlin::runtime {
+
+using avm1::TArgs;
+using avm1::TMachine;
+using avm1::TObject;
+using avm1::TValue;
+
+namespace {
+
+class TTextSnapshot : public TObject {
+public:
+    explicit TTextSnapshot(TObject* proto) : TObject(proto) {}
+
+    std::vector<uint32_t> Codes;
+    std::vector<bool> LineStarts;  // a character that begins a line after the first
+    std::vector<bool> Selected;
+};
+
+// The characters of one static text: each glyph's code in its record's font, a glyph
+// without one passed over; a record that moves down starts a line.
+void ReadText(const TMovie& movie, const swf::TDefineText& text, TTextSnapshot& into) {
+    const TFontDef* font = nullptr;
+    std::optional<int> lastY;
+    bool lineStart = false;
+    for (const swf::TTextRecord& record : text.Records) {
+        if (record.FontId) {
+            const TCharacter* c = movie.Character(*record.FontId);
+            font = c ? c->Font() : nullptr;
+        }
+        if (record.YOffset) {
+            if (lastY && *record.YOffset != *lastY) lineStart = true;
+            lastY = *record.YOffset;
+        }
+        for (const swf::TGlyphEntry& glyph : record.Glyphs) {
+            const std::optional<uint16_t> code = font && glyph.Index <= 0xFFFF ? font->Code(uint16_t(glyph.Index)) : std::nullopt;
+            if (!code) continue;
+            into.LineStarts.push_back(lineStart && !into.Codes.empty());
+            into.Codes.push_back(*code);
+            lineStart = false;
+        }
+    }
+}
+
+TTextSnapshot* SnapshotOf(const TValue& self) { return dynamic_cast<TTextSnapshot*>(self.ObjectOrNull()); }
+
+// A [start, end) range of characters from a script's numbers, clamped to the text.
+std::pair<size_t, size_t> Range(TMachine& m, TArgs args, size_t count) {
+    auto index = [&](size_t i, double fallback) {
+        const double v = avm1::IntegerArg(m, args, i, fallback);
+        return size_t(std::clamp(std::isnan(v) ? 0.0 : v, 0.0, double(count)));
+    };
+    const size_t start = index(0, 0), end = index(1, double(count));
+    return {start, std::max(start, end)};
+}
+
+// The characters of a range, or of its selected part; a line's start brings a new line
+// when line endings are asked for.
+std::string Text(const TTextSnapshot& s, size_t start, size_t end, bool lineEndings, bool selectedOnly) {
+    std::string text;
+    for (size_t i = start; i < end; ++i) {
+        if (selectedOnly && !s.Selected[i]) continue;
+        if (lineEndings && s.LineStarts[i] && !text.empty()) text += '\n';
+        text += avm1::Utf8Encode(s.Codes[i]);
+    }
+    return text;
+}
+
+uint32_t Folded(uint32_t code) { return code < 0x80 ? uint32_t(std::tolower(int(code))) : code; }
+
+void InstallMethods(TMachine& m, TObject* proto) {
+    m.DefineMethod(proto, "getCount", [](TMachine&, const TValue& self, TArgs) {
+        TTextSnapshot* s = SnapshotOf(self);
+        return s ? TValue(double(s->Codes.size())) : TValue();
+    });
+    m.DefineMethod(proto, "getText", [](TMachine& m, const TValue& self, TArgs args) {
+        TTextSnapshot* s = SnapshotOf(self);
+        if (!s) return TValue();
+        const auto [start, end] = Range(m, args, s->Codes.size());
+        return TValue(Text(*s, start, end, m.ToBoolean(avm1::Arg(args, 2)), false));
+    });
+    // findText(from, text, caseSensitive): where text next begins at or after from, or -1.
+    m.DefineMethod(proto, "findText", [](TMachine& m, const TValue& self, TArgs args) {
+        TTextSnapshot* s = SnapshotOf(self);
+        if (!s) return TValue();
+        const double from = avm1::IntegerArg(m, args, 0, 0);
+        const std::string needle = m.ToString(avm1::Arg(args, 1));
+        const bool caseSensitive = m.ToBoolean(avm1::Arg(args, 2));
+        std::vector<uint32_t> codes;
+        for (size_t i = 0, n = avm1::Utf8Length(needle); i < n; ++i) codes.push_back(avm1::Utf8CodeAt(needle, i));
+        const size_t count = s->Codes.size();
+        if (codes.empty() || std::isnan(from) || codes.size() > count) return TValue(-1.0);
+        m.ChargeElements(count * codes.size());
+        for (size_t i = size_t(std::clamp(from, 0.0, double(count))); i + codes.size() <= count; ++i) {
+            size_t k = 0;
+            while (k < codes.size() && (caseSensitive ? s->Codes[i + k] == codes[k]
+                                                      : Folded(s->Codes[i + k]) == Folded(codes[k])))
+                ++k;
+            if (k == codes.size()) return TValue(double(i));
+        }
+        return TValue(-1.0);
+    });
+    m.DefineMethod(proto, "setSelected", [](TMachine& m, const TValue& self, TArgs args) {
+        TTextSnapshot* s = SnapshotOf(self);
+        if (!s) return TValue();
+        const auto [start, end] = Range(m, args, s->Codes.size());
+        const bool select = m.ToBoolean(avm1::Arg(args, 2));
+        std::fill(s->Selected.begin() + std::ptrdiff_t(start), s->Selected.begin() + std::ptrdiff_t(end), select);
+        return TValue();
+    });
+    // Whether any character of the range is selected.
+    m.DefineMethod(proto, "getSelected", [](TMachine& m, const TValue& self, TArgs args) {
+        TTextSnapshot* s = SnapshotOf(self);
+        if (!s) return TValue();
+        const auto [start, end] = Range(m, args, s->Codes.size());
+        return TValue(std::any_of(s->Selected.begin() + std::ptrdiff_t(start),
+                                  s->Selected.begin() + std::ptrdiff_t(end), [](bool b) { return b; }));
+    });
+    m.DefineMethod(proto, "getSelectedText", [](TMachine& m, const TValue& self, TArgs args) {
+        TTextSnapshot* s = SnapshotOf(self);
+        if (!s) return TValue();
+        return TValue(Text(*s, 0, s->Codes.size(), m.ToBoolean(avm1::Arg(args, 0)), true));
+    });
+    // The selection is not drawn, so its colour changes nothing that shows.
+    m.DefineMethod(proto, "setSelectColor", [](TMachine&, const TValue&, TArgs) { return TValue(); });
+}
+
+}  // namespace
+
+void InstallTextSnapshot(TMachine& m) {
+    TObject* proto = m.NewObject();
+    InstallMethods(m, proto);
+    m.DefineMethod(m.MovieClipPrototype(), "getTextSnapshot", [proto](TMachine& m, const TValue& self, TArgs) {
+        auto* clip = dynamic_cast<TRuntimeClip*>(self.ObjectOrNull());
+        TSpriteInstance* sprite = clip && clip->Object() ? clip->Object()->AsSprite() : nullptr;
+        if (!sprite) return TValue();
+        auto* snapshot = m.Heap().Make<TTextSnapshot>(proto);
+        for (const auto& [depth, child] : sprite->Children())
+            if (const swf::TDefineText* text = child->Character().Text())
+                ReadText(sprite->Player().Movie(), *text, *snapshot);
+        snapshot->Selected.assign(snapshot->Codes.size(), false);
+        m.Account(snapshot->Codes.size() * (sizeof(uint32_t) + 1));
+        return TValue(snapshot);
+    });
+}
+
+}  // namespace quorlin::runtime

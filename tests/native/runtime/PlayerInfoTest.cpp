@@ -1,0 +1,128 @@
+// What movies read about the player through their own timeline: $version, the length of
+// an exported sound, and text measured outside a field as a field measures it.
+
+#include "RuntimeFixture.h"
+
+#include "player/runtime/ClipObject.h"
+#include "player/swf/ExportAssets.h"
+#include "player/swf/Font.h"
+#include "player/swf/Sound.h"
+#include "player/swf/Text.h"
+#include "tests/support/TextFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorlin;
+using namespace quorlin::runtime;
+using namespace quorlin::runtime::test;
+using TStrings = std::vector<std::string>;
+
+namespace {
+
+swf::TTag Export(uint16_t id, std::string name) { return swf::WriteExportAssets({{{id, std::move(name)}}}); }
+
+swf::TTag Beep(uint16_t id, uint8_t rate, uint32_t samples) {
+    swf::TDefineSound s;
+    s.Id = id;
+    s.Format = 3;
+    s.Rate = rate;
+    s.Is16Bit = true;
+    s.SampleCount = samples;
+    s.Data.assign(16, 0);
+    return swf::WriteDefineSound(s);
+}
+
+}  // namespace
+
+TEST(PlayerInfo, TheRootHoldsTheVersionThatGetVersionGives) {
+    TScript s;
+    s.Trace("$version").Trace("_level0.$version");
+    s.A.Push({S("v"), swf::TPushValue::Int(0), S("getVersion")})
+        .Op(swf::ActionCode::CallFunction)
+        .Op(swf::ActionCode::SetVariable);
+    s.Trace("v");
+    TRun run(MakeMovie({s.Tag(), Show()}));
+    EXPECT_EQ(run.Tick(), (TStrings{"WIN 8,0,22,0", "WIN 8,0,22,0", "WIN 8,0,22,0"}));
+}
+
+TEST(PlayerInfo, AnAttachedSoundReportsItsLengthAndNeverPlays) {
+    TScript s;
+    s.New("s", "Sound", {})
+        .Trace("s.duration")
+        .Call("", "s", "attachSound", {S("beep")})
+        .Call("", "s", "start", {})
+        .Trace("s.duration")
+        .Trace("s.position")
+        .Call("", "s", "attachSound", {S("clip")})  // no sound: keeps the beep
+        .Trace("s.duration")
+        .Call("", "s", "attachSound", {S("short")})
+        .Trace("s.duration");
+    TRun run(MakeMovie({Beep(20, 3, 110250), Export(20, "beep"), Beep(21, 0, 551), Export(21, "short"),
+                        Sprite(10, 1, {Show()}), Export(10, "clip"), s.Tag(), Show()}));
+    EXPECT_EQ(run.Tick(), (TStrings{"undefined", "2500", "0", "2500", "100"}));
+}
+
+TEST(PlayerInfo, TextExtentMeasuresAsATextFieldOfTheFormatDoes) {
+    TScript s;
+    s.New("f", "TextFormat", {})
+        .Set("f", "font", S("Arial"))
+        .Set("f", "size", N(20))
+        .Call("one", "f", "getTextExtent", {S("Hello world")})
+        .Call("wrapped", "f", "getTextExtent", {S("Hello world"), N(60)})
+        .Call("", "this", "createTextField", {S("t"), N(1), N(0), N(0), N(500), N(100)})
+        .Call("", "t", "setNewTextFormat", {V("f")})
+        .Set("t", "text", S("Hello world"))
+        .Call("fonts", "TextField", "getFontList", {});
+    TRun run(MakeMovie({s.Tag(), Show()}, 1, 8));
+    run.Tick();
+    EXPECT_EQ(run.Log, TStrings{});
+    avm1::TMachine& m = run.Scripts.Machine();
+    const avm1::TValue root(run.Scripts.ClipFor(run.Player.Root()));
+    auto number = [&](const char* object, const char* name) {
+        return m.ToNumber(m.GetMember(m.GetMember(root, object), name));
+    };
+    EXPECT_EQ(number("one", "width"), number("t", "textWidth"));
+    EXPECT_EQ(number("one", "height"), number("t", "textHeight"));
+    EXPECT_EQ(number("one", "textFieldWidth"), number("one", "width") + 4);
+    EXPECT_EQ(number("one", "textFieldHeight"), number("one", "height") + 4);
+    EXPECT_GT(number("one", "ascent"), number("one", "descent"));
+    EXPECT_GT(number("one", "descent"), 0);
+    EXPECT_LE(number("one", "ascent") + number("one", "descent"), number("one", "height"));
+    // Broken to fit 60 pixels, the words take two lines.
+    EXPECT_EQ(number("wrapped", "textFieldWidth"), 60);
+    EXPECT_LT(number("wrapped", "width"), number("one", "width"));
+    EXPECT_GT(number("wrapped", "height"), 1.5 * number("one", "height"));
+    EXPECT_EQ(number("one", "width") > 50, true);
+    EXPECT_EQ(m.ToString(m.GetMember(root, "fonts")).find("Arial") != std::string::npos, true);
+}
+
+TEST(PlayerInfo, ATextSnapshotReadsAndSelectsTheStaticTextOfAClip) {
+    swf::TDefineText text;
+    text.Id = 2;
+    text.Bounds = {0, 4000, 0, 1000};
+    swf::TTextRecord first;
+    first.FontId = 1;
+    first.Height = 400;
+    first.YOffset = 400;
+    first.Glyphs = {{0, 400}, {1, 400}, {2, 400}, {1, 400}};
+    swf::TTextRecord second;
+    second.YOffset = 800;
+    second.Glyphs = {{0, 400}, {0, 400}, {77, 400}};  // a glyph past the code table: no character
+    text.Records = {first, second};
+    TScript s;
+    s.Call("snap", "this", "getTextSnapshot", {})
+        .Call("r", "snap", "getCount", {}).Trace("r")
+        .Call("r", "snap", "getText", {N(0), N(6)}).Trace("r")
+        .Call("r", "snap", "getText", {N(1), N(4)}).Trace("r")
+        .Call("r", "snap", "getText", {N(-5), N(99), N(1)}).Trace("r")
+        .Call("r", "snap", "findText", {N(0), S("ts"), N(0)}).Trace("r")
+        .Call("r", "snap", "findText", {N(0), S("ts"), N(1)}).Trace("r")
+        .Call("r", "snap", "findText", {N(5), S("S"), N(1)}).Trace("r")
+        .Call("", "snap", "setSelected", {N(1), N(3), N(1)})
+        .Call("r", "snap", "getSelected", {N(0), N(1)}).Trace("r")
+        .Call("r", "snap", "getSelected", {N(0), N(2)}).Trace("r")
+        .Call("r", "snap", "getSelectedText", {}).Trace("r");
+    TRun run(MakeMovie({swf::WriteDefineFont(testsupport::SquareTriangleFont(1, 2)), swf::WriteDefineText(text),
+                        Place(1, 2), s.Tag(), Show()}));
+    EXPECT_EQ(run.Tick(), (TStrings{"6", "ST TSS", "T T", "ST T\nSS", "3", "-1", "5", "false", "true", "T "}));
+}
