@@ -30,6 +30,10 @@ bool IsReadOnly(PropertyIndex index) {
     }
 }
 
+// Every property name and _parent and _root begin with an underscore; most names a
+// script looks up on a clip do not, and skip the comparisons.
+bool MayBeProperty(const std::string& name) { return !name.empty() && name[0] == '_'; }
+
 }  // namespace
 
 std::optional<swf::PropertyIndex> TClipObject::PropertyByName(const std::string& name) {
@@ -94,17 +98,19 @@ void TClipObject::WriteProperty(TMachine& m, PropertyIndex index, const TValue& 
 }
 
 bool TClipObject::GetOwn(TMachine& m, const std::string& name, const TValue& self, TValue& out) {
-    if (name == "_parent") {
-        out = ParentClip() ? TValue(ParentClip()) : TValue();
-        return true;
-    }
-    if (name == "_root") {
-        out = RootClip();
-        return true;
-    }
-    if (auto index = PropertyByName(name)) {
-        out = ReadProperty(*index);
-        return true;
+    if (MayBeProperty(name)) {
+        if (name == "_parent") {
+            out = ParentClip() ? TValue(ParentClip()) : TValue();
+            return true;
+        }
+        if (name == "_root") {
+            out = RootClip();
+            return true;
+        }
+        if (auto index = PropertyByName(name)) {
+            out = ReadProperty(*index);
+            return true;
+        }
     }
     if (TObject::GetOwn(m, name, self, out))
         return true;
@@ -116,17 +122,20 @@ bool TClipObject::GetOwn(TMachine& m, const std::string& name, const TValue& sel
 }
 
 void TClipObject::SetOwn(TMachine& m, const std::string& name, const TValue& value) {
-    if (name == "_parent" || name == "_root")
-        return;
-    if (auto index = PropertyByName(name)) {
-        WriteProperty(m, *index, value);
-        return;
+    if (MayBeProperty(name)) {
+        if (name == "_parent" || name == "_root")
+            return;
+        if (auto index = PropertyByName(name)) {
+            WriteProperty(m, *index, value);
+            return;
+        }
     }
     TObject::SetOwn(m, name, value);
 }
 
 bool TClipObject::HasOwn(const std::string& name) const {
-    if (name == "_parent" || name == "_root" || PropertyByName(name) || TObject::HasOwn(name))
+    if ((MayBeProperty(name) && (name == "_parent" || name == "_root" || PropertyByName(name))) ||
+        TObject::HasOwn(name))
         return true;
     return const_cast<TClipObject*>(this)->ChildClip(name) != nullptr;
 }

@@ -1,17 +1,29 @@
 #include "player/avm1/DateMath.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace quorlin::avm1 {
 
 namespace {
 
+// Whole numbers that an int64_t holds exactly: their remainders need no fmod, which is slow,
+// and a getter of a Date takes several.
+bool IsExactWhole(double d) { return std::fabs(d) < 9007199254740992.0 && d == std::trunc(d); }
+
 double PositiveMod(double a, double b) {
+    // Only above 0: fmod keeps the sign of a zero result, which the integers lose.
+    if (a > 0 && b > 0 && IsExactWhole(a) && IsExactWhole(b))
+        return static_cast<double>(static_cast<int64_t>(a) % static_cast<int64_t>(b));
     double r = std::fmod(a, b);
     return r < 0 ? r + b : r;
 }
 
 double DaysInYear(double y) {
+    if (IsExactWhole(y)) {
+        const int64_t year = static_cast<int64_t>(y);
+        return year % 4 != 0 || (year % 100 == 0 && year % 400 != 0) ? 365 : 366;
+    }
     if (std::fmod(y, 4) != 0)
         return 365;
     if (std::fmod(y, 100) != 0)

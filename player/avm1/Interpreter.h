@@ -67,6 +67,15 @@ private:
     double PopNumber();
     std::string PopString();
     std::vector<TValue> PopArgs();
+    // A name as a string: a string value's own text, held rather than copied (most names
+    // are constants of the pool), or the text that another value converts to.
+    struct TName {
+        TValue Held;
+        std::string Converted;
+        const std::string& Text() const { return Held.IsString() ? Held.AsString() : Converted; }
+    };
+    TName NameOf(TValue v);
+    TName PopName() { return NameOf(Pop()); }
 
     // Stack and constants (StackActions.cpp).
     void DoPush(const TAction& action);
@@ -192,6 +201,8 @@ private:
     void SetVariable(const std::string& name, const TValue& value);
     bool SpecialName(const std::string& name, TValue& out);
     TObject* ResolvePath(const std::string& path, TObject* start);
+    // What one name of a path leads to from current; first for the path's first name.
+    TObject* PathSegment(const std::string& segment, TObject* current, bool first, TObject* start);
     TObject* ResolveTarget(const TValue& target);
     TClipObject* TargetClip();
     // The clip that a target value names; the current target when it names nothing.
@@ -249,5 +260,15 @@ inline void TInterpreter::PushTruth(bool b) {
 
 inline double TInterpreter::PopNumber() { return FMachine.ToNumber(Pop()); }
 inline std::string TInterpreter::PopString() { return FMachine.ToString(Pop()); }
+
+// Charged as the conversion to a string is, held or not.
+inline TInterpreter::TName TInterpreter::NameOf(TValue v) {
+    TName name{std::move(v), {}};
+    if (name.Held.IsString())
+        FMachine.ChargeBytes(name.Held.AsString().size());
+    else
+        name.Converted = FMachine.ToString(name.Held);
+    return name;
+}
 
 }  // namespace quorlin::avm1

@@ -232,7 +232,8 @@ void TMachine::Run(const TCode& code, TObject* target) {
         TFrame frame;
         frame.Code = code;
         frame.Registers.resize(4);
-        frame.Scope = {FGlobal};
+        frame.Scope.reserve(2);  // one allocation for the whole chain
+        frame.Scope.push_back(FGlobal);
         if (target)
             frame.Scope.push_back(target);
         frame.Locals = frame.Timeline = frame.Target = target;
@@ -268,7 +269,9 @@ TValue TMachine::CallScript(TScriptFunction* function, const TValue& self, TArgs
     TFrame frame;
     frame.Code = function->Body;
     frame.Constants = function->Constants;
-    frame.Scope = function->Scope;
+    // Room for the activation object too: one allocation for the whole chain.
+    frame.Scope.reserve(function->Scope.size() + 1);
+    frame.Scope.assign(function->Scope.begin(), function->Scope.end());
     frame.Timeline = frame.Target = function->Target;
     frame.This = self;
     frame.Callee = function;

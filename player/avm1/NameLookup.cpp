@@ -96,9 +96,32 @@ bool TInterpreter::SpecialName(const std::string& name, TValue& out) {
     return false;
 }
 
+TObject* TInterpreter::PathSegment(const std::string& segment, TObject* current, bool first, TObject* start) {
+    auto* clip = ClipOf(current);
+    if (segment == ".." || segment == "_parent")
+        return clip ? clip->ParentClip() : nullptr;
+    if (segment == "_root")
+        return clip ? clip->RootClip() : nullptr;
+    if (!first)
+        return FMachine.GetMember(TValue(current), segment).ObjectOrNull();
+    // The first name of a relative path is a member of where the path starts, or else a
+    // variable of the scope chain, so "a.b" and "_root.b" read as they do in scripts.
+    TValue v;
+    if (!SpecialName(segment, v)) {
+        if (start)
+            v = FMachine.GetMember(TValue(start), segment);
+        if (v.IsUndefined())
+            v = GetVariable(segment);
+    }
+    return v.ObjectOrNull();
+}
+
 TObject* TInterpreter::ResolvePath(const std::string& path, TObject* start) {
     if (path.empty())
         return start;
+    // A single name (a clip's instance name, mostly) needs no splitting.
+    if (path.find_first_of("/.") == std::string::npos)
+        return start ? PathSegment(path, start, true, start) : nullptr;
     TObject* current = start;
     size_t i = 0;
     if (path[0] == '/') {
@@ -124,26 +147,7 @@ TObject* TInterpreter::ResolvePath(const std::string& path, TObject* start) {
         i = end < path.size() ? end + 1 : end;
         if (segment.empty())
             continue;
-        auto* clip = ClipOf(current);
-        if (segment == ".." || segment == "_parent") {
-            current = clip ? clip->ParentClip() : nullptr;
-        } else if (segment == "_root") {
-            current = clip ? clip->RootClip() : nullptr;
-        } else if (first) {
-            // The first name of a relative path is a member of where the path
-            // starts, or else a variable of the scope chain, so "a.b" and "_root.b"
-            // read as they do in scripts.
-            TValue v;
-            if (!SpecialName(segment, v)) {
-                if (start)
-                    v = FMachine.GetMember(TValue(start), segment);
-                if (v.IsUndefined())
-                    v = GetVariable(segment);
-            }
-            current = v.ObjectOrNull();
-        } else {
-            current = FMachine.GetMember(TValue(current), segment).ObjectOrNull();
-        }
+        current = PathSegment(segment, current, first, start);
         first = false;
     }
     return current;
@@ -152,13 +156,19 @@ TObject* TInterpreter::ResolvePath(const std::string& path, TObject* start) {
 TObject* TInterpreter::ResolveTarget(const TValue& target) {
     if (target.IsObject())
         return target.AsObject();
-    return ResolvePath(FMachine.ToString(target), FFrame.Target ? FFrame.Target : FFrame.Timeline);
+    const TName path = NameOf(target);
+    return ResolvePath(path.Text(), FFrame.Target ? FFrame.Target : FFrame.Timeline);
 }
 
 TValue TInterpreter::GetVariable(const std::string& name) {
     TValue out;
     if (SpecialName(name, out))
         return out;
+    // Most names are plain: no path to resolve, straight to the scope chain.
+    if (name.find_first_of(":/.") == std::string::npos) {
+        WalkScope([&](TObject* o) { return FMachine.Lookup(o, name, TValue(o), out); });
+        return out;
+    }
     size_t colon = name.rfind(':');
     if (colon != std::string::npos) {
         TObject* holder = ResolvePath(name.substr(0, colon), FFrame.Target);

@@ -93,6 +93,10 @@ std::string FormatNumber(double d) {
         return d > 0 ? "Infinity" : "-Infinity";
     if (d == 0)
         return "0";
+    // A whole number of up to 15 digits reads as its digits, exactly as below (array
+    // indices, counters), without the detour through scientific notation.
+    if (std::fabs(d) < 1e15 && d == std::trunc(d))
+        return std::to_string(static_cast<long long>(d));
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.14e", d);
     // buffer: [-]D.DDDDDDDDDDDDDDe[+-]XX

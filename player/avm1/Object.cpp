@@ -7,6 +7,30 @@
 
 namespace quorlin::avm1 {
 
+namespace {
+
+// Objects with fewer properties than this are searched name by name, without an index:
+// comparing a few short names is cheaper than hashing one, and most objects a script makes
+// (activations, arguments, dates, prototypes of functions) are that small.
+constexpr size_t kIndexFrom = 9;
+
+bool SameFolded(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 const std::string& TObject::Key(const std::string& name, std::string& folded) const {
     if (!FFoldCase)
         return name;
@@ -25,12 +49,16 @@ void TObject::SetFoldCase(bool fold) {
 }
 
 const TProperty* TObject::FindOwn(const std::string& name) const {
-    std::string folded;
-    auto it = FIndex.find(Key(name, folded));
-    return it == FIndex.end() ? nullptr : &FProperties[it->second].second;
+    return const_cast<TObject*>(this)->FindOwn(name);
 }
 
 TProperty* TObject::FindOwn(const std::string& name) {
+    if (FProperties.size() < kIndexFrom) {
+        for (auto& [own, p] : FProperties)
+            if (FFoldCase ? SameFolded(own, name) : own == name)
+                return &p;
+        return nullptr;
+    }
     std::string folded;
     auto it = FIndex.find(Key(name, folded));
     return it == FIndex.end() ? nullptr : &FProperties[it->second].second;
@@ -43,9 +71,13 @@ void TObject::Define(const std::string& name, TValue value, uint8_t flags) {
         existing->Getter = existing->Setter = nullptr;
         return;
     }
-    std::string folded;
-    FIndex.emplace(Key(name, folded), FProperties.size());
     FProperties.emplace_back(name, TProperty{std::move(value), flags});
+    if (FProperties.size() == kIndexFrom) {
+        Reindex();
+    } else if (FProperties.size() > kIndexFrom) {
+        std::string folded;
+        FIndex.emplace(Key(name, folded), FProperties.size() - 1);
+    }
 }
 
 bool TObject::GetOwn(TMachine& m, const std::string& name, const TValue& self, TValue& out) {
@@ -105,17 +137,21 @@ void TObject::SetOwn(TMachine& m, const std::string& name, const TValue& value) 
 }
 
 bool TObject::DeleteOwn(const std::string& name) {
-    std::string folded;
-    auto it = FIndex.find(Key(name, folded));
-    if (it == FIndex.end() || (FProperties[it->second].second.Flags & pfDontDelete))
+    TProperty* p = FindOwn(name);
+    if (!p || (p->Flags & pfDontDelete))
         return false;
-    FProperties.erase(FProperties.begin() + static_cast<std::ptrdiff_t>(it->second));
+    size_t index = 0;  // its place in the table (deleting is rare, and linear anyway)
+    while (&FProperties[index].second != p)
+        ++index;
+    FProperties.erase(FProperties.begin() + static_cast<std::ptrdiff_t>(index));
     Reindex();
     return true;
 }
 
 void TObject::Reindex() {
     FIndex.clear();
+    if (FProperties.size() < kIndexFrom)
+        return;
     std::string folded;
     for (size_t i = 0; i < FProperties.size(); ++i)
         FIndex.emplace(Key(FProperties[i].first, folded), i);

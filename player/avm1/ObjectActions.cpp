@@ -23,7 +23,8 @@ void TInterpreter::DoInitObject() {
 }
 
 void TInterpreter::DoCallFunction() {
-    std::string name = PopString();
+    const TName called = PopName();
+    const std::string& name = called.Text();
     std::vector<TValue> args = PopArgs();
     TValue function = GetVariable(name);
     if (auto* super = SuperOf(function.ObjectOrNull())) {
@@ -61,18 +62,19 @@ void TInterpreter::DoCallMethod() {
         Push(m.Call(object, TValue(), args));
         return;
     }
-    std::string methodName = m.ToString(name);
+    const TName methodName = NameOf(std::move(name));
     TValue method;
     TObject* holder = nullptr;
     if (TObject* o = object.ObjectOrNull())
-        m.Lookup(o, methodName, object, method, &holder);
+        m.Lookup(o, methodName.Text(), object, method, &holder);
     else
-        method = m.GetMember(object, methodName);
+        method = m.GetMember(object, methodName.Text());
     Push(m.CallWithBase(method, object, args, holder));
 }
 
 void TInterpreter::DoNewObject() {
-    std::string name = PopString();
+    const TName constructor = PopName();
+    const std::string& name = constructor.Text();
     std::vector<TValue> args = PopArgs();
     TObject* made = FMachine.Construct(GetVariable(name), args);
     if (!made)

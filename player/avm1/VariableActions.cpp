@@ -7,16 +7,21 @@
 
 namespace quorlin::avm1 {
 
-void TInterpreter::DoGetVariable() { Push(GetVariable(PopString())); }
+void TInterpreter::DoGetVariable() {
+    const TName name = PopName();
+    Push(GetVariable(name.Text()));
+}
 
 void TInterpreter::DoSetVariable() {
     TValue value = Pop();
-    SetVariable(PopString(), value);
+    const TName name = PopName();
+    SetVariable(name.Text(), value);
 }
 
 void TInterpreter::DoDefineLocal() {
     TValue value = Pop();
-    DefineLocal(PopString(), value);
+    const TName name = PopName();
+    DefineLocal(name.Text(), value);
 }
 
 void TInterpreter::DoDefineLocal2() {
@@ -34,16 +39,16 @@ void TInterpreter::DoDelete() {
 void TInterpreter::DoDelete2() { Push(DeleteVariable(PopString())); }
 
 void TInterpreter::DoGetMember() {
-    std::string name = PopString();
+    const TName name = PopName();
     TValue object = Pop();
-    Push(FMachine.GetMember(object, name));
+    Push(FMachine.GetMember(object, name.Text()));
 }
 
 void TInterpreter::DoSetMember() {
     TValue value = Pop();
-    std::string name = PopString();
+    const TName name = PopName();
     TValue object = Pop();
-    FMachine.SetMember(object, name, value);
+    FMachine.SetMember(object, name.Text(), value);
 }
 
 void TInterpreter::DoGetProperty() {

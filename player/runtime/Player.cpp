@@ -2,6 +2,7 @@
 
 #include "player/runtime/ButtonInstance.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quorlin::runtime {
@@ -71,7 +72,10 @@ void TPlayer::StepTree(TSpriteInstance& clip) {
     // run after its own actions. One removed on the way by a sibling is skipped.
     std::vector<std::shared_ptr<TSpriteInstance>> sprites;
     for (const auto& [depth, child] : clip.Children())
-        if (auto sprite = SpriteOf(child)) sprites.push_back(std::move(sprite));
+        if (auto sprite = SpriteOf(child)) {
+            if (sprites.empty()) sprites.reserve(clip.Children().size());  // one allocation, none for a leaf
+            sprites.push_back(std::move(sprite));
+        }
     for (const auto& sprite : sprites)
         if (!sprite->Removed() && sprite->BornInTick() != FTicks) StepTree(*sprite);
     if (!clip.Removed() && clip.BornInTick() != FTicks) clip.Tick();
@@ -89,6 +93,8 @@ void TPlayer::CollectStepping(TSpriteInstance& clip, std::vector<std::shared_ptr
 void TPlayer::DispatchEnterFrame() {
     // A list first: handlers may remove clips, which are then skipped.
     std::vector<std::shared_ptr<TSpriteInstance>> clips;
+    // Room enough for most movies at once (never more clips than objects on show).
+    clips.reserve(std::min<size_t>(FObjects + 1, 64));
     CollectStepping(*FRoot, clips);
     clips.push_back(FRoot);
     for (const auto& clip : clips) {

@@ -101,8 +101,9 @@ avm1::TValue TScripts::EventMethod(TSpriteInstance& clip, uint32_t event) {
     auto it = FClips.find(&clip);
     if (!name || it == FClips.end()) return {};
     avm1::TObject* o = it->second.Clip;
+    const std::string key(name);  // made once for the whole prototype chain
     for (int depth = 0; o && depth < avm1::TMachine::kMaxCallDepth; ++depth, o = o->Proto()) {
-        if (const avm1::TProperty* p = o->FindOwn(name)) {
+        if (const avm1::TProperty* p = o->FindOwn(key)) {
             if (p->Getter) return avm1::TValue(p->Getter);  // a getter may give one: worth a call
             if (p->Value.IsObject() && p->Value.AsObject()->IsFunction()) return p->Value;
             return {};

@@ -152,6 +152,29 @@ TEST_F(Builtins, DateConstructorForms) {
     EXPECT_EQ(Show(text), "string Thu Jan 1 01:00:00 GMT+0100 1970");
 }
 
+TEST_F(Builtins, DateFieldsAcrossLeapYearsAndBeforeTheEpoch) {
+    struct Case {
+        double time;
+        const char* fields;  // UTC year month date hours:minutes:seconds.milliseconds
+    };
+    const Case cases[] = {
+        {-1, "1969 11 31 23:59:59.999"},
+        {-1000, "1969 11 31 23:59:59.0"},
+        {-2203891200001, "1900 1 28 23:59:59.999"},  // 1900 has no 29th of February
+        {-2203891200000, "1900 2 1 0:0:0.0"},
+        {951782400000, "2000 1 29 0:0:0.0"},  // 2000 has one
+        {4107542399999, "2100 1 28 23:59:59.999"},
+    };
+    for (const Case& c : cases) {
+        const TValue d = New("Date", {c.time});
+        auto field = [&](const char* getter) { return FMachine.ToString(Call(d, getter)); };
+        const std::string fields = field("getUTCFullYear") + " " + field("getUTCMonth") + " " + field("getUTCDate") +
+                                   " " + field("getUTCHours") + ":" + field("getUTCMinutes") + ":" +
+                                   field("getUTCSeconds") + "." + field("getUTCMilliseconds");
+        EXPECT_EQ(fields, c.fields) << c.time;
+    }
+}
+
 TEST_F(Builtins, DateSettersRollOverAndKeepTheOtherFields) {
     TValue d = New("Date", {2026, 0, 31, 10, 20, 30, 400});
     Call(d, "setMonth", {1});  // February 31st is March 3rd in 2026

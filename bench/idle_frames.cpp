@@ -1,0 +1,102 @@
+// The clock movie played as the control plays it, frame after frame at its own rate and
+// drawn into a 1920 x 1080 picture where it changed, for a running clock (the second hand
+// steps once a second) and a frozen one (nothing changes after the first frame). Prints
+// the heap allocations and the time of one frame once the movie has settled: what an
+// idle saver costs natively, without the Windows side.
+//   idle_frames [FRAMES]      default 3000 for each case (a minute of movie time)
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "player/runtime/Clock.h"
+#include "player/stage/MoviePlayback.h"
+
+namespace {
+
+size_t GAllocations = 0;
+
+}  // namespace
+
+void* operator new(size_t size) {
+    ++GAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace quorlin;
+
+std::vector<uint8_t> ReadMovie() {
+    const std::string path = std::string(QUORLIN_MOVIE_DIR) + "/clock.swf";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + path + " (build the native tree first)");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct TFigures {
+    double AllocationsPerFrame = 0;
+    double MicrosecondsPerFrame = 0;
+    double RedrawsPerFrame = 0;
+};
+
+TFigures Play(const std::vector<uint8_t>& bytes, const char* vars, int frames) {
+    // 14:05:30.000 UTC on a day in December, the zone at UTC; the clock moves by a frame's
+    // time between frames, as the system's would.
+    runtime::TFixedClock clock(1796947200000.0 + (14 * 3600 + 5 * 60 + 30) * 1000.0, 0);
+    render::TMoviePlayback movie(bytes, vars, clock);
+    render::TPixmap picture(1920, 1080);
+    const double frameMs = 1000.0 / movie.FramesPerSecond();
+    auto frame = [&] {
+        movie.Advance();
+        const size_t redrawn = movie.Render(picture, "showall").size();
+        clock.Advance(frameMs);
+        return redrawn;
+    };
+    for (int i = 0; i < 100; ++i) frame();  // settle: the first frames draw in full
+
+    const size_t allocationsBefore = GAllocations;
+    size_t redraws = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) redraws += frame() ? 1 : 0;
+    const auto end = std::chrono::steady_clock::now();
+    TFigures f;
+    f.AllocationsPerFrame = double(GAllocations - allocationsBefore) / frames;
+    f.MicrosecondsPerFrame = std::chrono::duration<double, std::micro>(end - start).count() / frames;
+    f.RedrawsPerFrame = double(redraws) / frames;
+    return f;
+}
+
+void Print(const char* name, const TFigures& f) {
+    printf("  %-8s %8.1f allocations, %8.1f us a frame, %.3f of the frames redrawn\n", name, f.AllocationsPerFrame,
+           f.MicrosecondsPerFrame, f.RedrawsPerFrame);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 3000;
+    if (frames < 1) {
+        fprintf(stderr, "idle_frames: usage: idle_frames [FRAMES]\n");
+        return 2;
+    }
+    try {
+        const std::vector<uint8_t> bytes = ReadMovie();
+        printf("the clock at 1920 x 1080, %d frames each, per frame once settled:\n", frames);
+        Print("running", Play(bytes, "glass_visible=true&seconds_visible=true", frames));
+        Print("frozen", Play(bytes, "freeze_time=14:05:30", frames));
+    } catch (const std::exception& e) {
+        fprintf(stderr, "idle_frames: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
