@@ -190,6 +190,8 @@ TObject* InstallMovieClip(TMachine& m) {
     TObject* proto = m.NewObject();
     // Clips come from the display list, never from new.
     m.DefineClass("MovieClip", proto, [](TMachine&, const TValue&, TArgs) { return TValue(); });
+    // A clip with pointer handlers shows the hand unless it says otherwise.
+    proto->Define("useHandCursor", TValue(true), pfDontEnum);
     auto timeline = [&m, proto](const char* name, void (TClipObject::*action)()) {
         m.DefineMethod(proto, name, [action](TMachine&, const TValue& self, TArgs) {
             if (TClipObject* clip = ThisClip(self))

@@ -80,6 +80,7 @@ public:
 
     // The stage and the input as the host last reported them.
     THostState& HostState() { return FHostState; }
+    const THostState& HostState() const { return FHostState; }
     // A key goes down or up: Key.isDown, isToggled, getCode and getAscii follow.
     void SetKey(bool down, int keyCode, int ascii);
     // Tells the listeners of a built-in broadcaster (Key, Mouse, Stage) of an event,

@@ -48,6 +48,12 @@ public:
     void MouseMove(int x, int y, int width, int height, const std::wstring& scale);
     void MouseDown() { FMovie->MouseDown(); }
     void MouseUp() { FMovie->MouseUp(); }
+    // Keys as Windows virtual keys, and the characters they type.
+    void KeyDown(int keyCode, int ascii) { FMovie->KeyDown(keyCode, ascii); }
+    void KeyUp(int keyCode, int ascii) { FMovie->KeyUp(keyCode, ascii); }
+    void Character(uint32_t code) { FMovie->Character(code); }
+    runtime::TCursor Cursor() const { return FMovie->Cursor(); }
+    bool PointerHidden() const { return FMovie->PointerHidden(); }
     // The control's Quality: 0 low and 2 auto-low draw without anti-aliasing, 1 high and
     // 3 auto-high with it; other numbers change nothing. Scripts may set another later.
     void SetHostQuality(int quality);

@@ -69,6 +69,14 @@ LRESULT HandleMessage(TFlashControl* control, HWND window, UINT message, WPARAM 
             control->OnMouse(message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : message,
                              static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
             break;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+            control->OnKey(message, wParam);
+            return 0;
+        case WM_SETCURSOR:
+            if (control->OnSetCursor(LOWORD(lParam))) return TRUE;
+            break;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             control->OnFocusChanged(message == WM_SETFOCUS);

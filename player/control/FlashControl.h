@@ -230,6 +230,11 @@ public:
     // WM_MOUSEMOVE, WM_LBUTTONDOWN and WM_LBUTTONUP at a point of the client area: to the
     // movie while the window is enabled; a disabled window (a preview) passes nothing on.
     void OnMouse(UINT message, int x, int y);
+    // WM_KEYDOWN, WM_KEYUP and WM_CHAR: to the movie while the window is enabled.
+    void OnKey(UINT message, WPARAM code);
+    // WM_SETCURSOR over the client area: the look the movie asks for (a hand over its
+    // buttons, an I-beam over its text, none once hidden). False: the default's.
+    bool OnSetCursor(UINT hitTest);
     void OnWindowDestroyed();
     // A click: UI activation and the focus, unless the host keeps them (see
     // TClickActivation) or its IOleInPlaceSiteEx::RequestUIActivate refuses.

@@ -100,6 +100,27 @@ void TLiveMovie::MouseUp() {
     FMovie.MouseUp();
 }
 
+void TLiveMovie::KeyDown(int keyCode, int ascii) {
+    const std::lock_guard lock(FLock);
+    FMovie.KeyDown(keyCode, ascii);
+}
+
+void TLiveMovie::KeyUp(int keyCode, int ascii) {
+    const std::lock_guard lock(FLock);
+    FMovie.KeyUp(keyCode, ascii);
+}
+
+void TLiveMovie::Character(uint32_t code) {
+    const std::lock_guard lock(FLock);
+    FMovie.Character(code);
+}
+
+std::optional<runtime::TCursor> TLiveMovie::Cursor() const {
+    const std::lock_guard lock(FLock);
+    if (FMovie.PointerHidden()) return std::nullopt;
+    return FMovie.Cursor();
+}
+
 int TLiveMovie::StageWidth() const {
     const std::lock_guard lock(FLock);
     return FMovie.StageWidth();

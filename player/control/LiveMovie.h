@@ -65,6 +65,14 @@ public:
     void MouseMove(int x, int y, int width, int height);
     void MouseDown();
     void MouseUp();
+    // The keyboard, as the pointer: a key (a Windows virtual key, with the character it
+    // types or 0) going down and up, and a character typed, which goes to the focused
+    // text field.
+    void KeyDown(int keyCode, int ascii);
+    void KeyUp(int keyCode, int ascii);
+    void Character(uint32_t code);
+    // How the pointer should look over the window; nullopt: hidden by the movie.
+    std::optional<runtime::TCursor> Cursor() const;
 
     int StageWidth() const;
     int StageHeight() const;

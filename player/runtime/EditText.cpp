@@ -106,6 +106,8 @@ TEditText::TEditText(TPlayer& player, const TCharacter& character, TSpriteInstan
     FNewFormat.Indent = layout.Indent / 20.0;
     FNewFormat.Leading = layout.Leading / 20.0;
     FHtml = def.Html;
+    FInput = !def.ReadOnly;
+    FSelectable = !def.NoSelect;
     FVariable = def.VariableName;
     const std::string initial = def.InitialText.value_or("");
     FRuns = FHtml ? ParseHtml(initial, FNewFormat) : std::vector<TTextRun>{{initial, FNewFormat}};
@@ -243,7 +245,90 @@ void TEditText::WriteVariable() {
 
 void TEditText::SetRuns(std::vector<TTextRun> runs) {
     FRuns = std::move(runs);
+    const size_t length = Length();
+    FAnchor = std::min(FAnchor, length);
+    FCaret = std::min(FCaret, length);
     Relayout();
+}
+
+void TEditText::SetInput(bool input) {
+    if (FInput == input) return;
+    FInput = input;
+    Redraw();
+}
+
+void TEditText::SetSelectable(bool selectable) { FSelectable = selectable; }
+
+void TEditText::Select(size_t anchor, size_t caret) {
+    const size_t length = Length();
+    anchor = std::min(anchor, length);
+    caret = std::min(caret, length);
+    if (anchor == FAnchor && caret == FCaret) return;
+    FAnchor = anchor;
+    FCaret = caret;
+    if (FFocused) Redraw();
+}
+
+void TEditText::SetFocused(bool focused) {
+    if (FFocused == focused) return;
+    FFocused = focused;
+    Redraw();
+}
+
+void TEditText::ReplaceText(size_t begin, size_t end, const std::string& text, const TTextFormat& format) {
+    std::vector<std::pair<std::string, TTextFormat>> chars;
+    for (const TChar& c : Explode(FRuns)) chars.emplace_back(c.Text, *c.Format);
+    end = std::min(end, chars.size());
+    begin = std::min(begin, end);
+    std::string stored = text;
+    std::replace(stored.begin(), stored.end(), '\n', '\r');
+    std::vector<std::pair<std::string, TTextFormat>> added;
+    for (const TChar& c : Explode({{stored, format}})) added.emplace_back(c.Text, format);
+    chars.erase(chars.begin() + std::ptrdiff_t(begin), chars.begin() + std::ptrdiff_t(end));
+    chars.insert(chars.begin() + std::ptrdiff_t(begin), added.begin(), added.end());
+    FAnchor = FCaret = begin + added.size();
+    SetRuns(Merge(chars));
+    WriteVariable();
+}
+
+double TEditText::ScrollShift() const {
+    const auto& lines = FLayout.Lines;
+    if (lines.empty()) return 0;
+    const TTextLine& first = lines[size_t(std::clamp(FScroll, 1, int(lines.size())) - 1)];
+    return first.Baseline - first.Ascent - kTextGutter;
+}
+
+size_t TEditText::LineOf(size_t index) const {
+    const auto& lines = FLayout.Lines;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (index < lines[i].End || (i + 1 < lines.size() ? index < lines[i + 1].Begin : true)) return i;
+    return lines.empty() ? 0 : lines.size() - 1;
+}
+
+double TEditText::CaretX(const TTextLine& line, size_t index) const {
+    for (const TPlacedGlyph& g : line.Glyphs)
+        if (g.Index >= index) return g.X;
+    if (!line.Glyphs.empty()) return line.Glyphs.back().X + line.Glyphs.back().Width;
+    // An empty line: where its paragraph's alignment would start the text.
+    const uint8_t align = FNewFormat.Align.value_or(swf::TextAlign::Left);
+    if (align == swf::TextAlign::Right) return FBox.Width() - kTextGutter;
+    if (align == swf::TextAlign::Center) return FBox.Width() / 2;
+    return kTextGutter + FNewFormat.LeftMargin.value_or(0) * 20 + FNewFormat.Indent.value_or(0) * 20;
+}
+
+size_t TEditText::IndexAt(double x, double y) const {
+    const auto& lines = FLayout.Lines;
+    if (lines.empty()) return 0;
+    // The line the point's height falls on, the first or last one beyond them.
+    const double shift = ScrollShift();
+    const double ly = y - FBox.YMin + shift;
+    size_t at = size_t(std::clamp(FScroll, 1, int(lines.size())) - 1);
+    while (at + 1 < lines.size() && ly > lines[at].Baseline + lines[at].Descent) ++at;
+    const TTextLine& line = lines[at];
+    const double lx = x - FBox.XMin;
+    for (const TPlacedGlyph& g : line.Glyphs)
+        if (lx < g.X + g.Width / 2) return g.Index;
+    return line.End;
 }
 
 const TFontDef* TEditText::ResolveFont(const TTextFormat& format) const {
@@ -322,17 +407,19 @@ void TEditText::Redraw() {
         }
         FDrawing.EndFill();
     }
+    if (FFocused && SelectionBegin() < SelectionEnd()) DrawSelection();
     const auto& lines = FLayout.Lines;
     if (!lines.empty()) {
         const size_t first = size_t(std::clamp(FScroll, 1, int(lines.size())) - 1);
-        const double shift = lines[first].Baseline - lines[first].Ascent - kTextGutter;
+        const double shift = ScrollShift();
         const double room = FBox.Height() - kTextGutter;
         for (size_t i = first; i < lines.size(); ++i) {
             const TTextLine& line = lines[i];
             if (i > first && line.Baseline + line.Descent - shift > room + 0.5) break;
             const double baseline = y0 + line.Baseline - shift;
             for (const TPlacedGlyph& g : line.Glyphs) {
-                const swf::TRgba color = Rgb(g.Color);
+                const bool selected = FFocused && g.Index >= SelectionBegin() && g.Index < SelectionEnd();
+                const swf::TRgba color = Rgb(selected ? 0xFFFFFF : g.Color);
                 if (g.Font) DrawGlyph(FDrawing, *g.Font, g.Glyph, x0 + g.X, baseline, g.Height, {}, color);
                 else DrawDeviceGlyph(FDrawing, g.Device, g.Glyph, x0 + g.X, baseline, g.Height, {}, color);
                 if (g.Underline) {
@@ -349,7 +436,61 @@ void TEditText::Redraw() {
             }
         }
     }
+    if (FFocused && FInput && FAnchor == FCaret) DrawCaret();
     Changed();
+}
+
+// Each visible line's part of the selection: a black box from its ascent to its descent.
+void TEditText::DrawSelection() {
+    const auto& lines = FLayout.Lines;
+    const size_t first = size_t(std::clamp(FScroll, 1, int(lines.size())) - 1);
+    const double shift = ScrollShift(), room = FBox.Height() - kTextGutter;
+    const size_t begin = SelectionBegin(), end = SelectionEnd();
+    swf::TFillStyle fill;
+    fill.Color = Rgb(0x000000);
+    for (size_t i = first; i < lines.size(); ++i) {
+        const TTextLine& line = lines[i];
+        if (i > first && line.Baseline + line.Descent - shift > room + 0.5) break;
+        double left = 0, right = 0;
+        bool any = false;
+        for (const TPlacedGlyph& g : line.Glyphs) {
+            if (g.Index < begin || g.Index >= end) continue;
+            left = any ? std::min(left, g.X) : g.X;
+            right = any ? std::max(right, g.X + g.Width) : g.X + g.Width;
+            any = true;
+        }
+        if (!any) continue;
+        const double top = FBox.YMin + line.Baseline - line.Ascent - shift;
+        const double bottom = FBox.YMin + line.Baseline + line.Descent - shift;
+        FDrawing.BeginFill(fill);
+        FDrawing.MoveTo(FBox.XMin + left, top);
+        FDrawing.LineTo(FBox.XMin + right, top);
+        FDrawing.LineTo(FBox.XMin + right, bottom);
+        FDrawing.LineTo(FBox.XMin + left, bottom);
+        FDrawing.EndFill();
+    }
+}
+
+// A line of one pixel, black, as tall as the caret's line. It does not blink: a still
+// frame shows it, the same whenever it is drawn.
+void TEditText::DrawCaret() {
+    const auto& lines = FLayout.Lines;
+    if (lines.empty()) return;
+    const size_t at = LineOf(FCaret);
+    if (at + 1 < size_t(FScroll) || at + 1 > size_t(BottomScroll())) return;
+    const TTextLine& line = lines[at];
+    const double shift = ScrollShift();
+    const double x = FBox.XMin + std::min(CaretX(line, FCaret), FBox.Width() - kTextGutter / 2);
+    const double top = FBox.YMin + line.Baseline - line.Ascent - shift;
+    const double bottom = FBox.YMin + line.Baseline + line.Descent - shift;
+    swf::TFillStyle fill;
+    fill.Color = Rgb(0x000000);
+    FDrawing.BeginFill(fill);
+    FDrawing.MoveTo(x, top);
+    FDrawing.LineTo(x + 20, top);
+    FDrawing.LineTo(x + 20, bottom);
+    FDrawing.LineTo(x, bottom);
+    FDrawing.EndFill();
 }
 
 }  // namespace quorlin::runtime

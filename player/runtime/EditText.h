@@ -9,6 +9,8 @@
 #include "player/runtime/Drawing.h"
 #include "player/runtime/TextLayout.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,37 @@ public:
     int MaxScroll() const;
     int BottomScroll() const;
 
+    // Whether a user may type into the field (type "input") and select its text.
+    bool Input() const { return FInput; }
+    void SetInput(bool input);
+    bool Selectable() const { return FSelectable; }
+    void SetSelectable(bool selectable);
+    // What a user may type (see TextRestrict.h); none: anything.
+    const std::optional<std::string>& Restrict() const { return FRestrict; }
+    void SetRestrict(std::optional<std::string> restrict) { FRestrict = std::move(restrict); }
+
+    // The selection, in characters: the end that stays put and the caret, which moves.
+    // While the field has the focus, the selection is drawn highlighted, black behind
+    // white text, and an input field with nothing selected shows its caret.
+    size_t SelectionBegin() const { return std::min(FAnchor, FCaret); }
+    size_t SelectionEnd() const { return std::max(FAnchor, FCaret); }
+    size_t Caret() const { return FCaret; }
+    size_t Anchor() const { return FAnchor; }
+    void Select(size_t anchor, size_t caret);
+    bool Focused() const { return FFocused; }
+    void SetFocused(bool focused);
+    // The character boundary nearest a point of the field's space, twips.
+    size_t IndexAt(double x, double y) const;
+
+    // The characters [begin, end) give way to text in the format; the caret follows it.
+    // A script's replaceText and replaceSel; the variable hears of it.
+    void ReplaceText(size_t begin, size_t end, const std::string& text, const TTextFormat& format);
+    // A user's typing (EditTextInput.cpp): a character typed, or a key that edits or
+    // moves the caret. They return whether the text changed; restrict and maxChars
+    // bound what a character adds.
+    bool TypeCharacter(uint32_t code);
+    bool EditKey(int keyCode, bool shift);
+
     const std::string& Variable() const { return FVariable; }
     void SetVariable(const std::string& name);
     // Shows the bound variable's value; an undefined variable takes the field's text.
@@ -79,6 +112,17 @@ private:
     void Redraw();
     void WriteVariable();
     const TFontDef* ResolveFont(const TTextFormat& format) const;
+    // How far the scrolled lines move up, twips.
+    double ScrollShift() const;
+    // The line that shows the caret at an index, and where on it the caret stands.
+    size_t LineOf(size_t index) const;
+    double CaretX(const TTextLine& line, size_t index) const;
+    void DrawSelection();
+    void DrawCaret();
+    // A typed text in place of the selection, in the format of the text before it.
+    void TypeText(const std::string& text);
+    // Moves the caret, taking the selection along when shift is held.
+    void MoveCaret(size_t index, bool shift);
 
     TBounds FBox;
     std::vector<TTextRun> FRuns;
@@ -92,6 +136,9 @@ private:
     TDrawing FDrawing;
     std::vector<const TFontDef*> FFonts;  // the movie's, made on first use
     bool FFontsListed = false;
+    bool FInput = false, FSelectable = true, FFocused = false;
+    std::optional<std::string> FRestrict;
+    size_t FAnchor = 0, FCaret = 0;
 };
 
 }  // namespace quorlin::runtime

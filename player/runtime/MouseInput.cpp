@@ -1,6 +1,7 @@
 #include "player/runtime/MouseInput.h"
 
 #include "player/runtime/ButtonInstance.h"
+#include "player/runtime/EditText.h"
 #include "player/runtime/MouseHit.h"
 
 #include <optional>
@@ -28,21 +29,66 @@ void TMouseInput::Move(double x, double y) {
     FX = x;
     FY = y;
     Track();
+    if (auto field = FSelecting.lock(); field && !field->Removed() && field->Focused())
+        field->Select(field->Anchor(), TextIndexAt(*field));
+    UpdateCursor();
+}
+
+void TMouseInput::Recheck() {
+    Track();
+    UpdateCursor();
 }
 
 void TMouseInput::Down() {
     if (FDown) return;
     Track();  // the display list may have moved under a still pointer
     FDown = true;
+    PressText();
     if (auto over = Over()) {
         FPressed = over;
         Transition(over, cond::OverUpToOverDown, ev::Press, st::Down);
     }
+    UpdateCursor();
+}
+
+void TMouseInput::PressText() {
+    TFocus& focus = FScripts.Focus();
+    auto field = TextUnder();
+    FSelecting = field;
+    if (!field) {
+        if (dynamic_cast<TEditText*>(focus.Focused())) focus.SetFocus(nullptr);
+        return;
+    }
+    const size_t index = TextIndexAt(*field);
+    field->Select(index, index);
+    focus.SetFocus(field.get());
+}
+
+std::shared_ptr<TEditText> TMouseInput::TextUnder() const {
+    auto field = FText.lock();
+    return field && !field->Removed() ? field : nullptr;
+}
+
+size_t TMouseInput::TextIndexAt(const TEditText& field) const {
+    const std::optional<geom::TMatrix> inverse = field.GlobalMatrix().Inverse();
+    if (!inverse) return field.Caret();
+    double lx, ly;
+    inverse->Apply(FX * 20.0, FY * 20.0, lx, ly);
+    return field.IndexAt(lx, ly);
+}
+
+void TMouseInput::UpdateCursor() {
+    // A held press keeps the look it began with, over its button or not.
+    auto target = FDown && Pressed() ? Pressed() : Over();
+    if (target) FCursor = FScripts.HandCursor(*target) ? TCursor::Hand : TCursor::Arrow;
+    else if (auto field = TextUnder(); field && (field->Input() || field->Selectable())) FCursor = TCursor::IBeam;
+    else FCursor = TCursor::Arrow;
 }
 
 void TMouseInput::Up() {
     if (!FDown) return;
     FDown = false;
+    FSelecting.reset();
     auto pressed = Pressed();
     FPressed.reset();
     if (pressed) {
@@ -54,10 +100,13 @@ void TMouseInput::Up() {
         }
     }
     Track();
+    UpdateCursor();
 }
 
 void TMouseInput::Track() {
-    auto target = TargetAt(FX, FY);
+    THit hit = TargetAt(FX, FY);
+    FText = hit.Text;
+    auto target = std::move(hit.Target);
     auto over = Over();
     if (!FDown) {
         if (target == over) return;
@@ -122,34 +171,43 @@ bool TMouseInput::TakesPointer(TSpriteInstance& clip) {
     return FScripts.MouseEnabled(clip);
 }
 
-std::shared_ptr<TSpriteInstance> TMouseInput::TargetAt(double x, double y) {
+TMouseInput::THit TMouseInput::TargetAt(double x, double y) {
     TSpriteInstance& root = FPlayer.Root();
     const std::optional<geom::TMatrix> inverse = root.Matrix().Inverse();
-    if (!inverse) return nullptr;
+    if (!inverse) return {};
     double lx, ly;
     inverse->Apply(x * 20.0, y * 20.0, lx, ly);
     return Find(root, lx, ly);
 }
 
-std::shared_ptr<TSpriteInstance> TMouseInput::Find(TSpriteInstance& clip, double x, double y) {
+TMouseInput::THit TMouseInput::Find(TSpriteInstance& clip, double x, double y) {
     // A copy, topmost first: reading enabled may run a script's getter.
-    std::vector<std::shared_ptr<TSpriteInstance>> children;
+    std::vector<std::shared_ptr<TDisplayObject>> children;
     for (auto it = clip.Children().rbegin(); it != clip.Children().rend(); ++it)
-        if (auto sprite = std::dynamic_pointer_cast<TSpriteInstance>(it->second)) children.push_back(std::move(sprite));
-    for (const auto& child : children) {
-        if (child->Removed() || !child->Visible() || child->ClipDepth()) continue;
-        const std::optional<geom::TMatrix> inverse = child->Matrix().Inverse();
+        if (it->second && (it->second->AsSprite() || dynamic_cast<TEditText*>(it->second.get())))
+            children.push_back(it->second);
+    for (const auto& object : children) {
+        if (object->Removed() || !object->Visible() || object->ClipDepth()) continue;
+        const std::optional<geom::TMatrix> inverse = object->Matrix().Inverse();
         if (!inverse) continue;
         double cx, cy;
         inverse->Apply(x, y, cx, cy);
+        if (auto field = std::dynamic_pointer_cast<TEditText>(object)) {
+            const TBounds& box = field->Box();
+            if ((field->Input() || field->Selectable()) && !box.Empty && cx >= box.XMin && cx <= box.XMax &&
+                cy >= box.YMin && cy <= box.YMax)
+                return {nullptr, field};
+            continue;
+        }
+        auto child = std::static_pointer_cast<TSpriteInstance>(object);
         if (TakesPointer(*child)) {
-            if (ObjectContains(*child, cx, cy)) return child;
+            if (ObjectContains(*child, cx, cy)) return {child, nullptr};
             continue;  // it covers what it holds
         }
         if (dynamic_cast<TButtonInstance*>(child.get())) continue;  // a disabled button
-        if (auto found = Find(*child, cx, cy)) return found;
+        if (THit found = Find(*child, cx, cy)) return found;
     }
-    return nullptr;
+    return {};
 }
 
 }  // namespace quorlin::runtime

@@ -18,6 +18,12 @@
 // cover it. A clip that takes the pointer covers what it holds. A candidate that is hidden,
 // or whose enabled a script set false, is passed over.
 //
+// Text fields take the pointer too: an input field, or one whose text may be selected,
+// covers what lies under it. A press on one gives it the focus with the caret where the
+// pointer went down, and dragging selects; a press elsewhere takes the focus from a
+// field. The pointer's look follows what is under it: a hand over a button or clip whose
+// useHandCursor is not false, an I-beam over such a field, else the arrow.
+//
 // A transition queues, on the player, first the button's action blocks for it (they run in
 // the button's parent, as a timeline's frame actions do), then the event, which runs the
 // on() blocks of a clip and then the handler method of the button or clip. They run behind
@@ -31,6 +37,10 @@
 
 namespace quorlin::runtime {
 
+class TEditText;
+
+enum class TCursor { Arrow, Hand, IBeam };
+
 class TMouseInput {
 public:
     // Both must outlive the input.
@@ -41,14 +51,30 @@ public:
     void Down();
     void Up();
     bool IsDown() const { return FDown; }
+    // What lies under a pointer that has not moved may have changed (a frame ran): the
+    // roll-overs and roll-outs that makes, as a move would.
+    void Recheck();
+    TCursor Cursor() const { return FCursor; }
     // What the pointer is over, or has pressed and holds; nullptr for none.
     std::shared_ptr<TSpriteInstance> Over() const { return Live(FOver); }
     std::shared_ptr<TSpriteInstance> Pressed() const { return Live(FPressed); }
 
 private:
+    // The topmost of what takes the pointer at a point: a button or clip, or a field.
+    struct THit {
+        std::shared_ptr<TSpriteInstance> Target;
+        std::shared_ptr<TEditText> Text;
+        explicit operator bool() const { return Target || Text; }
+    };
     static std::shared_ptr<TSpriteInstance> Live(const std::weak_ptr<TSpriteInstance>& p);
-    std::shared_ptr<TSpriteInstance> TargetAt(double x, double y);
-    std::shared_ptr<TSpriteInstance> Find(TSpriteInstance& clip, double x, double y);
+    THit TargetAt(double x, double y);
+    THit Find(TSpriteInstance& clip, double x, double y);
+    std::shared_ptr<TEditText> TextUnder() const;
+    // The character boundary of the field under the pointer.
+    size_t TextIndexAt(const TEditText& field) const;
+    // A press on a field, or elsewhere: the focus and the caret.
+    void PressText();
+    void UpdateCursor();
     bool TakesPointer(TSpriteInstance& clip);
     bool IsMenu(const std::shared_ptr<TSpriteInstance>& target) const;
     // Roll-outs and roll-overs (or drags) for the candidate now under the pointer.
@@ -61,6 +87,9 @@ private:
     TScripts& FScripts;
     std::weak_ptr<TSpriteInstance> FOver;     // over-up, or over-down while pressed
     std::weak_ptr<TSpriteInstance> FPressed;  // over-down or out-down until released
+    std::weak_ptr<TEditText> FText;      // the field under the pointer
+    std::weak_ptr<TEditText> FSelecting;  // the field a press went down on, till released
+    TCursor FCursor = TCursor::Arrow;
     bool FDown = false;
     double FX = 0, FY = 0;  // stage pixels
 };

@@ -4,6 +4,12 @@
 
 namespace quorlin::runtime {
 
+namespace {
+
+constexpr int kShift = 16;  // the virtual key that extends a selection
+
+}  // namespace
+
 TPlayback::TPlayback(std::shared_ptr<const TMovie> movie, TClock& clock)
     : FScripts(clock, movie->Version()), FPlayer(std::move(movie), clock, FScripts), FMouse(FPlayer, FScripts) {
     avm1::THostState& host = FScripts.Machine().HostState();
@@ -17,8 +23,31 @@ void TPlayback::Key(bool down, int keyCode, int ascii) {
     m.SetKey(down, keyCode, ascii);
     FPlayer.DispatchEvent(down ? swf::ClipEvent::KeyDown : swf::ClipEvent::KeyUp, [&] {
         m.Broadcast("Key", down ? "onKeyDown" : "onKeyUp");
-        if (down) QueueButtonKeyActions(FPlayer, keyCode, ascii);
+        if (!down) return;
+        QueueButtonKeyActions(FPlayer, keyCode, ascii);
+        FScripts.Focus().KeyDown(keyCode, m.HostState().KeysDown[kShift]);
     });
+}
+
+void TPlayback::Character(uint32_t code) {
+    FPlayer.RunInput([&] { FScripts.Focus().Character(code); });
+}
+
+void TPlayback::Tick() {
+    FPlayer.Tick();
+    RecheckPointer();
+}
+
+int TPlayback::Advance() {
+    const int ticks = FPlayer.Advance();
+    if (ticks > 0) RecheckPointer();
+    return ticks;
+}
+
+void TPlayback::RecheckPointer() {
+    if (!FMouseMoved || FPlayer.ChangeCount() == FCheckedChanges) return;
+    FPlayer.RunInput([&] { FMouse.Recheck(); });
+    FCheckedChanges = FPlayer.ChangeCount();
 }
 
 void TPlayback::Mouse(uint32_t event, const char* method, double x, double y) {

@@ -32,16 +32,27 @@ public:
     // the clips' handlers of the event run (onClipEvent(keyDown), onMouseMove, ...), then
     // the listeners of Key, Mouse or Stage, then for the pointer the transitions of the
     // buttons it moves over and presses (see MouseInput.h), for a key the buttons' actions
-    // for that key (see ButtonKeys.h). Key codes are Windows virtual keys; points are in
-    // stage pixels. A press or release without a point is where the pointer last moved.
+    // for that key (see ButtonKeys.h) and the key's edit of the focused text field (see
+    // Focus.h). Key codes are Windows virtual keys; points are in stage pixels. A press
+    // or release without a point is where the pointer last moved. A character that a
+    // key typed comes on its own, after the key's press, and goes to the focused field.
     void KeyDown(int keyCode, int ascii) { Key(true, keyCode, ascii); }
     void KeyUp(int keyCode, int ascii) { Key(false, keyCode, ascii); }
+    void Character(uint32_t code);
     void MouseMove(double x, double y);
     void MouseDown(double x, double y);
     void MouseUp(double x, double y);
     void MouseDown();
     void MouseUp();
     const TMouseInput& Pointer() const { return FMouse; }
+    // How the pointer looks over the movie, and whether Mouse.hide has hidden it.
+    TCursor Cursor() const { return FMouse.Cursor(); }
+    bool PointerHidden() const { return FScripts.Machine().HostState().MouseHidden; }
+
+    // The player's frames, run as a host runs them: a frame that changed the picture
+    // under a pointer that stood still rolls over or out of what moved, as a move would.
+    void Tick();
+    int Advance();
     // The player's window, in pixels: Stage.width and height follow it when the stage
     // does not scale, and Stage's listeners hear onResize.
     void Resize(double width, double height);
@@ -49,12 +60,14 @@ public:
 private:
     void Key(bool down, int keyCode, int ascii);
     void Mouse(uint32_t event, const char* method, double x, double y);
+    void RecheckPointer();
 
     TScripts FScripts;
     TPlayer FPlayer;
     TMouseInput FMouse;
     double FMouseX = 0, FMouseY = 0;
     bool FMouseMoved = false;  // the pointer has a place
+    uint64_t FCheckedChanges = 0;  // the picture the pointer was last checked against
 };
 
 }  // namespace quorlin::runtime

@@ -127,6 +127,15 @@ void TPlayer::DispatchEvent(uint32_t event, const std::function<void()>& after) 
     FScripts.EventDone();
 }
 
+void TPlayer::RunInput(const std::function<void()>& work) {
+    FRunThisTick = 0;
+    FTickLimitLogged = false;
+    FScripts.FrameStart();
+    if (FScripts.FrameLeft()) work();
+    RunQueue();
+    FScripts.EventDone();
+}
+
 void TPlayer::CollectAll(TSpriteInstance& clip, std::vector<std::shared_ptr<TSpriteInstance>>& out) {
     for (const auto& [depth, child] : clip.Children())
         if (auto sprite = SpriteOf(child); sprite && !sprite->Removed()) {

@@ -66,6 +66,9 @@ public:
     // their handlers, and what they queue, run at once under one budget, children before
     // their parents. Then, if given, after runs under the same budget.
     void DispatchEvent(uint32_t event, const std::function<void()>& after = {});
+    // A host's input that no clip event stands for (a typed character, a pointer that a
+    // frame moved things under): work runs, then what it queued, under one budget.
+    void RunInput(const std::function<void()>& work);
     // Milliseconds until Advance has a tick to run.
     int64_t MillisecondsToNextFrame() const;
     uint64_t TickCount() const { return FTicks; }

@@ -7,6 +7,7 @@
 #include "player/runtime/ButtonObject.h"
 #include "player/runtime/ClipObject.h"
 #include "player/runtime/Player.h"
+#include "player/runtime/SelectionObject.h"
 #include "player/runtime/SpriteInstance.h"
 #include "player/runtime/TextFieldObject.h"
 
@@ -19,6 +20,7 @@ TScripts::TScripts(TClock& clock, int swfVersion) : FMachine(clock) {
     InstallTextMeasures(FMachine);
     InstallTextSnapshot(FMachine);
     InstallButton(FMachine);
+    InstallSelection(*this);
 }
 
 TScripts::~TScripts() {
@@ -128,6 +130,13 @@ bool TScripts::MouseEnabled(TSpriteInstance& clip) {
     if (it == FClips.end()) return true;
     const avm1::TValue enabled = FMachine.GetMember(avm1::TValue(it->second.Clip), "enabled");
     return enabled.IsUndefined() || FMachine.ToBoolean(enabled);
+}
+
+bool TScripts::HandCursor(TSpriteInstance& clip) {
+    auto it = FClips.find(&clip);
+    if (it == FClips.end()) return true;
+    const avm1::TValue hand = FMachine.GetMember(avm1::TValue(it->second.Clip), "useHandCursor");
+    return hand.IsUndefined() || FMachine.ToBoolean(hand);
 }
 
 void TScripts::ClipEvent(TSpriteInstance& clip, uint32_t event) {

@@ -8,6 +8,7 @@
 #include "player/avm1/Machine.h"
 #include "player/runtime/Clock.h"
 #include "player/runtime/Dragging.h"
+#include "player/runtime/Focus.h"
 #include "player/runtime/ScriptRunner.h"
 
 #include <optional>
@@ -25,6 +26,9 @@ public:
     ~TScripts() override;
 
     avm1::TMachine& Machine() { return FMachine; }
+    const avm1::TMachine& Machine() const { return FMachine; }
+    // The keyboard's focus among the objects of the movie.
+    TFocus& Focus() { return FFocus; }
 
     void SetVariable(TSpriteInstance& clip, const std::string& name, const std::string& value) override;
     std::optional<std::string> BoundVariable(TSpriteInstance& clip, const std::string& path) override;
@@ -34,6 +38,8 @@ public:
     bool HasHandler(TSpriteInstance& clip, uint32_t event) override;
     // Whether a button or clip takes the pointer: unless a script set its enabled false.
     bool MouseEnabled(TSpriteInstance& clip);
+    // Whether the pointer shows a hand over the button or clip: unless its useHandCursor is false.
+    bool HandCursor(TSpriteInstance& clip);
     bool Leaving(TDisplayObject& object) override;
     void Released(TDisplayObject& object) override;
     void Removed(TDisplayObject& object) override;
@@ -75,6 +81,7 @@ private:
     std::string RegisteredSymbol(TSpriteInstance& clip);
 
     avm1::TMachine FMachine;
+    TFocus FFocus{*this};
     std::unordered_map<const TDisplayObject*, TEntry> FClips;
     TSpriteInstance* FRoot = nullptr;
     TDragging FDragging{*this};

@@ -1,5 +1,6 @@
 #include "player/runtime/TextFieldObject.h"
 
+#include "player/avm1/Array.h"
 #include "player/avm1/BuiltinSupport.h"
 #include "player/runtime/EditText.h"
 #include "player/runtime/SpriteInstance.h"
@@ -20,7 +21,7 @@ const std::set<std::string>& FieldNames() {
     static const std::set<std::string> names = {
         "text", "htmlText", "html", "textColor", "background", "backgroundColor", "border", "borderColor",
         "autoSize", "wordWrap", "multiline", "password", "textWidth", "textHeight", "length", "maxChars",
-        "variable", "embedFonts", "scroll", "maxscroll", "bottomScroll", "type", "selectable"};
+        "variable", "embedFonts", "scroll", "maxscroll", "bottomScroll", "type", "selectable", "restrict"};
     return names;
 }
 
@@ -180,8 +181,9 @@ bool TRuntimeTextField::GetOwn(TMachine& m, const std::string& name, const TValu
     else if (n == "scroll") out = t->Scroll();
     else if (n == "maxscroll") out = t->MaxScroll();
     else if (n == "bottomScroll") out = t->BottomScroll();
-    else if (n == "type") out = t->Character().EditText() && !t->Character().EditText()->ReadOnly ? "input" : "dynamic";
-    else if (n == "selectable") out = !(t->Character().EditText() && t->Character().EditText()->NoSelect);
+    else if (n == "type") out = t->Input() ? "input" : "dynamic";
+    else if (n == "selectable") out = t->Selectable();
+    else if (n == "restrict") out = t->Restrict() ? TValue(*t->Restrict()) : TValue::Null();
     return true;
 }
 
@@ -196,7 +198,14 @@ void TRuntimeTextField::SetOwn(TMachine& m, const std::string& name, const TValu
     else if (n == "html") t->SetHtml(m.ToBoolean(value));
     else if (n == "textColor") t->SetTextColor(ColorValue(m, value));
     else if (n == "variable") t->SetVariable(value.IsNullish() ? std::string() : m.ToString(value));
-    else if (n == "scroll") {
+    else if (n == "type") {
+        // Only the two names change it.
+        const std::string type = m.ToString(value);
+        if (type == "input" || type == "dynamic") t->SetInput(type == "input");
+    } else if (n == "selectable") t->SetSelectable(m.ToBoolean(value));
+    else if (n == "restrict") {
+        t->SetRestrict(value.IsNullish() ? std::nullopt : std::optional<std::string>(m.ToString(value)));
+    } else if (n == "scroll") {
         const double d = m.ToNumber(value);
         if (std::isfinite(d)) t->SetScroll(int(std::clamp(d, -1e6, 1e6)));
     } else {
@@ -220,7 +229,7 @@ void TRuntimeTextField::SetOwn(TMachine& m, const std::string& name, const TValu
                 if (s == "none" || s == "left" || s == "center" || s == "right") look.AutoSize = s;
             }
         } else {
-            return;  // read-only: textWidth, textHeight, length, maxscroll, bottomScroll, type, selectable
+            return;  // read-only: textWidth, textHeight, length, maxscroll, bottomScroll
         }
         t->SetLook(look);
     }
@@ -269,6 +278,49 @@ void InstallTextField(TMachine& m) {
     m.DefineMethod(proto, "getNewTextFormat", [](TMachine& m, const TValue& self, TArgs) {
         TEditText* t = FieldOf(self);
         return t ? TValue(FormatObject(m, t->NewFormat())) : TValue();
+    });
+    m.DefineMethod(proto, "replaceSel", [](TMachine& m, const TValue& self, TArgs args) {
+        // The selection of the field, whether or not it has the focus, in the new format.
+        TEditText* t = FieldOf(self);
+        if (t && !args.empty())
+            t->ReplaceText(t->SelectionBegin(), t->SelectionEnd(), m.ToString(args[0]), t->NewFormat());
+        return TValue();
+    });
+    m.DefineMethod(proto, "replaceText", [](TMachine& m, const TValue& self, TArgs args) {
+        TEditText* t = FieldOf(self);
+        if (!t || args.size() < 3) return TValue();
+        const double b = m.ToNumber(args[0]), e = m.ToNumber(args[1]);
+        // Indices out of order or before the text change nothing.
+        if (!std::isfinite(b) || !std::isfinite(e) || b < 0 || e < b) return TValue();
+        const size_t length = t->Length();
+        const size_t begin = size_t(std::min(b, double(length))), end = size_t(std::min(e, double(length)));
+        t->ReplaceText(begin, end, m.ToString(args[2]), t->NewFormat());
+        return TValue();
+    });
+    // Listeners hear onChanged with the field, after its own handler.
+    m.DefineMethod(proto, "addListener", [](TMachine& m, const TValue& self, TArgs args) {
+        TObject* field = self.ObjectOrNull();
+        if (!field || args.empty() || !args[0].IsObject()) return TValue(false);
+        auto* list = dynamic_cast<avm1::TArrayObject*>(m.GetMember(self, "_listeners").ObjectOrNull());
+        if (!list) {
+            list = m.NewArray();
+            field->Define("_listeners", TValue(list), avm1::pfDontEnum);
+        }
+        for (const TValue& v : list->Items())
+            if (v.ObjectOrNull() == args[0].ObjectOrNull()) return TValue(true);
+        list->Items().push_back(args[0]);
+        return TValue(true);
+    });
+    m.DefineMethod(proto, "removeListener", [](TMachine& m, const TValue& self, TArgs args) {
+        auto* list = dynamic_cast<avm1::TArrayObject*>(m.GetMember(self, "_listeners").ObjectOrNull());
+        if (!list || args.empty()) return TValue(false);
+        auto& items = list->Items();
+        for (auto it = items.begin(); it != items.end(); ++it)
+            if (it->ObjectOrNull() == args[0].ObjectOrNull()) {
+                items.erase(it);
+                return TValue(true);
+            }
+        return TValue(false);
     });
     m.DefineMethod(proto, "removeTextField", [](TMachine&, const TValue& self, TArgs) {
         if (auto* o = dynamic_cast<TRuntimeTextField*>(self.ObjectOrNull())) o->RemoveClip();

@@ -3,8 +3,9 @@
 // with a clip's display properties (_x, _alpha, _name, ...) and the text field's own:
 // text, htmlText, html, textColor, background, backgroundColor, border, borderColor,
 // autoSize, wordWrap, multiline, password, textWidth, textHeight, length, maxChars,
-// variable, embedFonts, scroll, maxscroll, bottomScroll, type and selectable. _width and
-// _height size its box rather than scale it.
+// variable, embedFonts, scroll, maxscroll, bottomScroll, type, selectable and restrict.
+// _width and _height size its box rather than scale it. replaceSel and replaceText edit its
+// text as a script; addListener and removeListener keep who hears its onChanged.
 
 #include "player/runtime/ClipObject.h"
 #include "player/runtime/TextFormat.h"

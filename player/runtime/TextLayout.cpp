@@ -22,6 +22,7 @@ double DescentOf(const TPlacedGlyph& g) {
 struct TChar {
     uint32_t Code = 0;
     const TTextFormat* Format = nullptr;
+    size_t Index = 0;
 };
 
 struct TParagraphLook {
@@ -38,12 +39,13 @@ class TLayouter {
 public:
     TLayouter(const TLayoutBox& box, const TFontResolver& fonts) : FBox(box), FFonts(fonts) {}
 
-    void Paragraph(const std::vector<TChar>& chars, const TTextFormat& first) {
+    // start: the index of the paragraph's first character, where an empty one stands.
+    void Paragraph(const std::vector<TChar>& chars, const TTextFormat& first, size_t start) {
         const TParagraphLook look = LookOf(first);
         const double inner = FBox.Width - 2 * kTextGutter - look.LeftMargin - look.RightMargin;
         bool firstLine = true;
         TTextLine line;
-        NewLine(line, first);
+        NewLine(line, first, start);
         size_t lastSpace = SIZE_MAX;  // glyph index in line after which it may break
         double x = look.Indent;
         uint32_t previous = 0;
@@ -58,6 +60,7 @@ public:
             g.Height = size;
             g.Color = f.Color.value_or(0);
             g.Underline = f.Underline.value_or(false);
+            g.Index = c.Index;
             double ascent, descent;
             const TDeviceFace device =
                 font ? TDeviceFace{} : DeviceFace(f.Font.value_or(""), f.Bold.value_or(false), f.Italic.value_or(false));
@@ -92,11 +95,12 @@ public:
                 std::vector<TPlacedGlyph> carried;
                 if (lastSpace != SIZE_MAX) {
                     carried.assign(line.Glyphs.begin() + std::ptrdiff_t(lastSpace + 1), line.Glyphs.end());
+                    line.End = line.Glyphs[lastSpace].Index;
                     line.Glyphs.resize(lastSpace);  // the space itself goes
                 } 
                 Finish(line, look, firstLine);
                 firstLine = false;
-                NewLine(line, first);
+                NewLine(line, first, carried.empty() ? c.Index : carried.front().Index);
                 x = 0;
                 lastSpace = SIZE_MAX;
                 const double shift = carried.empty() ? 0 : carried.front().X;
@@ -105,6 +109,7 @@ public:
                     x = k.X + k.Width;
                     Grow(line, k, AscentOf(k), DescentOf(k));
                     line.Glyphs.push_back(k);
+                    line.End = k.Index + 1;
                 }
             }
             g.X = x;
@@ -112,6 +117,7 @@ public:
             if (c.Code == ' ') lastSpace = line.Glyphs.size();
             Grow(line, g, ascent, descent);
             line.Glyphs.push_back(g);
+            line.End = c.Index + 1;
             previous = c.Code;
             previousFont = font;
             previousDevice = g.Device;
@@ -126,8 +132,9 @@ public:
     }
 
 private:
-    void NewLine(TTextLine& line, const TTextFormat& first) {
+    void NewLine(TTextLine& line, const TTextFormat& first, size_t begin) {
         line = {};
+        line.Begin = line.End = begin;
         // An empty line is as tall as its paragraph's font.
         const double size = first.Size.value_or(12) * 20;
         const TFontDef* font = FFonts ? FFonts(first) : nullptr;
@@ -199,22 +206,24 @@ TTextLayout LayOutText(const std::vector<TTextRun>& runs, const TLayoutBox& box,
     std::vector<TChar> paragraph;
     static const TTextFormat kNone;
     const TTextFormat* first = runs.empty() ? &kNone : &runs.front().Format;
+    size_t index = 0, start = 0;
     for (const TTextRun& run : runs) {
-        for (size_t i = 0; i < run.Text.size();) {
+        for (size_t i = 0; i < run.Text.size(); ++index) {
             const uint32_t code = NextCode(run.Text, i);
             if (code == '\r' || code == '\n') {
                 // A field of one line shows its text on one line.
                 if (!box.Multiline) continue;
-                layouter.Paragraph(paragraph, *first);
+                layouter.Paragraph(paragraph, *first, start);
                 paragraph.clear();
                 first = &run.Format;
+                start = index + 1;
                 continue;
             }
             if (paragraph.empty()) first = &run.Format;
-            paragraph.push_back({code, &run.Format});
+            paragraph.push_back({code, &run.Format, index});
         }
     }
-    layouter.Paragraph(paragraph, *first);
+    layouter.Paragraph(paragraph, *first, start);
     return layouter.Take();
 }
 

@@ -27,6 +27,7 @@ struct TPlacedGlyph {
     double Height = 0;  // the font size in twips
     uint32_t Color = 0;
     bool Underline = false;
+    size_t Index = 0;   // of its character in the field's text, each line break one
 };
 
 struct TTextLine {
@@ -34,6 +35,8 @@ struct TTextLine {
     double Width = 0;     // twips, from the first glyph's left to the last one's advance
     double Baseline = 0;  // twips from the box's top
     double Ascent = 0, Descent = 0, Leading = 0;
+    // The characters the line shows, [Begin, End): a break or a space it wrapped at ends it.
+    size_t Begin = 0, End = 0;
 };
 
 struct TTextLayout {

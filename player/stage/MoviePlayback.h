@@ -41,8 +41,8 @@ public:
     uint32_t MovieBackground() const;  // 0x00RRGGBB
 
     // The ticks due by the clock, run (the first call runs frame 1); returns how many.
-    int Advance() { return FPlayback.Player().Advance(); }
-    void Tick() { FPlayback.Player().Tick(); }
+    int Advance() { return FPlayback.Advance(); }
+    void Tick() { FPlayback.Tick(); }
     int64_t MillisecondsToNextFrame() const { return Player().MillisecondsToNextFrame(); }
 
     // Draws the current frame into the pixmap, the stage placed by the scale mode's name
@@ -63,6 +63,13 @@ public:
     void MouseMove(double x, double y) { FPlayback.MouseMove(x, y); }
     void MouseDown() { FPlayback.MouseDown(); }
     void MouseUp() { FPlayback.MouseUp(); }
+    // The host's keys (Windows virtual keys) and the characters they type.
+    void KeyDown(int keyCode, int ascii) { FPlayback.KeyDown(keyCode, ascii); }
+    void KeyUp(int keyCode, int ascii) { FPlayback.KeyUp(keyCode, ascii); }
+    void Character(uint32_t code) { FPlayback.Character(code); }
+    // How the pointer looks over the stage, and whether a script hid it.
+    runtime::TCursor Cursor() const { return FPlayback.Cursor(); }
+    bool PointerHidden() const { return FPlayback.PointerHidden(); }
     // The stage point, in stage pixels, under a pixel of an output of width x height that
     // shows the stage in the scale mode; nullopt for an output the stage has no place in.
     std::optional<std::pair<double, double>> StagePoint(double x, double y, int32_t width, int32_t height,

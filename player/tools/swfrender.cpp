@@ -1,11 +1,15 @@
-// swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--mouse EVENTS] [--print] [--trace-only]
+// swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--mouse EVENTS] [--keys EVENTS]
+//           [--print] [--trace-only]
 //           [--store DIR] [--quality LOW|MEDIUM|HIGH|BEST]
 //           [--out FILE.png [--size WxH] [--scale MODE] [--background RRGGBB]]
 // Plays a SWF file in the runtime: the variables are set on the root before the first
 // frame, N frames are played (at the movie's rate against the system clock, or back to
 // back at a fixed time of day), then the pointer events of --mouse are fed in ("move X Y"
 // in stage pixels, "down", "up", and "frame" for one more frame, separated by
-// semicolons), --print lists the display list that results and --out
+// semicolons), and the keys of --keys ("type TEXT" types each character of the text,
+// "key K" presses and releases a key by its virtual key code or its name: backspace,
+// delete, enter, left, right, up, down, home, end, shift, tab, escape; "frame" as for the
+// mouse), all in the order the options come; --print lists the display list that results and --out
 // writes the frame as a PNG picture (at the stage's size unless --size gives one), at
 // the quality --quality sets until the movie's scripts set another (HIGH by default).
 // Each trace goes to standard error as "trace: TEXT"; --trace-only keeps the player's
@@ -37,10 +41,12 @@ using namespace quorlin::runtime;
 
 namespace {
 
-// One step of --mouse.
-struct TMouseStep {
-    enum { Move, Down, Up, Frame } Kind = Move;
+// One step of --mouse or --keys.
+struct TInputStep {
+    enum { Move, Down, Up, Frame, Type, Key } Kind = Move;
     double X = 0, Y = 0;
+    std::string Text;  // Type
+    int Code = 0;      // Key
 };
 
 struct TOptions {
@@ -55,12 +61,12 @@ struct TOptions {
     int Width = 0, Height = 0;  // 0: the stage's size
     std::string Scale = "showall";
     std::optional<uint32_t> Background;
-    std::vector<TMouseStep> Mouse;
+    std::vector<TInputStep> Input;
     std::string Quality;
 };
 
 const char* const Usage =
-    "usage: swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--mouse EVENTS]\n"
+    "usage: swfrender FILE [--vars TEXT] [--frames N] [--time HH:MM:SS.mmm] [--mouse EVENTS] [--keys EVENTS]\n"
     "                 [--print] [--trace-only] [--store DIR] [--quality LOW|MEDIUM|HIGH|BEST]\n"
     "                 [--out FILE.png [--size WxH] [--scale MODE] [--background RRGGBB]]\n";
 
@@ -104,10 +110,9 @@ int ParseTimeOfDay(const std::string& text) {
     return ((h * 60 + m) * 60 + s) * 1000 + ms;
 }
 
-// "move 100 100; down; up; frame": steps separated by semicolons, each a word and, for a
-// move, two numbers of stage pixels.
-std::vector<TMouseStep> ParseMouse(const std::string& text) {
-    std::vector<TMouseStep> steps;
+// The steps of text separated by semicolons, trimmed; empty ones left out.
+std::vector<std::string> Steps(const std::string& text) {
+    std::vector<std::string> steps;
     size_t from = 0;
     while (from <= text.size()) {
         size_t end = text.find(';', from);
@@ -116,18 +121,28 @@ std::vector<TMouseStep> ParseMouse(const std::string& text) {
         part.erase(0, part.find_first_not_of(" \t"));
         part.erase(part.find_last_not_of(" \t") + 1);
         from = end + 1;
-        if (part.empty()) continue;  // an empty step
+        if (!part.empty()) steps.push_back(part);
+    }
+    return steps;
+}
+
+// "move 100 100; down; up; frame": steps separated by semicolons, each a word and, for a
+// move, two numbers of stage pixels.
+std::vector<TInputStep> ParseMouse(const std::string& text) {
+    std::vector<TInputStep> steps;
+    for (const std::string& part : Steps(text)) {
         char word[8] = {};
         double x = 0, y = 0;
         int used = 0;
         const int read = std::sscanf(part.c_str(), " %7s %lf %lf %n", word, &x, &y, &used);
         const std::string w = read >= 1 ? word : "";
-        TMouseStep step;
+        TInputStep step;
         if (w == "move" && read == 3 && size_t(used) == part.size() && std::isfinite(x) && std::isfinite(y) &&
             std::abs(x) < 1e7 && std::abs(y) < 1e7) {
-            step = {TMouseStep::Move, x, y};
+            step.X = x;
+            step.Y = y;
         } else if (read == 1 && part == w && (w == "down" || w == "up" || w == "frame")) {
-            step.Kind = w == "down" ? TMouseStep::Down : w == "up" ? TMouseStep::Up : TMouseStep::Frame;
+            step.Kind = w == "down" ? TInputStep::Down : w == "up" ? TInputStep::Up : TInputStep::Frame;
         } else {
             throw std::invalid_argument("--mouse wants steps \"move X Y\", \"down\", \"up\" or \"frame\" separated by "
                                         "semicolons, not \"" + part + "\"");
@@ -135,6 +150,75 @@ std::vector<TMouseStep> ParseMouse(const std::string& text) {
         steps.push_back(step);
     }
     return steps;
+}
+
+// A key by its virtual key code (1 to 255) or its name.
+int KeyCodeOf(const std::string& name) {
+    static const std::pair<const char*, int> kNames[] = {
+        {"backspace", 8}, {"tab", 9},    {"enter", 13}, {"shift", 16}, {"escape", 27}, {"end", 35}, {"home", 36},
+        {"left", 37},     {"up", 38},    {"right", 39}, {"down", 40},  {"delete", 46}};
+    for (const auto& [n, code] : kNames)
+        if (name == n) return code;
+    int code = 0, used = 0;
+    if (std::sscanf(name.c_str(), "%3d%n", &code, &used) == 1 && size_t(used) == name.size() && code >= 1 && code <= 255)
+        return code;
+    return 0;
+}
+
+// "type hello; key enter; frame": steps separated by semicolons.
+std::vector<TInputStep> ParseKeys(const std::string& text) {
+    std::vector<TInputStep> steps;
+    for (const std::string& part : Steps(text)) {
+        TInputStep step;
+        if (part == "frame") {
+            step.Kind = TInputStep::Frame;
+        } else if (part.rfind("type ", 0) == 0) {
+            step.Kind = TInputStep::Type;
+            step.Text = part.substr(5);
+        } else if (part.rfind("key ", 0) == 0 && (step.Code = KeyCodeOf(part.substr(4))) != 0) {
+            step.Kind = TInputStep::Key;
+        } else {
+            throw std::invalid_argument("--keys wants steps \"type TEXT\", \"key CODE-OR-NAME\" or \"frame\" separated "
+                                        "by semicolons, not \"" + part + "\"");
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+// The code points of UTF-8 text; a byte that starts no valid sequence stands for itself.
+std::vector<uint32_t> CodePoints(const std::string& text) {
+    std::vector<uint32_t> codes;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<uint8_t>(text[i]);
+        const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+        uint32_t code = n == 1 ? b : b & (0xFFu >> (n + 1));
+        size_t k = 1;
+        for (; k < n && i + k < text.size() && (static_cast<uint8_t>(text[i + k]) & 0xC0) == 0x80; ++k)
+            code = code << 6 | (static_cast<uint8_t>(text[i + k]) & 0x3F);
+        if (k < n) code = b, k = 1;
+        codes.push_back(code);
+        i += k;
+    }
+    return codes;
+}
+
+// The virtual key that types a character on a plain keyboard: letters, digits and the
+// space are their own (capitals); other characters say none.
+int VirtualKeyOf(uint32_t code) {
+    if (code >= 'a' && code <= 'z') return int(code - 'a' + 'A');
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') || code == ' ') return int(code);
+    return 0;
+}
+
+// Types text as a keyboard would: each character's key goes down, the character comes, the key goes up.
+void TypeText(render::TMoviePlayback& playback, const std::string& text) {
+    for (const uint32_t code : CodePoints(text)) {
+        const int key = VirtualKeyOf(code), ascii = code < 0x100 ? int(code) : 0;
+        playback.KeyDown(key, ascii);
+        playback.Character(code);
+        playback.KeyUp(key, ascii);
+    }
 }
 
 TOptions ParseOptions(int argc, char** argv) {
@@ -151,8 +235,13 @@ TOptions ParseOptions(int argc, char** argv) {
             o.Frames = ParseFrames(value());
         else if (arg == "--time")
             o.TimeOfDayMs = ParseTimeOfDay(value());
-        else if (arg == "--mouse")
-            o.Mouse = ParseMouse(value());
+        else if (arg == "--mouse") {
+            const std::vector<TInputStep> steps = ParseMouse(value());
+            o.Input.insert(o.Input.end(), steps.begin(), steps.end());
+        } else if (arg == "--keys") {
+            const std::vector<TInputStep> steps = ParseKeys(value());
+            o.Input.insert(o.Input.end(), steps.begin(), steps.end());
+        }
         else if (arg == "--print")
             o.Print = true;
         else if (arg == "--trace-only")
@@ -280,22 +369,27 @@ void Play(const TOptions& o) {
     TPlayer& player = playback.Player();
 
     if (fixedClock) {
-        for (int i = 0; i < o.Frames; ++i) player.Tick();
+        for (int i = 0; i < o.Frames; ++i) playback.Tick();
     } else {
         // Real time: the frames come at the movie's rate.
         int played = 0;
         while (played < o.Frames) {
             const int64_t wait = player.MillisecondsToNextFrame();
             if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-            played += player.Advance();
+            played += playback.Advance();
         }
     }
-    for (const TMouseStep& step : o.Mouse) {
+    for (const TInputStep& step : o.Input) {
         switch (step.Kind) {
-        case TMouseStep::Move: playback.MouseMove(step.X, step.Y); break;
-        case TMouseStep::Down: playback.MouseDown(); break;
-        case TMouseStep::Up: playback.MouseUp(); break;
-        case TMouseStep::Frame: player.Tick(); break;
+        case TInputStep::Move: playback.MouseMove(step.X, step.Y); break;
+        case TInputStep::Down: playback.MouseDown(); break;
+        case TInputStep::Up: playback.MouseUp(); break;
+        case TInputStep::Frame: playback.Tick(); break;
+        case TInputStep::Type: TypeText(playback, step.Text); break;
+        case TInputStep::Key:
+            playback.KeyDown(step.Code, 0);
+            playback.KeyUp(step.Code, 0);
+            break;
         }
     }
     if (o.Print) PrintTree(player.Root());

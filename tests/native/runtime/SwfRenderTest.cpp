@@ -3,6 +3,7 @@
 #include "ButtonMovie.h"
 
 #include "player/swf/ActionAssembler.h"
+#include "player/swf/EditText.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,8 @@ TEST(SwfRender, BadArgumentsAndFilesAreReported) {
         {Clock + " --print --trace-only", 2, "exclude each other"},
         {Clock + " --mouse 'move 1'", 2, "--mouse"},
         {Clock + " --mouse 'down; click'", 2, "\"click\""},
+        {Clock + " --keys 'press x'", 2, "--keys"},
+        {Clock + " --keys 'key nosuch'", 2, "\"key nosuch\""},
         {"/nonexistent.swf --print", 1, "cannot open"},
         {std::string(QUORLIN_SOURCE_DIR) + "/CMakeLists.txt --print", 1, "CMakeLists.txt"},
     };
@@ -183,4 +186,27 @@ TEST(SwfRender, FeedsThePointerToTheMoviesButtons) {
     const TResult clicked = RunTool(path + " --time 12:00:00 --trace-only --mouse 'move 110 110;down;up; frame;'");
     ASSERT_EQ(clicked.ExitCode, 0) << clicked.Output;
     EXPECT_EQ(clicked.Output, "trace: pressed\ntrace: released\ntrace: frame 2\n");
+}
+
+// --keys types after the pointer's steps, in the order the options come: a click gives the
+// field the focus, and what is typed changes its text.
+TEST(SwfRender, TypesIntoTheFieldAClickFocused) {
+    using namespace quorlin::runtime::test;
+    using quorlin::swf::ActionCode;
+    quorlin::swf::TDefineEditText field;
+    field.Id = 2;
+    field.Bounds = {0, 4000, 0, 400};
+    quorlin::swf::TActionAssembler changed, script;
+    changed.Push({S("f")}).Op(ActionCode::GetVariable).Push({S("text")}).Op(ActionCode::GetMember)
+        .Op(ActionCode::Trace).End();
+    script.Push({S("f")}).Op(ActionCode::GetVariable).Push({S("onChanged")}).DefineFunction("", {}, changed)
+        .Op(ActionCode::SetMember).End();
+    const std::vector<uint8_t> bytes =
+        MovieBytes({quorlin::swf::WriteDefineEditText(field), Place(1, 2, "f"), Script(script), Show()});
+    const std::string path = ::testing::TempDir() + "/typing.swf";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const TResult typed =
+        RunTool(path + " --time 12:00:00 --trace-only --mouse 'move 5 5; down; up' --keys 'type ab; key backspace; type c'");
+    ASSERT_EQ(typed.ExitCode, 0) << typed.Output;
+    EXPECT_EQ(typed.Output, "trace: a\ntrace: ab\ntrace: a\ntrace: ac\n");
 }

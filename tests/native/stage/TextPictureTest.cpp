@@ -136,3 +136,35 @@ TEST(TextPicture, EditTextBoxAndGlyphs) {
         ExpectPixels(picture, {{128, 112, kBlue}, {132, 112, kGreen}, {140, 112, kGreen}, {160, 118, kGreen}});
     }
 }
+
+// The focused field's selection is drawn black behind white glyphs; with nothing
+// selected, an input field shows its caret, a black line one pixel wide.
+TEST(TextPicture, FocusedFieldShowsItsSelectionAndCaret) {
+    auto movie = [](double begin, double end) {
+        swf::TDefineEditText e;
+        e.Id = 3;
+        e.Bounds = {0, 2000, 0, 1000};
+        e.UseOutlines = true;
+        e.FontId = 1;
+        e.FontHeight = 400;
+        e.TextColor = swf::TRgba{0, 255, 0, 255};
+        e.InitialText = "ST";
+        TScript s;
+        s.Call("", "Selection", "setFocus", {S("f")}).Call("", "Selection", "setSelection", {N(begin), N(end)});
+        return TTags{swf::WriteDefineFont(SquareTriangleFont(1, 2)), swf::WriteDefineEditText(e),
+                     Place(1, 3, "f", swf::TMatrix::Translation(2000, 2000)), s.Tag()};
+    };
+    {
+        SCOPED_TRACE("both letters selected");
+        // The box of the selection: x 102..142, from the ascent (y 102) to the descent (127).
+        TPicture picture(movie(0, 2), kBlue);
+        ExpectPixels(picture, {{112, 112, kWhite}, {124, 104, kBlack}, {112, 125, kBlack}, {140, 125, kBlack},
+                               {132, 118, kWhite}, {145, 112, kBlue}, {101, 112, kBlue}});
+    }
+    {
+        SCOPED_TRACE("the caret after the square");
+        TPicture picture(movie(1, 1), kBlue);
+        ExpectPixels(picture, {{112, 112, kGreen}, {122, 125, kBlack}, {122, 104, kBlack}, {124, 125, kBlue},
+                               {132, 118, kGreen}});
+    }
+}

@@ -1121,6 +1121,131 @@ TEST_F(PlayerControlTest, PassesThePointerToTheMoviesButtonsWhileEnabled) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+namespace {
+
+// A 550 x 400 stage: an input field at (50, 50), 200 x 20 pixels, whose changes ask for
+// FSCommand "changed" with its text, and a button over the lower right quarter that hides
+// the pointer and asks for FSCommand "press".
+std::vector<uint8_t> TypingMovie() {
+    swf::TDefineShape square;
+    square.Id = 1;
+    square.Bounds = {0, 5500, 0, 4000};
+    swf::TFillStyle fill;
+    fill.Color = {0, 0, 255, 255};
+    square.Styles.Fills = {fill};
+    swf::TStyleChange start;
+    start.MoveTo = std::pair{0, 0};
+    start.FillStyle1 = 1;
+    square.Records = {start, swf::TStraightEdge{5500, 0}, swf::TStraightEdge{0, 4000}, swf::TStraightEdge{-5500, 0},
+                      swf::TStraightEdge{0, -4000}};
+    swf::TDefineButton button;
+    button.Id = 2;
+    swf::TButtonRecord record;
+    record.States = swf::ButtonState::Up | swf::ButtonState::Over | swf::ButtonState::Down | swf::ButtonState::HitTest;
+    record.CharacterId = 1;
+    record.Depth = 1;
+    button.Records = {record};
+    swf::TActionAssembler press;
+    press.Push({swf::TPushValue::Int(0), swf::TPushValue::Str("Mouse")}).Op(swf::ActionCode::GetVariable)
+        .Push({swf::TPushValue::Str("hide")}).Op(swf::ActionCode::CallMethod).Op(swf::ActionCode::Pop)
+        .GetUrl("FSCommand:press", "1").End();
+    button.Actions = {{swf::ButtonCondition::OverUpToOverDown, 0, press.Assemble()}};
+    swf::TDefineEditText field;
+    field.Id = 3;
+    field.Bounds = {0, 4000, 0, 400};
+    swf::TActionAssembler changed;
+    changed.Push({swf::TPushValue::Str("FSCommand:changed"), swf::TPushValue::Str("this")})
+        .Op(swf::ActionCode::GetVariable).Push({swf::TPushValue::Str("text")}).Op(swf::ActionCode::GetMember)
+        .GetUrl2(0).End();
+    swf::TActionAssembler script;
+    script.Push({swf::TPushValue::Str("f")}).Op(swf::ActionCode::GetVariable).Push({swf::TPushValue::Str("onChanged")})
+        .DefineFunction("", {}, changed).Op(swf::ActionCode::SetMember).End();
+    swf::TPlaceObject2 placeButton;
+    placeButton.Depth = 1;
+    placeButton.CharacterId = 2;
+    placeButton.Matrix = swf::TMatrix::Translation(5500, 4000);
+    swf::TPlaceObject2 placeField;
+    placeField.Depth = 2;
+    placeField.CharacterId = 3;
+    placeField.Name = "f";
+    placeField.Matrix = swf::TMatrix::Translation(1000, 1000);
+    swf::TMovie movie;
+    movie.Compressed = false;
+    movie.Version = 7;
+    movie.Frame = {0, 11000, 0, 8000};
+    movie.FrameRate = 0x3200;
+    movie.FrameCount = 1;
+    movie.Tags = {swf::WriteDefineShape(square), swf::WriteDefineButton(button), swf::WriteDefineEditText(field),
+                  swf::WritePlaceObject2(placeButton), swf::WritePlaceObject2(placeField),
+                  swf::WriteDoAction({script.Assemble()}), swf::WriteShowFrame()};
+    return swf::WriteMovie(movie);
+}
+
+}  // namespace
+
+// A click on the input field gives it the keyboard: the window's key and character
+// messages type into it while the window is enabled. WM_SETCURSOR shows what the pointer
+// is over: an I-beam over the field, a hand over the button, the arrow elsewhere, and no
+// cursor once the movie hid it.
+TEST_F(PlayerControlTest, TypesIntoTheMoviesFieldsAndShowsThePointersLook) {
+    FSite->MovieBytes = TypingMovie();
+    Activate();
+    IConnectionPointContainer* container = nullptr;
+    ASSERT_EQ(FOle->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(container->FindConnectionPoint(kEventsIid, &point), S_OK);
+    container->Release();
+    TEventSink sink(true);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+    ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
+
+    RECT client;
+    GetClientRect(FControlWindow, &client);
+    const double scale = std::min(client.right / 550.0, client.bottom / 400.0);
+    auto at = [&](double x, double y) {
+        return MAKELPARAM(int(client.right / 2.0 + (x - 275) * scale), int(client.bottom / 2.0 + (y - 200) * scale));
+    };
+    auto lookAt = [&](LPARAM where) {
+        SendMessageA(FControlWindow, WM_MOUSEMOVE, 0, where);
+        const LRESULT handled = SendMessageA(FControlWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(FControlWindow),
+                                             MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_TRUE(handled);
+        return GetCursor();
+    };
+    EXPECT_EQ(lookAt(at(100, 60)), LoadCursor(nullptr, IDC_IBEAM));
+    EXPECT_EQ(lookAt(at(400, 300)), LoadCursor(nullptr, IDC_HAND));
+    EXPECT_EQ(lookAt(at(20, 300)), LoadCursor(nullptr, IDC_ARROW));
+
+    auto type = [&](WPARAM key, char character) {
+        SendMessageA(FControlWindow, WM_KEYDOWN, key, 1);
+        SendMessageA(FControlWindow, WM_CHAR, static_cast<unsigned char>(character), 1);
+        SendMessageA(FControlWindow, WM_KEYUP, key, 0xC0000001);
+    };
+    type('H', 'h');  // no field has the focus yet
+    EXPECT_TRUE(Commands(sink.Events).empty());
+    SendMessageA(FControlWindow, WM_MOUSEMOVE, 0, at(100, 60));
+    SendMessageA(FControlWindow, WM_LBUTTONDOWN, MK_LBUTTON, at(100, 60));
+    SendMessageA(FControlWindow, WM_LBUTTONUP, 0, at(100, 60));
+    type('H', 'h');
+    type('I', 'i');
+    type(VK_BACK, '\b');
+    EXPECT_EQ(Commands(sink.Events), (std::vector<std::string>{"150(changed,h)", "150(changed,hi)", "150(changed,h)"}));
+    sink.Events.clear();
+    EnableWindow(FControlWindow, FALSE);
+    type('O', 'o');
+    EXPECT_TRUE(Commands(sink.Events).empty());
+    EnableWindow(FControlWindow, TRUE);
+
+    SendMessageA(FControlWindow, WM_MOUSEMOVE, 0, at(400, 300));
+    SendMessageA(FControlWindow, WM_LBUTTONDOWN, MK_LBUTTON, at(400, 300));
+    SendMessageA(FControlWindow, WM_LBUTTONUP, 0, at(400, 300));
+    EXPECT_EQ(Commands(sink.Events), (std::vector<std::string>{"150(press,1)"}));
+    EXPECT_EQ(lookAt(at(400, 300)), nullptr);
+    point->Unadvise(cookie);
+    point->Release();
+}
+
 TEST_F(PlayerControlTest, SafeForScriptingAndInitialisationOnItsOwnInterfaces) {
     IObjectSafety* safety = nullptr;
     ASSERT_EQ(FOle->QueryInterface(IID_IObjectSafety, reinterpret_cast<void**>(&safety)), S_OK);
