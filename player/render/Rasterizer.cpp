@@ -232,10 +232,4 @@ void TRasterizer::Fill(TPixmap& target, const TPaint& paint, TFillRule rule, con
     });
 }
 
-void TRasterizer::Fill(TCoverageMask& mask, TFillRule rule) {
-    Sweep(rule, mask.Bounds(), [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* cov) {
-        mask.Raise(y, x0, x1, cov);
-    });
-}
-
 }  // namespace quorlin::render

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/render/CoverageMask.h"
 #include "player/render/Paint.h"
 #include "player/render/Path.h"
 #include "player/render/Pixmap.h"
@@ -37,8 +36,6 @@ public:
 
     // Paints the covered pixels of target inside clip; the lines stay for another fill.
     void Fill(TPixmap& target, const TPaint& paint, TFillRule rule, const TRect& clip);
-    // Raises the mask to the coverage of the lines, within the mask's bounds.
-    void Fill(TCoverageMask& mask, TFillRule rule);
     // Aliased, a pixel is covered wholly when the lines cover at least half of it and
     // not at all otherwise, as a player at low quality draws.
     void SetAliased(bool aliased) { FAliased = aliased; }
