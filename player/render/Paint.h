@@ -23,6 +23,8 @@ public:
     // coverage[x - x0] (0..255). dst points at the row's first pixel.
     virtual void BlendRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* coverage,
                           uint32_t* dst) const = 0;
+    // The same with one coverage (1..255) for all of dst[x0..x1): the inside of a shape.
+    virtual void BlendSpan(int32_t y, int32_t x0, int32_t x1, uint8_t coverage, uint32_t* dst) const = 0;
 
     // Whether every pixel it covers fully ends as the paint's own colour, whatever was there.
     virtual bool IsOpaque() const { return false; }
@@ -33,6 +35,7 @@ class TShaderPaint : public TPaint {
 public:
     void BlendRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* coverage,
                   uint32_t* dst) const final;
+    void BlendSpan(int32_t y, int32_t x0, int32_t x1, uint8_t coverage, uint32_t* dst) const final;
     bool IsOpaque() const final { return FOpaque; }
 
 protected:
@@ -47,6 +50,10 @@ private:
 
     bool FOpaque;
     mutable std::vector<uint32_t> FScratch;
+    mutable std::vector<uint8_t> FSpanCoverage;
 };
+
+// count bytes of one coverage value, kept in storage that grows as needed.
+const uint8_t* SpanCoverage(std::vector<uint8_t>& storage, uint8_t value, int32_t count);
 
 }  // namespace quorlin::render

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "player/render/CoverageMath.h"
 #include "player/render/SpanOps.h"
@@ -15,6 +16,11 @@ namespace {
 constexpr int32_t kBandRows = 16;
 
 constexpr int32_t kOne = kCoverageOne;
+
+// Empty cells between two touched stretches of a row past which the coverage between
+// them goes to the paint as one span rather than as bytes.
+constexpr int32_t kSpanCells = 16;
+
 
 // int32_t(std::floor(v)) for v within the int range, without the library call that some
 // targets make of floor (a change of the x87 control word each time on 32-bit Windows).
@@ -109,8 +115,8 @@ TRect TRasterizer::Bounds() const {
 // Cells hold fixed-point area: integer sums are exact in any order, which is what lets
 // a clipped fill fold everything left of the clip into its first column and still end
 // with the very pixels of the unclipped fill.
-void TRasterizer::AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells, int32_t& rowMin,
-                                int32_t& rowMax, int32_t x0, int32_t width) const {
+void TRasterizer::AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells, std::vector<TCellRange>& ranges,
+                                int32_t x0, int32_t width) const {
     double ya = std::max(s.YTop, double(row));
     double yb = std::min(s.YBottom, double(row + 1));
     if (yb <= ya) return;
@@ -122,8 +128,7 @@ void TRasterizer::AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells,
     if (lo >= double(x0 + width)) return;  // only columns right of the clip see it
     if (hi <= double(x0)) {
         cells[0] += whole;
-        rowMin = 0;
-        rowMax = std::max(rowMax, 0);
+        ranges.push_back(TCellRange{0, 0});
         return;
     }
     // Positions stay absolute, so the numbers do not depend on where the clip starts.
@@ -135,8 +140,7 @@ void TRasterizer::AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells,
         int32_t index = i0 - x0;
         cells[index] += inCell;
         if (index + 1 < width) cells[index + 1] += whole - inCell;
-        rowMin = std::min(rowMin, index);
-        rowMax = std::max(rowMax, std::min(index + 1, width - 1));
+        ranges.push_back(TCellRange{index, std::min(index + 1, width - 1)});
         return;
     }
     // The line's x runs evenly over [lo, hi] while y runs over its height, so the covered
@@ -151,8 +155,7 @@ void TRasterizer::AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells,
         previous = total;
     }
     if (i1 + 1 - x0 < width) cells[i1 + 1 - x0] += whole - previous;
-    rowMin = std::min(rowMin, first - x0);
-    rowMax = std::max(rowMax, std::min(i1 + 1 - x0, width - 1));
+    ranges.push_back(TCellRange{first - x0, std::min(i1 + 1 - x0, width - 1)});
 }
 
 template <class TRowSink>
@@ -172,8 +175,8 @@ void TRasterizer::Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink) {
     // fill; only a fill that did not finish leaves any to clear.
     if (FCellsDirty || FCells.size() < stride * kBandRows) FCells.assign(std::max(FCells.size(), stride * kBandRows), 0);
     FCellsDirty = true;
-    FRowMin.assign(kBandRows, INT32_MAX);
-    FRowMax.assign(kBandRows, -1);
+    FRanges.resize(kBandRows);
+    for (auto& ranges : FRanges) ranges.clear();
     FCoverage.resize(stride);
     FActive.clear();
 
@@ -195,47 +198,80 @@ void TRasterizer::Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink) {
             int32_t last = s.YBottom >= bandEnd ? bandEnd : int32_t(std::ceil(s.YBottom));
             for (int32_t row = first; row < last; ++row) {
                 size_t r = size_t(row - bandY);
-                AccumulateRow(s, row, FCells.data() + r * stride, FRowMin[r], FRowMax[r], area.X0, width);
+                AccumulateRow(s, row, FCells.data() + r * stride, FRanges[r], area.X0, width);
             }
         }
 
         for (int32_t row = bandY; row < bandEnd; ++row) {
             size_t r = size_t(row - bandY);
-            int32_t lo = FRowMin[r], hi = FRowMax[r];
-            FRowMin[r] = INT32_MAX;
-            FRowMax[r] = -1;
-            if (hi < lo) continue;
-            uint32_t* cells = FCells.data() + r * stride;
-            uint8_t* cov = FCoverage.data();
-            uint32_t sum = rule == TFillRule::NonZero ? ops.SweepNonZero(cells, cov, lo, hi)
-                                                      : ops.SweepEvenOdd(cells, cov, lo, hi);
-            // Lines right of the clip were left out: what winding remains runs to its edge.
-            int32_t end = hi + 1;
-            if (sum != 0) {
-                uint8_t rest = rule == TFillRule::NonZero ? CoverageNonZero(sum) : CoverageEvenOdd(sum);
-                if (rest != 0) {
-                    std::fill(cov + end, cov + width, rest);
-                    end = width;
-                }
-            }
-            if (FAliased)
-                for (int32_t x = lo; x < end; ++x) cov[x] = cov[x] >= 128 ? 255 : 0;
-            sink(row, area.X0 + lo, area.X0 + end, cov + lo);
+            if (FRanges[r].empty()) continue;
+            SweepRow(rule, ops, FCells.data() + r * stride, FRanges[r], width,
+                     [&](int32_t x0, int32_t x1, const uint8_t* cov) { sink.Row(row, area.X0 + x0, area.X0 + x1, cov); },
+                     [&](int32_t x0, int32_t x1, uint8_t value) { sink.Span(row, area.X0 + x0, area.X0 + x1, value); });
         }
     }
     FCellsDirty = false;
 }
 
-void TRasterizer::Fill(TPixmap& target, const TPaint& paint, TFillRule rule, const TRect& clip) {
-    Sweep(rule, Intersect(clip, target.Bounds()), [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* cov) {
-        paint.BlendRow(y, x0, x1, cov, target.Row(y));
-    });
+// Between a row's edges the cells are empty and the coverage stays what it was: each
+// stretch of them goes to the paint as one span of one coverage, and only the cells the
+// lines touched become coverage bytes. The pixels are those of a sweep of every cell.
+template <class TRowOut, class TSpanOut>
+void TRasterizer::SweepRow(TFillRule rule, const TSpanOps& ops, uint32_t* cells, std::vector<TCellRange>& ranges,
+                           int32_t width, TRowOut&& rowOut, TSpanOut&& spanOut) {
+    const bool nonZero = rule == TFillRule::NonZero;
+    auto convert = [&](uint32_t sum) {
+        const uint8_t c = nonZero ? CoverageNonZero(sum) : CoverageEvenOdd(sum);
+        return FAliased ? uint8_t(c >= 128 ? 255 : 0) : c;
+    };
+    uint8_t* cov = FCoverage.data();
+    int32_t pending = -1;  // where the coverage bytes not yet handed on start
+    auto flush = [&](int32_t end) {
+        if (pending >= 0 && end > pending) {
+            if (FAliased)
+                for (int32_t x = pending; x < end; ++x) cov[x] = cov[x] >= 128 ? 255 : 0;
+            rowOut(pending, end, cov + pending);
+        }
+        pending = -1;
+    };
+    // Mostly a few ranges a row, often in order already.
+    auto byFirst = [](const TCellRange& a, const TCellRange& b) { return a.First < b.First; };
+    if (!std::is_sorted(ranges.begin(), ranges.end(), byFirst)) std::sort(ranges.begin(), ranges.end(), byFirst);
+    uint32_t sum = 0;
+    int32_t done = -1;  // cells before this are swept
+    for (size_t i = 0; i < ranges.size();) {
+        // Ranges that overlap or lie a short gap apart are swept as one.
+        const int32_t first = std::max(ranges[i].First, done);
+        int32_t last = ranges[i].Last;
+        for (++i; i < ranges.size() && ranges[i].First <= last + kSpanCells; ++i) last = std::max(last, ranges[i].Last);
+        if (last < first) continue;
+        if (done >= 0 && first > done) {
+            flush(done);
+            const uint8_t value = convert(sum);
+            if (value != 0) spanOut(done, first, value);
+        }
+        if (pending < 0) pending = first;
+        cells[first] += sum;  // the running sum carried into the stretch
+        sum = nonZero ? ops.SweepNonZero(cells, cov, first, last) : ops.SweepEvenOdd(cells, cov, first, last);
+        done = last + 1;
+    }
+    flush(done);
+    ranges.clear();
+    // Lines right of the clip were left out: what winding remains runs to its edge.
+    if (sum != 0 && done < width) {
+        const uint8_t rest = convert(sum);
+        if (rest != 0) spanOut(done, width, rest);
+    }
 }
 
-void TRasterizer::Fill(TCoverageMask& mask, TFillRule rule) {
-    Sweep(rule, mask.Bounds(), [&](int32_t y, int32_t x0, int32_t x1, const uint8_t* cov) {
-        mask.Raise(y, x0, x1, cov);
-    });
+void TRasterizer::Fill(TPixmap& target, const TPaint& paint, TFillRule rule, const TRect& clip) {
+    struct TSink {
+        TPixmap& Target;
+        const TPaint& Paint;
+        void Row(int32_t y, int32_t x0, int32_t x1, const uint8_t* cov) { Paint.BlendRow(y, x0, x1, cov, Target.Row(y)); }
+        void Span(int32_t y, int32_t x0, int32_t x1, uint8_t value) { Paint.BlendSpan(y, x0, x1, value, Target.Row(y)); }
+    };
+    Sweep(rule, Intersect(clip, target.Bounds()), TSink{target, paint});
 }
 
 }  // namespace quorlin::render

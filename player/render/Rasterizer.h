@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/render/CoverageMask.h"
 #include "player/render/Paint.h"
 #include "player/render/Path.h"
 #include "player/render/Pixmap.h"
+#include "player/render/SpanOps.h"
 
 namespace quorlin::render {
 
@@ -37,8 +37,6 @@ public:
 
     // Paints the covered pixels of target inside clip; the lines stay for another fill.
     void Fill(TPixmap& target, const TPaint& paint, TFillRule rule, const TRect& clip);
-    // Raises the mask to the coverage of the lines, within the mask's bounds.
-    void Fill(TCoverageMask& mask, TFillRule rule);
     // Aliased, a pixel is covered wholly when the lines cover at least half of it and
     // not at all otherwise, as a player at low quality draws.
     void SetAliased(bool aliased) { FAliased = aliased; }
@@ -50,12 +48,21 @@ private:
         float Dir;  // +1 for a line going down the screen, -1 going up
     };
 
+    // The sink takes a row's coverage as Row(y, x0, x1, coverage bytes) and, where one
+    // coverage holds over many pixels, as Span(y, x0, x1, coverage).
     template <class TRowSink>
     void Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink);
+    // The cells of a row that a line touched, first to last.
+    struct TCellRange {
+        int32_t First, Last;
+    };
+    template <class TRowOut, class TSpanOut>
+    void SweepRow(TFillRule rule, const TSpanOps& ops, uint32_t* cells, std::vector<TCellRange>& ranges,
+                  int32_t width, TRowOut&& rowOut, TSpanOut&& spanOut);
     void AddClippedRight(geom::TPointF a, geom::TPointF b);
     void PushSegment(geom::TPointF a, geom::TPointF b);
-    void AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells, int32_t& rowMin, int32_t& rowMax,
-                       int32_t x0, int32_t width) const;
+    void AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells, std::vector<TCellRange>& ranges, int32_t x0,
+                       int32_t width) const;
 
     int32_t FWidth = 0;
     int32_t FHeight = 0;
@@ -69,7 +76,7 @@ private:
     // Working storage, kept between fills.
     std::vector<uint32_t> FCells;  // all zero between fills, unless FCellsDirty
     bool FCellsDirty = false;
-    std::vector<int32_t> FRowMin, FRowMax;
+    std::vector<std::vector<TCellRange>> FRanges;  // per row of a band
     std::vector<uint8_t> FCoverage;
     std::vector<uint32_t> FActive;
 };

@@ -55,34 +55,35 @@ void TRenderer::Prepare(const TShape& shape, const geom::TMatrix& m, const TColo
     visible.Grow(pen + 2 * kBoundsMargin);
 
     const TFillRule rule = shape.EvenOdd ? TFillRule::EvenOdd : TFillRule::NonZero;
-    auto add = [&](TPath path, std::unique_ptr<TPaint> paint, float width, const TStrokeStyle& stroke) {
+    auto add = [&](TPath path, std::unique_ptr<TPaint> paint, TFillRule passRule) {
         if (!paint || path.IsEmpty()) return;
         TBoundsF b = path.Bounds();
         b.Grow(kBoundsMargin);
-        TRect bounds = Intersect(width > 0 ? TStroker::Bounds(path, width, stroke) : PixelBounds(b), cull);
+        TRect bounds = Intersect(PixelBounds(b), cull);
         if (bounds.IsEmpty()) return;
-        passes.push_back(TPreparedPass{std::move(path), std::move(paint), width, bounds, rule, stroke});
+        passes.push_back(TPreparedPass{std::move(path), std::move(paint), bounds, passRule});
     };
     std::vector<TPath> fills = FillPaths(shape, m, &visible, pointsLeft);
-    for (size_t i = 0; i < fills.size(); ++i) add(std::move(fills[i]), MakeFillPaint(shape.Fills[i], m, t, smooth), -1, {});
+    for (size_t i = 0; i < fills.size(); ++i) add(std::move(fills[i]), MakeFillPaint(shape.Fills[i], m, t, smooth), rule);
     fills.clear();
+    // A line is drawn as the fill of its stroke's outline.
     std::vector<TPath> lines = LinePaths(shape, m, &visible, pointsLeft);
-    for (size_t i = 0; i < lines.size(); ++i)
-        add(std::move(lines[i]),
-            shape.Lines[i].Fill ? MakeFillPaint(*shape.Lines[i].Fill, m, t, smooth) : MakeLinePaint(shape.Lines[i], t),
-            std::max(LineStyleWidthInPixels(shape.Lines[i], m), kHairlineWidth), shape.Lines[i].Stroke);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].IsEmpty()) continue;
+        const TLineStyle& line = shape.Lines[i];
+        const float width = std::max(LineStyleWidthInPixels(line, m), kHairlineWidth);
+        add(TStroker::Outline(lines[i], width, line.Stroke, pointsLeft),
+            line.Fill ? MakeFillPaint(*line.Fill, m, t, smooth) : MakeLinePaint(line, t), TFillRule::NonZero);
+    }
 }
 
 void TRenderer::Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip, const TRect* band) {
-    if (Intersect(pass.Bounds, band ? Intersect(clip, *band) : clip).IsEmpty()) return;
-    if (pass.StrokeWidth < 0) {
-        // A fill's rows are independent of each other: its band is just a smaller clip.
-        FRasterizer.Reset(target.Width(), target.Height());
-        FRasterizer.AddPath(pass.Path, band);
-        FRasterizer.Fill(target, *pass.Paint, pass.Rule, band ? Intersect(clip, *band) : clip);
-    } else {
-        FStroker.Draw(target, pass.Path, pass.StrokeWidth, *pass.Paint, clip, pass.Stroke, band);
-    }
+    const TRect area = band ? Intersect(clip, *band) : clip;
+    if (Intersect(pass.Bounds, area).IsEmpty()) return;
+    // A pass's rows are independent of each other: its band is just a smaller clip.
+    FRasterizer.Reset(target.Width(), target.Height());
+    FRasterizer.AddPath(pass.Path, band);
+    FRasterizer.Fill(target, *pass.Paint, pass.Rule, area);
 }
 
 void TRenderer::DrawShape(TPixmap& target, const TShape& shape, const geom::TMatrix& m,
@@ -147,8 +148,8 @@ constexpr size_t kBatchPasses = 4096;
 
 // The pixels that a pass paints over completely with opaque colour: the inside of a fill
 // of one rectangle along the pixel grid. Whatever lies below them is hidden.
-TRect OpaqueCover(const TPath& path, const TPaint& paint, bool fill) {
-    if (!fill || !paint.IsOpaque() || path.Contours().size() != 1) return TRect{};
+TRect OpaqueCover(const TPath& path, const TPaint& paint) {
+    if (!paint.IsOpaque() || path.Contours().size() != 1) return TRect{};
     const auto& c = path.Contours().front();
     const auto& pts = path.Points();
     uint32_t n = c.Count;
@@ -285,7 +286,7 @@ void TRenderer::FlushBatch() {
     }
     std::vector<TRect> covers(FBatch.size());
     for (size_t i = 0; i < FBatch.size(); ++i)
-        covers[i] = OpaqueCover(FBatch[i].Path, *FBatch[i].Paint, FBatch[i].StrokeWidth < 0);
+        covers[i] = OpaqueCover(FBatch[i].Path, *FBatch[i].Paint);
     // Bands start at multiples of their height, the same in every rectangle.
     const int32_t rows = BandRows(target.Width());
     for (const TRect& r : output.Rects)

@@ -87,12 +87,11 @@ private:
     struct TPreparedPass {
         TPath Path;
         std::unique_ptr<TPaint> Paint;
-        float StrokeWidth = -1;  // below zero for a fill
         TRect Bounds;
         TFillRule Rule = TFillRule::NonZero;
-        TStrokeStyle Stroke = {};
     };
-    // The passes of a shape that can touch cull; its points are taken from pointsLeft.
+    // The passes of a shape that can touch cull, its lines as the fills of their outlines;
+    // its points are taken from pointsLeft.
     static void Prepare(const TShape& shape, const geom::TMatrix& m, const TColorTransform& t, const TRect& cull,
                         std::vector<TPreparedPass>& passes, size_t& pointsLeft, bool smooth = true);
     // A band limits the pass to its rows, with the pixels of the pass clipped to clip alone.

@@ -35,6 +35,22 @@ int32_t SkipCovered(const uint8_t* coverage, int32_t from, int32_t to) {
 
 }  // namespace
 
+const uint8_t* SpanCoverage(std::vector<uint8_t>& storage, uint8_t value, int32_t count) {
+    if (storage.size() < size_t(count)) storage.resize(size_t(count));
+    std::memset(storage.data(), value, size_t(count));
+    return storage.data();
+}
+
+void TShaderPaint::BlendSpan(int32_t y, int32_t x0, int32_t x1, uint8_t coverage, uint32_t* dst) const {
+    if (x1 <= x0) return;
+    // An opaque paint over the whole of its pixels replaces them: shaded straight in.
+    if (FOpaque && coverage == 255) {
+        ShadeRun(y, x0, x1 - x0, dst + x0);
+        return;
+    }
+    BlendRun(y, x0, x1 - x0, SpanCoverage(FSpanCoverage, coverage, x1 - x0), dst + x0);
+}
+
 void TShaderPaint::BlendRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* coverage,
                             uint32_t* dst) const {
     const uint8_t* cov = coverage - x0;

@@ -39,4 +39,15 @@ void TSolidPaint::BlendRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* cov
     }
 }
 
+void TSolidPaint::BlendSpan(int32_t, int32_t x0, int32_t x1, uint8_t coverage, uint32_t* dst) const {
+    if (FPixel == 0 || x1 <= x0) return;
+    const TSpanOps& ops = SpanOps();
+    if (coverage != 255)
+        ops.BlendSolid(dst + x0, FPixel, SpanCoverage(FSpanCoverage, coverage, x1 - x0), x1 - x0);
+    else if ((FPixel >> 24) == 255)
+        ops.FillSpan(dst + x0, FPixel, x1 - x0);
+    else
+        ops.BlendSolidFull(dst + x0, FPixel, x1 - x0);
+}
+
 }  // namespace quorlin::render

@@ -11,10 +11,12 @@ public:
 
     void BlendRow(int32_t y, int32_t x0, int32_t x1, const uint8_t* coverage,
                   uint32_t* dst) const override;
+    void BlendSpan(int32_t y, int32_t x0, int32_t x1, uint8_t coverage, uint32_t* dst) const override;
     bool IsOpaque() const override { return (FPixel >> 24) == 255; }
 
 private:
     uint32_t FPixel;
+    mutable std::vector<uint8_t> FSpanCoverage;
 };
 
 }  // namespace quorlin::render

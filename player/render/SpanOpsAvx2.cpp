@@ -70,10 +70,13 @@ void BlendShaded(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
             Store(dst + i, s);
             continue;
         }
-        __m256i cLow, cHigh;
-        SpreadCoverage(coverage + i, cLow, cHigh);
-        __m256i sLow = Scale16(_mm256_unpacklo_epi8(s, zero), cLow);
-        __m256i sHigh = Scale16(_mm256_unpackhi_epi8(s, zero), cHigh);
+        __m256i sLow = _mm256_unpacklo_epi8(s, zero), sHigh = _mm256_unpackhi_epi8(s, zero);
+        if (eight != ~uint64_t(0)) {  // full coverage leaves the source as it is: x * 255 / 255
+            __m256i cLow, cHigh;
+            SpreadCoverage(coverage + i, cLow, cHigh);
+            sLow = Scale16(sLow, cLow);
+            sHigh = Scale16(sHigh, cHigh);
+        }
         Store(dst + i, Over(sLow, sHigh, Load(dst + i)));
     }
     if (i < count) Sse2SpanOps()->BlendShaded(dst + i, src + i, coverage + i, count - i);

@@ -66,10 +66,13 @@ void BlendShaded(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
             Store(dst + i, s);  // opaque and fully covered: the source replaces the target
             continue;
         }
-        __m128i cLow, cHigh;
-        SpreadCoverage(four, cLow, cHigh);
-        __m128i sLow = Scale16(_mm_unpacklo_epi8(s, zero), cLow);
-        __m128i sHigh = Scale16(_mm_unpackhi_epi8(s, zero), cHigh);
+        __m128i sLow = _mm_unpacklo_epi8(s, zero), sHigh = _mm_unpackhi_epi8(s, zero);
+        if (four != 0xFFFFFFFFu) {  // full coverage leaves the source as it is: x * 255 / 255
+            __m128i cLow, cHigh;
+            SpreadCoverage(four, cLow, cHigh);
+            sLow = Scale16(sLow, cLow);
+            sHigh = Scale16(sHigh, cHigh);
+        }
         Store(dst + i, Over(sLow, sHigh, Load(dst + i)));
     }
     for (; i < count; ++i) dst[i] = BlendOverCoverage(src[i], dst[i], coverage[i]);

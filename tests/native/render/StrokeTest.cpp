@@ -72,3 +72,41 @@ TEST(Stroke, RoundJoinsLeaveNoGap) {
     // Ring 20 x 20 outside less 12 x 12 inside, with the four corners rounded off.
     EXPECT_NEAR(TotalCoverage(p), 400 - 144 - (4 - std::numbers::pi) * 4, 0.4);
 }
+
+TEST(Stroke, ATranslucentPenPaintsEveryPixelOnceWhateverItsPiecesOverlap) {
+    // A line that turns sharply, doubles back and crosses itself, 6 pixels wide in half
+    // alpha: at its joins, inside its crossing and along a segment the pixel is the same,
+    // for every kind of join and cap.
+    struct TCase {
+        TLineJoin Join;
+        TLineCap Cap;
+    };
+    const TCase cases[] = {{TLineJoin::Round, TLineCap::Round},
+                           {TLineJoin::Miter, TLineCap::Square},
+                           {TLineJoin::Bevel, TLineCap::None}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Join));
+        TShape s;
+        s.Lines.push_back(TLineStyle{120, TColor{255, 255, 255, 128}});
+        s.Lines.back().Stroke.Join = c.Join;
+        s.Lines.back().Stroke.Cap = c.Cap;
+        const TPointF points[] = {{6, 8}, {40, 8}, {40, 40}, {20, 40}, {20, 2}};
+        for (size_t i = 0; i + 1 < std::size(points); ++i) {
+            TShapeEdge e;
+            e.From = Tw(points[i].X, points[i].Y);
+            e.To = Tw(points[i + 1].X, points[i + 1].Y);
+            e.Line = 1;
+            s.Edges.push_back(e);
+        }
+        TPixmap out(48, 48);
+        TRenderer r;
+        r.DrawShape(out, s, kTwipsToPixels, TColorTransform{}, out.Bounds());
+        const uint32_t once = out.Pixel(30, 8);
+        EXPECT_EQ(PixelAlpha(once), 128);
+        EXPECT_EQ(out.Pixel(40, 8), once);   // the corner
+        EXPECT_EQ(out.Pixel(39, 39), once);  // inside the next corner
+        EXPECT_EQ(out.Pixel(20, 8), once);   // where the line crosses itself
+        EXPECT_EQ(out.Pixel(21, 39), once);
+        EXPECT_EQ(out.Pixel(30, 20), 0u);    // the hole the line goes round
+    }
+}
