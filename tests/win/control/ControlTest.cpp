@@ -1190,14 +1190,10 @@ std::vector<uint8_t> TypingMovie() {
 TEST_F(PlayerControlTest, TypesIntoTheMoviesFieldsAndShowsThePointersLook) {
     FSite->MovieBytes = TypingMovie();
     Activate();
-    IConnectionPointContainer* container = nullptr;
-    ASSERT_EQ(FOle->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
-    IConnectionPoint* point = nullptr;
-    ASSERT_EQ(container->FindConnectionPoint(kEventsIid, &point), S_OK);
-    container->Release();
     TEventSink sink(true);
-    DWORD cookie = 0;
-    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+    TEventConnection events(FOle);
+    ASSERT_TRUE(events.Found());
+    ASSERT_EQ(events.Advise(&sink), S_OK);
     ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
 
     RECT client;
@@ -1242,8 +1238,6 @@ TEST_F(PlayerControlTest, TypesIntoTheMoviesFieldsAndShowsThePointersLook) {
     SendMessageA(FControlWindow, WM_LBUTTONUP, 0, at(400, 300));
     EXPECT_EQ(Commands(sink.Events), (std::vector<std::string>{"150(press,1)"}));
     EXPECT_EQ(lookAt(at(400, 300)), nullptr);
-    point->Unadvise(cookie);
-    point->Release();
 }
 
 TEST_F(PlayerControlTest, SafeForScriptingAndInitialisationOnItsOwnInterfaces) {
