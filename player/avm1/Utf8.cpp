@@ -19,6 +19,17 @@ size_t SequenceLength(const std::string& s, size_t i) {
     return n;
 }
 
+// The code point of the sequence of n bytes at s[i] (a stray byte is itself).
+uint32_t CodeOf(const std::string& s, size_t i, size_t n) {
+    auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<uint8_t>(s[k])); };
+    if (n == 1)
+        return byte(i);
+    uint32_t code = byte(i) & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k)
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    return code;
+}
+
 }  // namespace
 
 std::vector<size_t> Utf8Offsets(const std::string& s) {
@@ -41,14 +52,18 @@ uint32_t Utf8CodeAt(const std::string& s, size_t index) {
     std::vector<size_t> offsets = Utf8Offsets(s);
     if (index + 1 >= offsets.size())
         return 0;
-    size_t i = offsets[index], n = offsets[index + 1] - i;
-    auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<uint8_t>(s[k])); };
-    if (n == 1)
-        return byte(i);
-    uint32_t code = byte(i) & (0x7F >> n);
-    for (size_t k = 1; k < n; ++k)
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    return code;
+    size_t i = offsets[index];
+    return CodeOf(s, i, offsets[index + 1] - i);
+}
+
+std::vector<uint32_t> Utf8CodePoints(const std::string& s) {
+    std::vector<uint32_t> codes;
+    codes.reserve(s.size());
+    for (size_t i = 0, n = 0; i < s.size(); i += n) {
+        n = SequenceLength(s, i);
+        codes.push_back(CodeOf(s, i, n));
+    }
+    return codes;
 }
 
 std::string Utf8Encode(uint32_t code) {

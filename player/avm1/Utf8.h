@@ -13,6 +13,8 @@ std::vector<size_t> Utf8Offsets(const std::string& s);
 size_t Utf8Length(const std::string& s);
 // The code point of character index, or 0 past the end.
 uint32_t Utf8CodeAt(const std::string& s, size_t index);
+// Every character's code point, in order.
+std::vector<uint32_t> Utf8CodePoints(const std::string& s);
 std::string Utf8Encode(uint32_t code);
 // count characters from start; both clamp to the string.
 std::string Utf8Substring(const std::string& s, size_t start, size_t count);

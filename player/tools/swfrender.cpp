@@ -18,6 +18,7 @@
 // in the directory that --store names, where they outlast the run.
 
 #include "player/avm1/Quality.h"
+#include "player/avm1/Utf8.h"
 #include "player/runtime/Clock.h"
 #include "player/stage/MoviePlayback.h"
 
@@ -186,23 +187,6 @@ std::vector<TInputStep> ParseKeys(const std::string& text) {
     return steps;
 }
 
-// The code points of UTF-8 text; a byte that starts no valid sequence stands for itself.
-std::vector<uint32_t> CodePoints(const std::string& text) {
-    std::vector<uint32_t> codes;
-    for (size_t i = 0; i < text.size();) {
-        const auto b = static_cast<uint8_t>(text[i]);
-        const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-        uint32_t code = n == 1 ? b : b & (0xFFu >> (n + 1));
-        size_t k = 1;
-        for (; k < n && i + k < text.size() && (static_cast<uint8_t>(text[i + k]) & 0xC0) == 0x80; ++k)
-            code = code << 6 | (static_cast<uint8_t>(text[i + k]) & 0x3F);
-        if (k < n) code = b, k = 1;
-        codes.push_back(code);
-        i += k;
-    }
-    return codes;
-}
-
 // The virtual key that types a character on a plain keyboard: letters, digits and the
 // space are their own (capitals); other characters say none.
 int VirtualKeyOf(uint32_t code) {
@@ -213,7 +197,7 @@ int VirtualKeyOf(uint32_t code) {
 
 // Types text as a keyboard would: each character's key goes down, the character comes, the key goes up.
 void TypeText(render::TMoviePlayback& playback, const std::string& text) {
-    for (const uint32_t code : CodePoints(text)) {
+    for (const uint32_t code : avm1::Utf8CodePoints(text)) {
         const int key = VirtualKeyOf(code), ascii = code < 0x100 ? int(code) : 0;
         playback.KeyDown(key, ascii);
         playback.Character(code);

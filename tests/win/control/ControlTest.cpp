@@ -1026,9 +1026,9 @@ long FrameNum(IShockwaveFlash* flash) {
     return frame;
 }
 
-// A 550 x 400 stage with one button over its lower right quarter, whose press and release
-// ask for FSCommands.
-std::vector<uint8_t> ButtonMovie() {
+// A blue button over the lower right quarter of a 550 x 400 stage, placed at depth 1, with
+// these actions: its definitions and placement.
+std::vector<swf::TTag> QuarterButtonTags(std::vector<swf::TButtonCondAction> actions) {
     swf::TDefineShape square;
     square.Id = 1;
     square.Bounds = {0, 5500, 0, 4000};
@@ -1047,24 +1047,24 @@ std::vector<uint8_t> ButtonMovie() {
     record.CharacterId = 1;
     record.Depth = 1;
     button.Records = {record};
-    swf::TActionAssembler press, release;
-    press.GetUrl("FSCommand:press", "1").End();
-    release.GetUrl("FSCommand:release", "1").End();
-    button.Actions = {{swf::ButtonCondition::OverUpToOverDown, 0, press.Assemble()},
-                      {swf::ButtonCondition::OverDownToOverUp, 0, release.Assemble()}};
+    button.Actions = std::move(actions);
     swf::TPlaceObject2 place;
     place.Depth = 1;
     place.CharacterId = 2;
     place.Matrix = swf::TMatrix::Translation(5500, 4000);
-    swf::TMovie movie;
-    movie.Compressed = false;
-    movie.Version = 7;
-    movie.Frame = {0, 11000, 0, 8000};
-    movie.FrameRate = 0x3200;
-    movie.FrameCount = 1;
-    movie.Tags = {swf::WriteDefineShape(square), swf::WriteDefineButton(button), swf::WritePlaceObject2(place),
-                  swf::WriteShowFrame()};
-    return swf::WriteMovie(movie);
+    return {swf::WriteDefineShape(square), swf::WriteDefineButton(button), swf::WritePlaceObject2(place)};
+}
+
+// A 550 x 400 stage with one button over its lower right quarter, whose press and release
+// ask for FSCommands.
+std::vector<uint8_t> ButtonMovie() {
+    swf::TActionAssembler press, release;
+    press.GetUrl("FSCommand:press", "1").End();
+    release.GetUrl("FSCommand:release", "1").End();
+    std::vector<swf::TTag> tags = QuarterButtonTags({{swf::ButtonCondition::OverUpToOverDown, 0, press.Assemble()},
+                                                     {swf::ButtonCondition::OverDownToOverUp, 0, release.Assemble()}});
+    tags.push_back(swf::WriteShowFrame());
+    return FramesMovie(1, std::move(tags));
 }
 
 }  // namespace
@@ -1127,29 +1127,11 @@ namespace {
 // FSCommand "changed" with its text, and a button over the lower right quarter that hides
 // the pointer and asks for FSCommand "press".
 std::vector<uint8_t> TypingMovie() {
-    swf::TDefineShape square;
-    square.Id = 1;
-    square.Bounds = {0, 5500, 0, 4000};
-    swf::TFillStyle fill;
-    fill.Color = {0, 0, 255, 255};
-    square.Styles.Fills = {fill};
-    swf::TStyleChange start;
-    start.MoveTo = std::pair{0, 0};
-    start.FillStyle1 = 1;
-    square.Records = {start, swf::TStraightEdge{5500, 0}, swf::TStraightEdge{0, 4000}, swf::TStraightEdge{-5500, 0},
-                      swf::TStraightEdge{0, -4000}};
-    swf::TDefineButton button;
-    button.Id = 2;
-    swf::TButtonRecord record;
-    record.States = swf::ButtonState::Up | swf::ButtonState::Over | swf::ButtonState::Down | swf::ButtonState::HitTest;
-    record.CharacterId = 1;
-    record.Depth = 1;
-    button.Records = {record};
     swf::TActionAssembler press;
     press.Push({swf::TPushValue::Int(0), swf::TPushValue::Str("Mouse")}).Op(swf::ActionCode::GetVariable)
         .Push({swf::TPushValue::Str("hide")}).Op(swf::ActionCode::CallMethod).Op(swf::ActionCode::Pop)
         .GetUrl("FSCommand:press", "1").End();
-    button.Actions = {{swf::ButtonCondition::OverUpToOverDown, 0, press.Assemble()}};
+    std::vector<swf::TTag> tags = QuarterButtonTags({{swf::ButtonCondition::OverUpToOverDown, 0, press.Assemble()}});
     swf::TDefineEditText field;
     field.Id = 3;
     field.Bounds = {0, 4000, 0, 400};
@@ -1160,25 +1142,16 @@ std::vector<uint8_t> TypingMovie() {
     swf::TActionAssembler script;
     script.Push({swf::TPushValue::Str("f")}).Op(swf::ActionCode::GetVariable).Push({swf::TPushValue::Str("onChanged")})
         .DefineFunction("", {}, changed).Op(swf::ActionCode::SetMember).End();
-    swf::TPlaceObject2 placeButton;
-    placeButton.Depth = 1;
-    placeButton.CharacterId = 2;
-    placeButton.Matrix = swf::TMatrix::Translation(5500, 4000);
     swf::TPlaceObject2 placeField;
     placeField.Depth = 2;
     placeField.CharacterId = 3;
     placeField.Name = "f";
     placeField.Matrix = swf::TMatrix::Translation(1000, 1000);
-    swf::TMovie movie;
-    movie.Compressed = false;
-    movie.Version = 7;
-    movie.Frame = {0, 11000, 0, 8000};
-    movie.FrameRate = 0x3200;
-    movie.FrameCount = 1;
-    movie.Tags = {swf::WriteDefineShape(square), swf::WriteDefineButton(button), swf::WriteDefineEditText(field),
-                  swf::WritePlaceObject2(placeButton), swf::WritePlaceObject2(placeField),
-                  swf::WriteDoAction({script.Assemble()}), swf::WriteShowFrame()};
-    return swf::WriteMovie(movie);
+    tags.insert(tags.begin() + 2, swf::WriteDefineEditText(field));
+    tags.push_back(swf::WritePlaceObject2(placeField));
+    tags.push_back(swf::WriteDoAction({script.Assemble()}));
+    tags.push_back(swf::WriteShowFrame());
+    return FramesMovie(1, std::move(tags));
 }
 
 }  // namespace
