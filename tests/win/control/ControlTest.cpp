@@ -273,6 +273,21 @@ protected:
         SendMessageA(FControlWindow, WM_PAINT, reinterpret_cast<WPARAM>(canvas.Dc), 0);
     }
 
+    // A point of a 550 x 400 stage as the window's under showAll (the stage scaled to fit,
+    // centred), as the pointer messages carry it.
+    LPARAM StageAt(double x, double y) const {
+        RECT client;
+        GetClientRect(FControlWindow, &client);
+        const double scale = std::min(client.right / 550.0, client.bottom / 400.0);
+        return MAKELPARAM(int(client.right / 2.0 + (x - 275) * scale), int(client.bottom / 2.0 + (y - 200) * scale));
+    }
+    // The pointer moves there, then the left button goes down and up.
+    void ClickAt(LPARAM where) {
+        SendMessageA(FControlWindow, WM_MOUSEMOVE, 0, where);
+        SendMessageA(FControlWindow, WM_LBUTTONDOWN, MK_LBUTTON, where);
+        SendMessageA(FControlWindow, WM_LBUTTONUP, 0, where);
+    }
+
     HWND FWindow = nullptr;
     HWND FControlWindow = nullptr;
     std::unique_ptr<TTestSite> FSite;
@@ -1097,26 +1112,14 @@ TEST_F(PlayerControlTest, PassesThePointerToTheMoviesButtonsWhileEnabled) {
     ASSERT_EQ(events.Advise(&sink), S_OK);
     ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
 
-    // Stage pixels to the window's under showAll: the stage scaled to fit, centred.
-    RECT client;
-    GetClientRect(FControlWindow, &client);
-    const double scale = std::min(client.right / 550.0, client.bottom / 400.0);
-    auto at = [&](double x, double y) {
-        return MAKELPARAM(int(client.right / 2.0 + (x - 275) * scale), int(client.bottom / 2.0 + (y - 200) * scale));
-    };
-    auto click = [&](LPARAM where) {
-        SendMessageA(FControlWindow, WM_MOUSEMOVE, 0, where);
-        SendMessageA(FControlWindow, WM_LBUTTONDOWN, MK_LBUTTON, where);
-        SendMessageA(FControlWindow, WM_LBUTTONUP, 0, where);
-    };
-    click(at(200, 150));  // above and left of the button
+    ClickAt(StageAt(200, 150));  // above and left of the button
     EXPECT_TRUE(Commands(sink.Events).empty());
-    click(at(290, 215));
+    ClickAt(StageAt(290, 215));
     EXPECT_EQ(Commands(sink.Events), (std::vector<std::string>{"150(press,1)", "150(release,1)"}));
     sink.Events.clear();
-    SendMessageA(FControlWindow, WM_MOUSEMOVE, 0, at(100, 100));
+    SendMessageA(FControlWindow, WM_MOUSEMOVE, 0, StageAt(100, 100));
     EnableWindow(FControlWindow, FALSE);
-    click(at(400, 300));
+    ClickAt(StageAt(400, 300));
     EXPECT_TRUE(Commands(sink.Events).empty());
     EXPECT_EQ(GetCapture(), nullptr);
 }
@@ -1169,12 +1172,6 @@ TEST_F(PlayerControlTest, TypesIntoTheMoviesFieldsAndShowsThePointersLook) {
     ASSERT_EQ(events.Advise(&sink), S_OK);
     ASSERT_EQ(PutText(FFlash, kSlotPutMovie, L"http://main"), S_OK);
 
-    RECT client;
-    GetClientRect(FControlWindow, &client);
-    const double scale = std::min(client.right / 550.0, client.bottom / 400.0);
-    auto at = [&](double x, double y) {
-        return MAKELPARAM(int(client.right / 2.0 + (x - 275) * scale), int(client.bottom / 2.0 + (y - 200) * scale));
-    };
     auto lookAt = [&](LPARAM where) {
         SendMessageA(FControlWindow, WM_MOUSEMOVE, 0, where);
         const LRESULT handled = SendMessageA(FControlWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(FControlWindow),
@@ -1182,9 +1179,9 @@ TEST_F(PlayerControlTest, TypesIntoTheMoviesFieldsAndShowsThePointersLook) {
         EXPECT_TRUE(handled);
         return GetCursor();
     };
-    EXPECT_EQ(lookAt(at(100, 60)), LoadCursor(nullptr, IDC_IBEAM));
-    EXPECT_EQ(lookAt(at(400, 300)), LoadCursor(nullptr, IDC_HAND));
-    EXPECT_EQ(lookAt(at(20, 300)), LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(lookAt(StageAt(100, 60)), LoadCursor(nullptr, IDC_IBEAM));
+    EXPECT_EQ(lookAt(StageAt(400, 300)), LoadCursor(nullptr, IDC_HAND));
+    EXPECT_EQ(lookAt(StageAt(20, 300)), LoadCursor(nullptr, IDC_ARROW));
 
     auto type = [&](WPARAM key, char character) {
         SendMessageA(FControlWindow, WM_KEYDOWN, key, 1);
@@ -1193,9 +1190,7 @@ TEST_F(PlayerControlTest, TypesIntoTheMoviesFieldsAndShowsThePointersLook) {
     };
     type('H', 'h');  // no field has the focus yet
     EXPECT_TRUE(Commands(sink.Events).empty());
-    SendMessageA(FControlWindow, WM_MOUSEMOVE, 0, at(100, 60));
-    SendMessageA(FControlWindow, WM_LBUTTONDOWN, MK_LBUTTON, at(100, 60));
-    SendMessageA(FControlWindow, WM_LBUTTONUP, 0, at(100, 60));
+    ClickAt(StageAt(100, 60));
     type('H', 'h');
     type('I', 'i');
     type(VK_BACK, '\b');
@@ -1206,11 +1201,9 @@ TEST_F(PlayerControlTest, TypesIntoTheMoviesFieldsAndShowsThePointersLook) {
     EXPECT_TRUE(Commands(sink.Events).empty());
     EnableWindow(FControlWindow, TRUE);
 
-    SendMessageA(FControlWindow, WM_MOUSEMOVE, 0, at(400, 300));
-    SendMessageA(FControlWindow, WM_LBUTTONDOWN, MK_LBUTTON, at(400, 300));
-    SendMessageA(FControlWindow, WM_LBUTTONUP, 0, at(400, 300));
+    ClickAt(StageAt(400, 300));
     EXPECT_EQ(Commands(sink.Events), (std::vector<std::string>{"150(press,1)"}));
-    EXPECT_EQ(lookAt(at(400, 300)), nullptr);
+    EXPECT_EQ(lookAt(StageAt(400, 300)), nullptr);
 }
 
 TEST_F(PlayerControlTest, SafeForScriptingAndInitialisationOnItsOwnInterfaces) {
