@@ -89,14 +89,35 @@ swf::TTag Field(uint16_t fontId, uint32_t color, const std::string& text, bool o
     return swf::WriteDefineEditText(e);
 }
 
-swf::TTag PlaceAt(double x, double y, double scale = 1, std::optional<swf::TColorTransform> cx = {}) {
+swf::TTag PlaceAt(double x, double y, double scale = 1, std::optional<swf::TColorTransform> cx = {},
+                  double degrees = 0) {
     swf::TPlaceObject2 p;
     p.Depth = 1;
     p.CharacterId = 3;
-    p.Matrix = swf::TMatrix::Make(scale, scale, 0, int32_t(x * 20), int32_t(y * 20));
+    p.Matrix = swf::TMatrix::Make(scale, scale, degrees, int32_t(x * 20), int32_t(y * 20));
     p.ColorTransform = cx;
     return swf::WritePlaceObject2(p);
 }
+
+// Red static text at 40 pixels in font 1, its bounds 100 x 50 pixels and its baseline 40
+// down; each glyph entry indexes the font's code table and advances 30 pixels.
+swf::TTag RedStaticText(std::vector<uint32_t> glyphIndices) {
+    swf::TDefineText t;
+    t.Id = 3;
+    t.Bounds = {0, 2000, 0, 1000};
+    swf::TTextRecord r;
+    r.FontId = 1;
+    r.Height = 800;
+    r.Color = Rgba(kRed);
+    r.XOffset = 0;
+    r.YOffset = 800;
+    for (const uint32_t index : glyphIndices) r.Glyphs.push_back({index, 600});
+    t.Records = {r};
+    return swf::WriteDefineText(t);
+}
+
+// A font that names _serif and has codes for H and I but no outlines.
+swf::TTag SerifWithoutOutlines() { return swf::WriteDefineFont(DeviceFont(1, "_serif", {'H', 'I'})); }
 
 }  // namespace
 
@@ -167,22 +188,8 @@ TEST(DeviceTextPicture, TransformsAndColourTransformsApplyAsToShapes) {
 }
 
 TEST(DeviceTextPicture, StaticTextInAFontWithoutOutlines) {
-    // "HI" in a font that names _serif and has codes but no outlines, 40 pixels, red, the
-    // text's bounds 100 x 50 pixels placed at (50, 50); glyph entries give the advances.
-    swf::TDefineText t;
-    t.Id = 3;
-    t.Bounds = {0, 2000, 0, 1000};
-    swf::TTextRecord r;
-    r.FontId = 1;
-    r.Height = 800;
-    r.Color = Rgba(kRed);
-    r.XOffset = 0;
-    r.YOffset = 800;
-    r.Glyphs = {{0, 600}, {1, 600}, {5, 600}};  // the third is past the code table: nothing
-    t.Records = {r};
-    const TInk ink = InkOf(TPicture({swf::WriteDefineFont(DeviceFont(1, "_serif", {'H', 'I'})),
-                                     swf::WriteDefineText(t), PlaceAt(50, 50)}),
-                           kRed);
+    // "HI" placed at (50, 50); the third glyph entry is past the code table: nothing.
+    const TInk ink = InkOf(TPicture({SerifWithoutOutlines(), RedStaticText({0, 1, 5}), PlaceAt(50, 50)}), kRed);
     EXPECT_GT(ink.Solid, 100);
     EXPECT_EQ(ink.Stray, 0);
     // The H from x 50, the I from 80 (30 pixels on), nothing at 110; capitals on the baseline at y 90.
@@ -253,24 +260,9 @@ TEST(DeviceTextPicture, AlphaLeavesDeviceTextOpaque) {
 
 TEST(DeviceTextPicture, TurnedStaticTextInADeviceFontIsNotDrawn) {
     // "HI" in a font without outlines, turned by the angle: drawn upright only.
-    swf::TDefineText t;
-    t.Id = 3;
-    t.Bounds = {0, 2000, 0, 1000};
-    swf::TTextRecord r;
-    r.FontId = 1;
-    r.Height = 800;
-    r.Color = Rgba(kRed);
-    r.YOffset = 800;
-    r.Glyphs = {{0, 600}, {1, 600}};
-    t.Records = {r};
     for (const double degrees : {0.0, 30.0}) {
-        swf::TPlaceObject2 p;
-        p.Depth = 1;
-        p.CharacterId = 3;
-        p.Matrix = swf::TMatrix::Make(1, 1, degrees, 2000, 2000);
-        const TInk ink = InkOf(TPicture({swf::WriteDefineFont(DeviceFont(1, "_serif", {'H', 'I'})),
-                                         swf::WriteDefineText(t), swf::WritePlaceObject2(p)}),
-                               kRed);
+        const TInk ink =
+            InkOf(TPicture({SerifWithoutOutlines(), RedStaticText({0, 1}), PlaceAt(100, 100, 1, {}, degrees)}), kRed);
         EXPECT_EQ(ink.Pixels > 100, degrees == 0) << degrees;
     }
 }
