@@ -1,7 +1,8 @@
 // TextSnapshot: the characters of the static texts a clip holds, as MovieClip's
 // getTextSnapshot takes them (its own texts, in depth order, each text's records in
-// order), read back by their code in the texts' fonts, with a selection scripts set.
-// The selection is not drawn.
+// order), read back by their code in the texts' fonts, with a selection scripts set,
+// and where each character lies in the clip for hitTestTextNearPos. The selection is
+// not drawn.
 
 #include "player/avm1/BuiltinSupport.h"
 #include "player/avm1/Utf8.h"
@@ -10,6 +11,7 @@
 #include "player/runtime/Player.h"
 #include "player/runtime/SpriteInstance.h"
 #include "player/runtime/TextFieldObject.h"
+#include "player/runtime/TransformParts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +28,15 @@ using avm1::TValue;
 
 namespace {
 
+// Where a character lies in the clip, in pixels: the box of its cell (its advance wide,
+// from the font's ascent above the baseline to its descent below) and its centre.
+struct TCharacterBox {
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Measured = false;  // its font carries metrics; without them nothing hits it
+    double CentreX() const { return (Left + Right) / 2; }
+    double CentreY() const { return (Top + Bottom) / 2; }
+};
+
 class TTextSnapshot : public TObject {
 public:
     explicit TTextSnapshot(TObject* proto) : TObject(proto) {}
@@ -33,31 +44,81 @@ public:
     std::vector<uint32_t> Codes;
     std::vector<bool> LineStarts;  // a character that begins a line after the first
     std::vector<bool> Selected;
+    std::vector<TCharacterBox> Boxes;
 };
 
+// A character cell in the text's twips, mapped into the clip and given in pixels.
+TCharacterBox CellInClip(const geom::TMatrix& toClip, double left, double right, double top, double bottom) {
+    TCharacterBox box{1e300, 1e300, -1e300, -1e300, true};
+    for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
+        double cx, cy;
+        toClip.Apply(x, y, cx, cy);
+        box.Left = std::min(box.Left, cx / 20);
+        box.Right = std::max(box.Right, cx / 20);
+        box.Top = std::min(box.Top, cy / 20);
+        box.Bottom = std::max(box.Bottom, cy / 20);
+    }
+    return box;
+}
+
 // The characters of one static text: each glyph's code in its record's font, a glyph
-// without one passed over; a record that moves down starts a line.
-void ReadText(const TMovie& movie, const swf::TDefineText& text, TTextSnapshot& into) {
+// without one passed over; a record that moves down starts a line. Records carry their
+// font, height and offsets over to the next, and each glyph moves the pen by its advance.
+void ReadText(const TMovie& movie, const swf::TDefineText& text, const geom::TMatrix& toClip, TTextSnapshot& into) {
     const TFontDef* font = nullptr;
     std::optional<int> lastY;
     bool lineStart = false;
+    double penX = 0, baseline = 0, height = 0;
     for (const swf::TTextRecord& record : text.Records) {
         if (record.FontId) {
             const TCharacter* c = movie.Character(*record.FontId);
             font = c ? c->Font() : nullptr;
+            height = record.Height;
         }
+        if (record.XOffset) penX = *record.XOffset;
         if (record.YOffset) {
             if (lastY && *record.YOffset != *lastY) lineStart = true;
             lastY = *record.YOffset;
+            baseline = *record.YOffset;
         }
         for (const swf::TGlyphEntry& glyph : record.Glyphs) {
+            const double left = penX;
+            penX += glyph.Advance;
             const std::optional<uint16_t> code = font && glyph.Index <= 0xFFFF ? font->Code(uint16_t(glyph.Index)) : std::nullopt;
             if (!code) continue;
             into.LineStarts.push_back(lineStart && !into.Codes.empty());
             into.Codes.push_back(*code);
+            TCharacterBox box = CellInClip(toClip, left, penX, baseline - font->Ascent(height), baseline + font->Descent(height));
+            box.Measured = font->Font.Layout.has_value();
+            into.Boxes.push_back(box);
             lineStart = false;
         }
     }
+}
+
+// hitTestTextNearPos: with no distance, the character whose cell holds the point; with
+// one, the character whose centre is nearest the point and no farther than it; -1 when
+// none is, or when the text's fonts carry no metrics.
+double CharacterNear(const TTextSnapshot& s, double x, double y, double maxDistance) {
+    if (std::isnan(x) || std::isnan(y)) return -1;
+    if (!(maxDistance > 0)) {
+        for (size_t i = 0; i < s.Boxes.size(); ++i) {
+            const TCharacterBox& b = s.Boxes[i];
+            if (b.Measured && x >= b.Left && x <= b.Right && y >= b.Top && y <= b.Bottom) return double(i);
+        }
+        return -1;
+    }
+    double best = -1, bestDistance = maxDistance;
+    for (size_t i = 0; i < s.Boxes.size(); ++i) {
+        const TCharacterBox& b = s.Boxes[i];
+        const double distance = std::hypot(x - b.CentreX(), y - b.CentreY());
+        // Of two equally near characters, the first wins.
+        if (b.Measured && distance <= maxDistance && (best < 0 || distance < bestDistance)) {
+            best = double(i);
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 TTextSnapshot* SnapshotOf(const TValue& self) { return dynamic_cast<TTextSnapshot*>(self.ObjectOrNull()); }
@@ -139,6 +200,13 @@ void InstallMethods(TMachine& m, TObject* proto) {
         if (!s) return TValue();
         return TValue(Text(*s, 0, s->Codes.size(), m.ToBoolean(avm1::Arg(args, 0)), true));
     });
+    m.DefineMethod(proto, "hitTestTextNearPos", [](TMachine& m, const TValue& self, TArgs args) {
+        TTextSnapshot* s = SnapshotOf(self);
+        if (!s) return TValue();
+        m.ChargeElements(s->Boxes.size());
+        return TValue(CharacterNear(*s, m.ToNumber(avm1::Arg(args, 0)), m.ToNumber(avm1::Arg(args, 1)),
+                                    args.size() > 2 ? m.ToNumber(args[2]) : 0.0));
+    });
     // The selection is not drawn, so its colour changes nothing that shows.
     m.DefineMethod(proto, "setSelectColor", [](TMachine&, const TValue&, TArgs) { return TValue(); });
 }
@@ -155,9 +223,10 @@ void InstallTextSnapshot(TMachine& m) {
         auto* snapshot = m.Heap().Make<TTextSnapshot>(proto);
         for (const auto& [depth, child] : sprite->Children())
             if (const swf::TDefineText* text = child->Character().Text())
-                ReadText(sprite->Player().Movie(), *text, *snapshot);
+                ReadText(sprite->Player().Movie(), *text, geom::Concat(child->Matrix(), MatrixFromSwf(text->Matrix)),
+                         *snapshot);
         snapshot->Selected.assign(snapshot->Codes.size(), false);
-        m.Account(snapshot->Codes.size() * (sizeof(uint32_t) + 1));
+        m.Account(snapshot->Codes.size() * (sizeof(uint32_t) + 1 + sizeof(TCharacterBox)));
         return TValue(snapshot);
     });
 }

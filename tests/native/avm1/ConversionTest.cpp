@@ -207,3 +207,69 @@ TEST_F(Conversions, TraceNamesUndefinedInEveryVersion) {
         EXPECT_EQ(FTraces, expected) << "SWF " << version;
     }
 }
+
+namespace {
+
+// name = {valueOf: function () { trace(label + ".valueOf"); return value; },
+//         toString: function () { trace(label + ".toString"); return text; }}
+void DefineProbe(TActionAssembler& a, const std::string& name, const std::string& label, const TMaker& value,
+                 TPushValue text) {
+    TActionAssembler valueOf, toString;
+    valueOf.Push({S(label + ".valueOf")}).Op(ActionCode::Trace);
+    value(valueOf);
+    valueOf.Op(ActionCode::Return);
+    toString.Push({S(label + ".toString")}).Op(ActionCode::Trace).Push({text}).Op(ActionCode::Return);
+    a.Push({S(name), S("valueOf")}).DefineFunction("", {}, valueOf).Push({S("toString")}).DefineFunction("", {}, toString);
+    a.Push({I(2)}).Op(ActionCode::InitObject).Op(ActionCode::SetVariable);
+}
+
+TMaker Read(const std::string& name) {
+    return [name](TActionAssembler& a) { a.Push({S(name)}).Op(ActionCode::GetVariable); };
+}
+
+}  // namespace
+
+// Which of valueOf and toString each operation calls, and for which operand first: the
+// operators of SWF 5 on take the left operand first (Greater was added to keep that order,
+// which Swap + Less2 turned round); the SWF 4 actions convert the value they pop first,
+// the right one. Text asks toString first, numbers and + valueOf, a Date in + toString.
+TEST_F(Conversions, ScriptConversionsRunInTheirOrder) {
+    auto binary = [](TMaker x, TMaker y, ActionCode op) {
+        return [x, y, op](TActionAssembler& a) { x(a); y(a); a.Op(op); };
+    };
+    auto unary = [](TMaker x, ActionCode op) { return [x, op](TActionAssembler& a) { x(a); a.Op(op); }; };
+    const TMaker date = [](TActionAssembler& a) { a.Push({I(0), I(1), S("Date")}).Op(ActionCode::NewObject); };
+    struct Case {
+        const char* name;
+        TMaker expression;
+        std::vector<std::string> traces;
+    };
+    const Case cases[] = {
+        {"l + r", binary(Read("l"), Read("r"), ActionCode::Add2), {"L.valueOf", "R.valueOf", "3"}},
+        {"l < r", binary(Read("l"), Read("r"), ActionCode::Less2), {"L.valueOf", "R.valueOf", "true"}},
+        {"l > r", binary(Read("l"), Read("r"), ActionCode::Greater), {"L.valueOf", "R.valueOf", "false"}},
+        {"l == 1", binary(Read("l"), Value(I(1)), ActionCode::Equals2), {"L.valueOf", "true"}},
+        {"l == r", binary(Read("l"), Read("r"), ActionCode::Equals2), {"false"}},  // two objects: identity
+        {"l - r (SWF 4)", binary(Read("l"), Read("r"), ActionCode::Subtract), {"R.valueOf", "L.valueOf", "-1"}},
+        {"l add r (SWF 4)", binary(Read("l"), Read("r"), ActionCode::StringAdd), {"R.toString", "L.toString", "xy"}},
+        {"String(l)", unary(Read("l"), ActionCode::ToString), {"L.toString", "x"}},
+        {"Number(l)", unary(Read("l"), ActionCode::ToNumber), {"L.valueOf", "1"}},
+        {"[l].join()", [](TActionAssembler& a) { Read("l")(a); a.Push({I(1)}).Op(ActionCode::InitArray); },
+         {"L.toString", "x"}},
+        {"w + 1", binary(Read("w"), Value(I(1)), ActionCode::Add2), {"W.valueOf", "W.toString", "w1"}},
+        {"date + 1", binary(date, Value(I(1)), ActionCode::Add2), {"Thu Jan 1 01:00:00 GMT+0100 19701"}},
+        {"date - 1", binary(date, Value(I(1)), ActionCode::Subtract), {"-1"}},
+    };
+    for (const Case& c : cases) {
+        FTraces.clear();
+        TActionAssembler a;
+        DefineProbe(a, "l", "L", Value(I(1)), S("x"));
+        DefineProbe(a, "r", "R", Value(I(2)), S("y"));
+        // valueOf gives an object: + goes on to toString.
+        DefineProbe(a, "w", "W", EmptyObject, S("w"));
+        c.expression(a);
+        a.Op(ActionCode::Trace);
+        Run(a);
+        EXPECT_EQ(FTraces, c.traces) << c.name;
+    }
+}

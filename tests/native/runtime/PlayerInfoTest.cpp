@@ -93,7 +93,11 @@ TEST(PlayerInfo, TextExtentMeasuresAsATextFieldOfTheFormatDoes) {
     EXPECT_EQ(m.ToString(m.GetMember(root, "fonts")).find("Arial") != std::string::npos, true);
 }
 
-TEST(PlayerInfo, ATextSnapshotReadsAndSelectsTheStaticTextOfAClip) {
+namespace {
+
+// Two lines of 20-pixel characters: "ST T" on a baseline at 20 pixels, then "SS" on one
+// at 40, its pen going on from where the first line's ended (80 pixels).
+swf::TDefineText TwoLineText() {
     swf::TDefineText text;
     text.Id = 2;
     text.Bounds = {0, 4000, 0, 1000};
@@ -106,6 +110,13 @@ TEST(PlayerInfo, ATextSnapshotReadsAndSelectsTheStaticTextOfAClip) {
     second.YOffset = 800;
     second.Glyphs = {{0, 400}, {0, 400}, {77, 400}};  // a glyph past the code table: no character
     text.Records = {first, second};
+    return text;
+}
+
+}  // namespace
+
+TEST(PlayerInfo, ATextSnapshotReadsAndSelectsTheStaticTextOfAClip) {
+    const swf::TDefineText text = TwoLineText();
     TScript s;
     s.Call("snap", "this", "getTextSnapshot", {})
         .Call("r", "snap", "getCount", {}).Trace("r")
@@ -122,4 +133,35 @@ TEST(PlayerInfo, ATextSnapshotReadsAndSelectsTheStaticTextOfAClip) {
     TRun run(MakeMovie({swf::WriteDefineFont(testsupport::SquareTriangleFont(1, 2)), swf::WriteDefineText(text),
                         Place(1, 2), s.Tag(), Show()}));
     EXPECT_EQ(run.Tick(), (TStrings{"6", "ST TSS", "T T", "ST T\nSS", "3", "-1", "5", "false", "true", "T "}));
+}
+
+TEST(PlayerInfo, ATextSnapshotFindsTheCharacterAtOrNearAPoint) {
+    // hitTestTextNearPos(x, y[, maxDistance]) in the clip's pixels; the text is placed
+    // 100 pixels right, so the cells of the first line span x 100 to 180, y 0 to 25.
+    const std::pair<std::vector<double>, const char*> cases[] = {
+        {{130, 10}, "1"},        // inside the second cell
+        {{130, 10, 0}, "1"},     // a distance of 0 asks for a cell that holds the point
+        {{185, 30}, "4"},        // the second line's first cell
+        {{30, 10}, "-1"},        // left of the text
+        {{300, 10, 5}, "-1"},    // no centre within the distance
+        {{195, 10, 30}, "4"},    // the nearest centre, on the other line
+    };
+    TScript s;
+    s.Call("snap", "this", "getTextSnapshot", {});
+    for (const auto& [args, expected] : cases) {
+        std::vector<swf::TPushValue> pushed;
+        for (double v : args) pushed.push_back(N(v));
+        s.Call("r", "snap", "hitTestTextNearPos", pushed).Trace("r");
+    }
+    TStrings expected;
+    for (const auto& c : cases) expected.push_back(c.second);
+    swf::TMatrix right;
+    right.TranslateX = 2000;
+    const swf::TTag script = s.Tag();
+    for (bool metrics : {true, false}) {
+        TRun run(MakeMovie({swf::WriteDefineFont(testsupport::SquareTriangleFont(1, 2, metrics)),
+                            swf::WriteDefineText(TwoLineText()), Place(1, 2, "", right), script, Show()}));
+        // A font without metrics lets no point hit its characters.
+        EXPECT_EQ(run.Tick(), metrics ? expected : TStrings(std::size(cases), "-1")) << "metrics " << metrics;
+    }
 }
