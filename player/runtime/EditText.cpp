@@ -212,6 +212,13 @@ int TEditText::MaxHScroll() const {
     return overflow > 0 ? int(std::ceil(overflow / 20)) : 0;
 }
 
+void TEditText::SetHScroll(int pixels) {
+    const int scroll = std::clamp(pixels, 0, MaxHScroll());
+    if (scroll == FHScroll) return;
+    FHScroll = scroll;
+    Redraw();
+}
+
 int TEditText::BottomScroll() const {
     const double room = FBox.Height() - 2 * kTextGutter;
     const auto& lines = FLayout.Lines;
@@ -332,7 +339,7 @@ size_t TEditText::IndexAt(double x, double y) const {
     size_t at = size_t(std::clamp(FScroll, 1, int(lines.size())) - 1);
     while (at + 1 < lines.size() && ly > lines[at].Baseline + lines[at].Descent) ++at;
     const TTextLine& line = lines[at];
-    const double lx = x - FBox.XMin;
+    const double lx = x - FBox.XMin + HScroll() * 20.0;
     for (const TPlacedGlyph& g : line.Glyphs)
         if (lx < g.X + g.Width / 2) return g.Index;
     return line.End;
@@ -395,7 +402,8 @@ bool TEditText::DrawsPastBox() const {
     // The lines Redraw draws: from the scroll on, as many as fit, and the first always.
     const size_t first = size_t(std::clamp(FScroll, 1, int(lines.size())) - 1);
     const double shift = ScrollShift(), room = height - kTextGutter;
-    auto past = [&](const TPlacedGlyph& g) { return g.X < 0 || g.X + g.Width > width; };
+    const double hshift = HScroll() * 20.0;
+    auto past = [&](const TPlacedGlyph& g) { return g.X - hshift < 0 || g.X - hshift + g.Width > width; };
     for (size_t i = first; i < lines.size(); ++i) {
         const TTextLine& line = lines[i];
         if (i > first && line.Baseline + line.Descent - shift > room + 0.5) break;
@@ -438,32 +446,33 @@ void TEditText::Redraw() {
     const auto& lines = FLayout.Lines;
     if (!lines.empty()) {
         const size_t first = size_t(std::clamp(FScroll, 1, int(lines.size())) - 1);
-        const double shift = ScrollShift();
+        const double shift = ScrollShift(), hshift = HScroll() * 20.0;
         const double room = FBox.Height() - kTextGutter;
+        const double textX = FBox.XMin - hshift;  // the text, hscroll pixels to the left
         for (size_t i = first; i < lines.size(); ++i) {
             const TTextLine& line = lines[i];
             if (i > first && line.Baseline + line.Descent - shift > room + 0.5) break;
             const double baseline = y0 + line.Baseline - shift;
             if (const std::optional<TPlacedGlyph>& b = line.Bullet) {
-                if (b->Font) DrawGlyph(FDrawing, *b->Font, b->Glyph, x0 + b->X, baseline, b->Height, {}, Rgb(b->Color));
-                else DrawDeviceGlyph(FDrawing, b->Device, b->Glyph, x0 + b->X, baseline, b->Height, {}, Rgb(b->Color));
+                if (b->Font) DrawGlyph(FDrawing, *b->Font, b->Glyph, textX + b->X, baseline, b->Height, {}, Rgb(b->Color));
+                else DrawDeviceGlyph(FDrawing, b->Device, b->Glyph, textX + b->X, baseline, b->Height, {}, Rgb(b->Color));
                 FDeviceText |= !b->Font;
             }
             for (const TPlacedGlyph& g : line.Glyphs) {
                 const bool selected = FFocused && g.Index >= SelectionBegin() && g.Index < SelectionEnd();
                 const swf::TRgba color = Rgb(selected ? 0xFFFFFF : g.Color);
-                if (g.Font) DrawGlyph(FDrawing, *g.Font, g.Glyph, x0 + g.X, baseline, g.Height, {}, color);
-                else DrawDeviceGlyph(FDrawing, g.Device, g.Glyph, x0 + g.X, baseline, g.Height, {}, color);
+                if (g.Font) DrawGlyph(FDrawing, *g.Font, g.Glyph, textX + g.X, baseline, g.Height, {}, color);
+                else DrawDeviceGlyph(FDrawing, g.Device, g.Glyph, textX + g.X, baseline, g.Height, {}, color);
                 FDeviceText |= !g.Font;
                 if (g.Underline) {
                     swf::TFillStyle fill;
                     fill.Color = color;
                     const double top = baseline + std::max(20.0, g.Height / 16);
                     FDrawing.BeginFill(fill);
-                    FDrawing.MoveTo(x0 + g.X, top);
-                    FDrawing.LineTo(x0 + g.X + g.Width, top);
-                    FDrawing.LineTo(x0 + g.X + g.Width, top + 20);
-                    FDrawing.LineTo(x0 + g.X, top + 20);
+                    FDrawing.MoveTo(textX + g.X, top);
+                    FDrawing.LineTo(textX + g.X + g.Width, top);
+                    FDrawing.LineTo(textX + g.X + g.Width, top + 20);
+                    FDrawing.LineTo(textX + g.X, top + 20);
                     FDrawing.EndFill();
                 }
             }
@@ -495,11 +504,12 @@ void TEditText::DrawSelection() {
         if (!any) continue;
         const double top = FBox.YMin + line.Baseline - line.Ascent - shift;
         const double bottom = FBox.YMin + line.Baseline + line.Descent - shift;
+        const double x0 = FBox.XMin - HScroll() * 20.0;
         FDrawing.BeginFill(fill);
-        FDrawing.MoveTo(FBox.XMin + left, top);
-        FDrawing.LineTo(FBox.XMin + right, top);
-        FDrawing.LineTo(FBox.XMin + right, bottom);
-        FDrawing.LineTo(FBox.XMin + left, bottom);
+        FDrawing.MoveTo(x0 + left, top);
+        FDrawing.LineTo(x0 + right, top);
+        FDrawing.LineTo(x0 + right, bottom);
+        FDrawing.LineTo(x0 + left, bottom);
         FDrawing.EndFill();
     }
 }
@@ -513,7 +523,7 @@ void TEditText::DrawCaret() {
     if (at + 1 < size_t(FScroll) || at + 1 > size_t(BottomScroll())) return;
     const TTextLine& line = lines[at];
     const double shift = ScrollShift();
-    const double x = FBox.XMin + std::min(CaretX(line, FCaret), FBox.Width() - kTextGutter / 2);
+    const double x = FBox.XMin + std::min(CaretX(line, FCaret) - HScroll() * 20.0, FBox.Width() - kTextGutter / 2);
     const double top = FBox.YMin + line.Baseline - line.Ascent - shift;
     const double bottom = FBox.YMin + line.Baseline + line.Descent - shift;
     swf::TFillStyle fill;

@@ -85,7 +85,7 @@ public:
     // Pixels scrolled to the left, 0 to the most: how far the widest line overflows the
     // box within its gutters. The drawing does not shift by it yet.
     int HScroll() const { return std::min(FHScroll, MaxHScroll()); }
-    void SetHScroll(int pixels) { FHScroll = std::clamp(pixels, 0, MaxHScroll()); }
+    void SetHScroll(int pixels);
     int MaxHScroll() const;
 
     // How scripts ask for the text to be anti-aliased, and whether the mouse wheel scrolls
