@@ -112,6 +112,7 @@ TEditText::TEditText(TPlayer& player, const TCharacter& character, TSpriteInstan
     FVariable = def.VariableName;
     const std::string initial = def.InitialText.value_or("");
     FRuns = FHtml ? ParseHtml(initial, FNewFormat) : std::vector<TTextRun>{{initial, FNewFormat}};
+    if (FHtml) FHtmlSource = initial;
     Relayout();
 }
 
@@ -134,12 +135,30 @@ void TEditText::SetText(const std::string& text) {
     WriteVariable();
 }
 
-std::string TEditText::HtmlText() const { return FHtml ? FormatHtml(FRuns) : Text(); }
+std::string TEditText::HtmlText() const {
+    if (FHtml && FStyleSheet && FHtmlSource) return *FHtmlSource;
+    return FHtml ? FormatHtml(FRuns) : Text();
+}
 
 void TEditText::SetHtmlText(const std::string& html) {
     if (!FHtml) return SetText(html);
-    SetRuns(ParseHtml(FCondenseWhite ? CondenseHtmlWhite(html) : html, FNewFormat));
+    SetRunsFromHtml(html);
     WriteVariable();
+}
+
+void TEditText::SetRunsFromHtml(const std::string& html) {
+    SetRuns(ParseHtml(FCondenseWhite ? CondenseHtmlWhite(html) : html, FNewFormat, FStyleSheet.get()));
+    FHtmlSource = html;
+}
+
+void TEditText::SetStyleSheet(std::shared_ptr<const TStyleSheet> sheet) {
+    FStyleSheet = std::move(sheet);
+    // Without a sheet the text keeps the formats the last one gave it.
+    if (!FStyleSheet) FHtmlSource.reset();
+    if (FStyleSheet && FHtml && FHtmlSource) {
+        const std::string source = *FHtmlSource;
+        SetRunsFromHtml(source);
+    }
 }
 
 void TEditText::SetHtml(bool html) {
@@ -247,7 +266,8 @@ void TEditText::Refresh() {
     FShown = value;
     std::string stored = *value;
     std::replace(stored.begin(), stored.end(), '\n', '\r');
-    SetRuns(FHtml ? ParseHtml(stored, FNewFormat) : std::vector<TTextRun>{{stored, FNewFormat}});
+    if (FHtml) SetRunsFromHtml(stored);
+    else SetRuns({{stored, FNewFormat}});
 }
 
 void TEditText::WriteVariable() {
@@ -258,6 +278,7 @@ void TEditText::WriteVariable() {
 
 void TEditText::SetRuns(std::vector<TTextRun> runs) {
     FRuns = std::move(runs);
+    FHtmlSource.reset();
     const size_t length = Length();
     FAnchor = std::min(FAnchor, length);
     FCaret = std::min(FCaret, length);
