@@ -234,13 +234,15 @@ private:
     bool Styled(TOpen& element, const std::string& attributes, const std::string& writtenName) {
         const TStyleSheet::TStyle* byTag = FSheet->Find(element.Name);
         if (!byTag && writtenName != element.Name) byTag = FSheet->Find(writtenName);
+        // A link not under the pointer, which is what a picture shows, takes a:link too.
+        const TStyleSheet::TStyle* byState = element.Name == "a" ? FSheet->Find("a:link") : nullptr;
         const TStyleSheet::TStyle* byClass = nullptr;
         for (const auto& [key, value] : Attributes(attributes))
             if (key == "class" && !value.empty()) byClass = FSheet->Find("." + value);
-        if (!byTag && !byClass) return false;
+        if (!byTag && !byState && !byClass) return false;
         const TTextFormat& outer = FStack.back().Format;
         TTextFormat styled = outer;
-        for (const TStyleSheet::TStyle* style : {byTag, byClass}) {
+        for (const TStyleSheet::TStyle* style : {byTag, byState, byClass}) {
             if (!style) continue;
             const TStyleFormat s = FormatOfStyle(*style);
             styled = styled.Over(s.Format);

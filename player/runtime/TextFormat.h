@@ -46,8 +46,8 @@ struct TTextRun {
 // color, letterspacing), b, i, u, a (href, target), li (a bulleted paragraph), textformat (leftmargin,
 // rightmargin, indent, blockindent, leading) and the entities &lt; &gt; &amp; &quot; &apos; &nbsp; and &#...;. Other tags
 // are dropped, their text kept. A paragraph's end and br are line breaks.
-// With a style sheet, an element also takes the style named by its tag ("p") and then the
-// one named by its class attribute (".note"); its own attributes go over both, as an
+// With a style sheet, an element also takes the style named by its tag ("p"), a link
+// that of "a:link", and then the one named by its class attribute (".note"); its own attributes go over both, as an
 // inline style goes over a sheet's. Any tag with a style holds its text in that format,
 // a block one (p and li, or display: block) stands as a paragraph of its own, and one
 // with display: none hides its text.

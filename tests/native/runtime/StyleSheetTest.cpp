@@ -104,7 +104,8 @@ TEST(StyleSheet, StylesSetTheFormatsTextCanTake) {
 TEST(StyleSheet, HtmlTakesTagThenClassStylesUnderItsOwnAttributes) {
     TStyleSheet sheet;
     ASSERT_TRUE(sheet.ParseCss("p { color: #FF0000; font-size: 20 } .x { color: #00FF00 } "
-                               ".hide { display: none } .inline { display: inline } note { font-size: 9 }"));
+                               ".hide { display: none } .inline { display: inline } note { font-size: 9 } "
+                               "a { font-size: 9; color: #FF00FF } a:link { color: #0000FF } a:hover { color: #FFFF00 }"));
     TTextFormat base;
     base.Size = 12;
     base.Color = 0;
@@ -113,6 +114,11 @@ TEST(StyleSheet, HtmlTakesTagThenClassStylesUnderItsOwnAttributes) {
         f.Size = size;
         f.Color = color;
         return TTextRun{text, f};
+    };
+    auto link = [&](const char* text, uint32_t color, double size) {
+        TTextRun r = run(text, color, size);
+        r.Format.Url = "u";
+        return r;
     };
     struct TCase {
         const char* Html;
@@ -126,6 +132,8 @@ TEST(StyleSheet, HtmlTakesTagThenClassStylesUnderItsOwnAttributes) {
         {"a<span class='hide'>b<note>c</note></span>d", {run("ad", 0, 12)}},
         // An inline paragraph breaks no line; a tag only the sheet knows holds its text.
         {"<p class='inline'>a</p><note>b</note>", {run("a", 0xFF0000, 20), run("b", 0, 9)}},
+        // A link takes a, then a:link, then its class.
+        {"<a href='u'>a</a><a href='u' class='x'>b</a>", {link("a", 0x0000FF, 9), link("b", 0x00FF00, 9)}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Html);
