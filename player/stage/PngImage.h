@@ -3,7 +3,8 @@
 // to premultiplied pixels: greyscale, truecolour, palette, greyscale with alpha and
 // truecolour with alpha at every bit depth the format allows, the five row filters,
 // Adam7 interlacing, and the transparency of a tRNS chunk. Sixteen-bit samples keep
-// their high byte. Damage of any kind, or pixels past maxBytes, is a RenderError; the
+// their high byte; gamma and colour-space chunks are passed over, the samples taken as
+// the screen's. Damage of any kind, or pixels past maxBytes, is a RenderError; the
 // chunks' checksums are not checked, since the tag around the file already framed it.
 
 #include <cstddef>
