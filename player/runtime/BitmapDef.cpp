@@ -14,7 +14,7 @@ TBitmapDef TBitmapDef::FromTag(const swf::TTag& tag, const swf::TTagBody& jpegTa
         return def;
     }
     const swf::TDefineBitsJpeg jpeg = swf::ReadDefineBitsJpeg(tag);
-    const swf::TJpegSize size = swf::JpegFrameSize(jpeg.ImageData);
+    const swf::TJpegSize size = swf::ImageDataSize(jpeg.ImageData);
     def.Width = size.Width;
     def.Height = size.Height;
     if (jpeg.Version == 1) def.JpegTables = jpegTables;

@@ -112,6 +112,7 @@ TEditText::TEditText(TPlayer& player, const TCharacter& character, TSpriteInstan
     FVariable = def.VariableName;
     const std::string initial = def.InitialText.value_or("");
     FRuns = FHtml ? ParseHtml(initial, FNewFormat) : std::vector<TTextRun>{{initial, FNewFormat}};
+    if (FHtml) FHtmlSource = initial;
     Relayout();
 }
 
@@ -134,12 +135,30 @@ void TEditText::SetText(const std::string& text) {
     WriteVariable();
 }
 
-std::string TEditText::HtmlText() const { return FHtml ? FormatHtml(FRuns) : Text(); }
+std::string TEditText::HtmlText() const {
+    if (FHtml && FStyleSheet && FHtmlSource) return *FHtmlSource;
+    return FHtml ? FormatHtml(FRuns) : Text();
+}
 
 void TEditText::SetHtmlText(const std::string& html) {
     if (!FHtml) return SetText(html);
-    SetRuns(ParseHtml(FCondenseWhite ? CondenseHtmlWhite(html) : html, FNewFormat));
+    SetRunsFromHtml(html);
     WriteVariable();
+}
+
+void TEditText::SetRunsFromHtml(const std::string& html) {
+    SetRuns(ParseHtml(FCondenseWhite ? CondenseHtmlWhite(html) : html, FNewFormat, FStyleSheet.get()));
+    FHtmlSource = html;
+}
+
+void TEditText::SetStyleSheet(std::shared_ptr<const TStyleSheet> sheet) {
+    FStyleSheet = std::move(sheet);
+    // Without a sheet the text keeps the formats the last one gave it.
+    if (!FStyleSheet) FHtmlSource.reset();
+    if (FStyleSheet && FHtml && FHtmlSource) {
+        const std::string source = *FHtmlSource;
+        SetRunsFromHtml(source);
+    }
 }
 
 void TEditText::SetHtml(bool html) {
@@ -212,6 +231,13 @@ int TEditText::MaxHScroll() const {
     return overflow > 0 ? int(std::ceil(overflow / 20)) : 0;
 }
 
+void TEditText::SetHScroll(int pixels) {
+    const int scroll = std::clamp(pixels, 0, MaxHScroll());
+    if (scroll == FHScroll) return;
+    FHScroll = scroll;
+    Redraw();
+}
+
 int TEditText::BottomScroll() const {
     const double room = FBox.Height() - 2 * kTextGutter;
     const auto& lines = FLayout.Lines;
@@ -240,7 +266,8 @@ void TEditText::Refresh() {
     FShown = value;
     std::string stored = *value;
     std::replace(stored.begin(), stored.end(), '\n', '\r');
-    SetRuns(FHtml ? ParseHtml(stored, FNewFormat) : std::vector<TTextRun>{{stored, FNewFormat}});
+    if (FHtml) SetRunsFromHtml(stored);
+    else SetRuns({{stored, FNewFormat}});
 }
 
 void TEditText::WriteVariable() {
@@ -251,6 +278,7 @@ void TEditText::WriteVariable() {
 
 void TEditText::SetRuns(std::vector<TTextRun> runs) {
     FRuns = std::move(runs);
+    FHtmlSource.reset();
     const size_t length = Length();
     FAnchor = std::min(FAnchor, length);
     FCaret = std::min(FCaret, length);
@@ -332,7 +360,7 @@ size_t TEditText::IndexAt(double x, double y) const {
     size_t at = size_t(std::clamp(FScroll, 1, int(lines.size())) - 1);
     while (at + 1 < lines.size() && ly > lines[at].Baseline + lines[at].Descent) ++at;
     const TTextLine& line = lines[at];
-    const double lx = x - FBox.XMin;
+    const double lx = x - FBox.XMin + HScroll() * 20.0;
     for (const TPlacedGlyph& g : line.Glyphs)
         if (lx < g.X + g.Width / 2) return g.Index;
     return line.End;
@@ -395,7 +423,8 @@ bool TEditText::DrawsPastBox() const {
     // The lines Redraw draws: from the scroll on, as many as fit, and the first always.
     const size_t first = size_t(std::clamp(FScroll, 1, int(lines.size())) - 1);
     const double shift = ScrollShift(), room = height - kTextGutter;
-    auto past = [&](const TPlacedGlyph& g) { return g.X < 0 || g.X + g.Width > width; };
+    const double hshift = HScroll() * 20.0;
+    auto past = [&](const TPlacedGlyph& g) { return g.X - hshift < 0 || g.X - hshift + g.Width > width; };
     for (size_t i = first; i < lines.size(); ++i) {
         const TTextLine& line = lines[i];
         if (i > first && line.Baseline + line.Descent - shift > room + 0.5) break;
@@ -438,32 +467,33 @@ void TEditText::Redraw() {
     const auto& lines = FLayout.Lines;
     if (!lines.empty()) {
         const size_t first = size_t(std::clamp(FScroll, 1, int(lines.size())) - 1);
-        const double shift = ScrollShift();
+        const double shift = ScrollShift(), hshift = HScroll() * 20.0;
         const double room = FBox.Height() - kTextGutter;
+        const double textX = FBox.XMin - hshift;  // the text, hscroll pixels to the left
         for (size_t i = first; i < lines.size(); ++i) {
             const TTextLine& line = lines[i];
             if (i > first && line.Baseline + line.Descent - shift > room + 0.5) break;
             const double baseline = y0 + line.Baseline - shift;
             if (const std::optional<TPlacedGlyph>& b = line.Bullet) {
-                if (b->Font) DrawGlyph(FDrawing, *b->Font, b->Glyph, x0 + b->X, baseline, b->Height, {}, Rgb(b->Color));
-                else DrawDeviceGlyph(FDrawing, b->Device, b->Glyph, x0 + b->X, baseline, b->Height, {}, Rgb(b->Color));
+                if (b->Font) DrawGlyph(FDrawing, *b->Font, b->Glyph, textX + b->X, baseline, b->Height, {}, Rgb(b->Color));
+                else DrawDeviceGlyph(FDrawing, b->Device, b->Glyph, textX + b->X, baseline, b->Height, {}, Rgb(b->Color));
                 FDeviceText |= !b->Font;
             }
             for (const TPlacedGlyph& g : line.Glyphs) {
                 const bool selected = FFocused && g.Index >= SelectionBegin() && g.Index < SelectionEnd();
                 const swf::TRgba color = Rgb(selected ? 0xFFFFFF : g.Color);
-                if (g.Font) DrawGlyph(FDrawing, *g.Font, g.Glyph, x0 + g.X, baseline, g.Height, {}, color);
-                else DrawDeviceGlyph(FDrawing, g.Device, g.Glyph, x0 + g.X, baseline, g.Height, {}, color);
+                if (g.Font) DrawGlyph(FDrawing, *g.Font, g.Glyph, textX + g.X, baseline, g.Height, {}, color);
+                else DrawDeviceGlyph(FDrawing, g.Device, g.Glyph, textX + g.X, baseline, g.Height, {}, color);
                 FDeviceText |= !g.Font;
                 if (g.Underline) {
                     swf::TFillStyle fill;
                     fill.Color = color;
                     const double top = baseline + std::max(20.0, g.Height / 16);
                     FDrawing.BeginFill(fill);
-                    FDrawing.MoveTo(x0 + g.X, top);
-                    FDrawing.LineTo(x0 + g.X + g.Width, top);
-                    FDrawing.LineTo(x0 + g.X + g.Width, top + 20);
-                    FDrawing.LineTo(x0 + g.X, top + 20);
+                    FDrawing.MoveTo(textX + g.X, top);
+                    FDrawing.LineTo(textX + g.X + g.Width, top);
+                    FDrawing.LineTo(textX + g.X + g.Width, top + 20);
+                    FDrawing.LineTo(textX + g.X, top + 20);
                     FDrawing.EndFill();
                 }
             }
@@ -495,11 +525,12 @@ void TEditText::DrawSelection() {
         if (!any) continue;
         const double top = FBox.YMin + line.Baseline - line.Ascent - shift;
         const double bottom = FBox.YMin + line.Baseline + line.Descent - shift;
+        const double x0 = FBox.XMin - HScroll() * 20.0;
         FDrawing.BeginFill(fill);
-        FDrawing.MoveTo(FBox.XMin + left, top);
-        FDrawing.LineTo(FBox.XMin + right, top);
-        FDrawing.LineTo(FBox.XMin + right, bottom);
-        FDrawing.LineTo(FBox.XMin + left, bottom);
+        FDrawing.MoveTo(x0 + left, top);
+        FDrawing.LineTo(x0 + right, top);
+        FDrawing.LineTo(x0 + right, bottom);
+        FDrawing.LineTo(x0 + left, bottom);
         FDrawing.EndFill();
     }
 }
@@ -513,7 +544,7 @@ void TEditText::DrawCaret() {
     if (at + 1 < size_t(FScroll) || at + 1 > size_t(BottomScroll())) return;
     const TTextLine& line = lines[at];
     const double shift = ScrollShift();
-    const double x = FBox.XMin + std::min(CaretX(line, FCaret), FBox.Width() - kTextGutter / 2);
+    const double x = FBox.XMin + std::min(CaretX(line, FCaret) - HScroll() * 20.0, FBox.Width() - kTextGutter / 2);
     const double top = FBox.YMin + line.Baseline - line.Ascent - shift;
     const double bottom = FBox.YMin + line.Baseline + line.Descent - shift;
     swf::TFillStyle fill;

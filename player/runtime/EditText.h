@@ -7,9 +7,11 @@
 
 #include "player/runtime/DisplayObject.h"
 #include "player/runtime/Drawing.h"
+#include "player/runtime/StyleSheet.h"
 #include "player/runtime/TextLayout.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +52,11 @@ public:
     bool CondenseWhite() const { return FCondenseWhite; }
     void SetCondenseWhite(bool condense) { FCondenseWhite = condense; }
     void SetHtml(bool html);
+    // The style sheet that HTML text is laid out with (see ParseHtml); null for none. A
+    // field with one keeps the HTML it was given, which htmlText reads back, lays it out
+    // again when the sheet changes, and takes no typing. Without one, htmlText is the
+    // text's formats written out, those a sheet gave included.
+    void SetStyleSheet(std::shared_ptr<const TStyleSheet> sheet);
     // Characters, each line break one.
     size_t Length() const;
 
@@ -83,9 +90,9 @@ public:
     int MaxScroll() const;
     int BottomScroll() const;
     // Pixels scrolled to the left, 0 to the most: how far the widest line overflows the
-    // box within its gutters. The drawing does not shift by it yet.
+    // box within its gutters. The text is drawn that far to the left.
     int HScroll() const { return std::min(FHScroll, MaxHScroll()); }
-    void SetHScroll(int pixels) { FHScroll = std::clamp(pixels, 0, MaxHScroll()); }
+    void SetHScroll(int pixels);
     int MaxHScroll() const;
 
     // How scripts ask for the text to be anti-aliased, and whether the mouse wheel scrolls
@@ -138,6 +145,10 @@ public:
 
 private:
     void SetRuns(std::vector<TTextRun> runs);
+    // Whether a user's typing changes the text: an input field's, unless styled by a sheet.
+    bool Typeable() const { return FInput && !FStyleSheet; }
+    // HTML text in place of the text, through the field's style sheet.
+    void SetRunsFromHtml(const std::string& html);
     void Relayout();
     void Redraw();
     void WriteVariable();
@@ -159,6 +170,9 @@ private:
     TTextFormat FNewFormat;
     TLook FLook;
     bool FHtml = false;
+    std::shared_ptr<const TStyleSheet> FStyleSheet;
+    // The HTML the text was last set from, as given; any other change to the text drops it.
+    std::optional<std::string> FHtmlSource;
     std::string FVariable;
     std::optional<std::string> FShown;  // the variable's value last shown
     int FScroll = 1;

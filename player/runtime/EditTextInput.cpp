@@ -44,7 +44,7 @@ void TEditText::TypeText(const std::string& text) {
 }
 
 bool TEditText::TypeCharacter(uint32_t code) {
-    if (!FInput || code < 0x20 || code == 0x7F || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    if (!Typeable() || code < 0x20 || code == 0x7F || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
     if (!RestrictAllows(FRestrict, code)) return false;
     const size_t kept = Length() - (SelectionEnd() - SelectionBegin());
     if (FLook.MaxChars > 0 && kept >= size_t(FLook.MaxChars)) return false;
@@ -62,7 +62,7 @@ bool TEditText::EditKey(int keyCode, bool shift) {
     switch (keyCode) {
     case kBackspace:
     case kDelete:
-        if (!FInput) return false;
+        if (!Typeable()) return false;
         if (selected) {
             TypeText("");
             return true;
@@ -73,7 +73,7 @@ bool TEditText::EditKey(int keyCode, bool shift) {
         return true;
     case kEnter:
         // Only a field of many lines takes a break, and not past maxChars.
-        if (!FInput || !FLook.Multiline) return false;
+        if (!Typeable() || !FLook.Multiline) return false;
         if (FLook.MaxChars > 0 && length - (end - begin) >= size_t(FLook.MaxChars)) return false;
         TypeText("\r");
         return true;

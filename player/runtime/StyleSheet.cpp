@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "player/swf/EditText.h"
 
 namespace quorlin::runtime {
 
@@ -146,6 +151,75 @@ size_t TStyleSheet::Size() const {
         for (const auto& [p, v] : style) size += p.size() + v.size() + sizeof(std::pair<std::string, std::string>);
     }
     return size;
+}
+
+namespace {
+
+std::optional<double> LeadingNumber(const std::string& value) {
+    const char* begin = value.c_str();
+    char* end = nullptr;
+    const double d = std::strtod(begin, &end);
+    return end != begin && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+std::optional<uint32_t> HexColor(const std::string& value) {
+    if (value.size() != 7 || value[0] != '#') return std::nullopt;
+    char* end = nullptr;
+    const unsigned long rgb = std::strtoul(value.c_str() + 1, &end, 16);
+    return *end == '\0' ? std::optional<uint32_t>(uint32_t(rgb)) : std::nullopt;
+}
+
+std::string FirstFamily(const std::string& families) {
+    const std::string first = Unquoted(Trim(families.substr(0, families.find(','))));
+    static const std::pair<std::string_view, std::string_view> generic[] = {
+        {"mono", "_typewriter"}, {"sans-serif", "_sans"}, {"serif", "_serif"}};
+    for (const auto& [css, device] : generic)
+        if (first == css) return std::string(device);
+    return first;
+}
+
+}  // namespace
+
+TStyleFormat FormatOfStyle(const TStyleSheet::TStyle& style) {
+    TStyleFormat out;
+    TTextFormat& f = out.Format;
+    auto flag = [](const std::string& value, const char* on, const char* off, std::optional<bool>& field) {
+        if (value == on || value == off) field = value == on;
+    };
+    for (const auto& [name, value] : style) {
+        if (name == "color") {
+            if (auto c = HexColor(value)) f.Color = *c;
+        } else if (name == "fontFamily") {
+            if (std::string face = FirstFamily(value); !face.empty()) f.Font = face;
+        } else if (name == "fontSize") {
+            if (auto d = LeadingNumber(value); d && *d > 0) f.Size = *d;
+        } else if (name == "fontWeight") {
+            flag(value, "bold", "normal", f.Bold);
+        } else if (name == "fontStyle") {
+            flag(value, "italic", "normal", f.Italic);
+        } else if (name == "textDecoration") {
+            flag(value, "underline", "none", f.Underline);
+        } else if (name == "textAlign") {
+            if (value == "left") f.Align = swf::TextAlign::Left;
+            else if (value == "right") f.Align = swf::TextAlign::Right;
+            else if (value == "center") f.Align = swf::TextAlign::Center;
+            else if (value == "justify") f.Align = swf::TextAlign::Justify;
+        } else if (name == "marginLeft" || name == "marginRight" || name == "textIndent" || name == "leading" ||
+                   name == "letterSpacing") {
+            const std::optional<double> d = LeadingNumber(value);
+            if (!d) continue;
+            if (name == "marginLeft") f.LeftMargin = std::max(0.0, *d);
+            else if (name == "marginRight") f.RightMargin = std::max(0.0, *d);
+            else if (name == "textIndent") f.Indent = *d;
+            else if (name == "leading") f.Leading = *d;
+            else f.LetterSpacing = *d;
+        } else if (name == "display") {
+            if (value == "inline") out.Display = TDisplay::Inline;
+            else if (value == "block") out.Display = TDisplay::Block;
+            else if (value == "none") out.Display = TDisplay::None;
+        }
+    }
+    return out;
 }
 
 }  // namespace quorlin::runtime

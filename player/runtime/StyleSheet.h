@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+
+#include "player/runtime/TextFormat.h"
 #include <utility>
 #include <vector>
 
@@ -34,5 +36,20 @@ private:
 
 // "font-size" as scripts name it, "fontSize"; a name with no hyphen stays as it is.
 std::string ScriptPropertyName(const std::string& cssName);
+
+// How an element of styled HTML text stands in its text: in the line (inline), as a
+// paragraph of its own (block), or not at all (none).
+enum class TDisplay { Inline, Block, None };
+
+// What a style does to the text of an element it applies to: the format it sets and,
+// when it says, how the element is displayed. Properties and values that text cannot
+// take set nothing: colours only as #RRGGBB, sizes and lengths by the number they start
+// with (px and pt alike), a font family's first name with mono, sans-serif and serif as
+// the device fonts _typewriter, _sans and _serif.
+struct TStyleFormat {
+    TTextFormat Format;
+    std::optional<TDisplay> Display;
+};
+TStyleFormat FormatOfStyle(const TStyleSheet::TStyle& style);
 
 }  // namespace quorlin::runtime

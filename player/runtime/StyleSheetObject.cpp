@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace quorlin::runtime {
@@ -19,14 +20,16 @@ namespace {
 
 // A TextField.StyleSheet: its styles live here as text, so the sheet holds no script
 // object that the collector would have to follow.
+// The sheet is shared with the text fields it styles, which read it when they lay out.
 class TStyleSheetObject : public TObject {
 public:
     using TObject::TObject;
-    TStyleSheet& Sheet() { return FSheet; }
-    size_t Footprint() const override { return TObject::Footprint() + FSheet.Size(); }
+    TStyleSheet& Sheet() { return *FSheet; }
+    const std::shared_ptr<TStyleSheet>& Shared() const { return FSheet; }
+    size_t Footprint() const override { return TObject::Footprint() + FSheet->Size(); }
 
 private:
-    TStyleSheet FSheet;
+    std::shared_ptr<TStyleSheet> FSheet = std::make_shared<TStyleSheet>();
 };
 
 TStyleSheet* SheetOf(const TValue& self) {
@@ -87,6 +90,11 @@ void SetFormatField(TMachine& m, TObject* format, const std::string& name, const
 }
 
 }  // namespace
+
+std::shared_ptr<const TStyleSheet> StyleSheetOf(const TValue& value) {
+    auto* o = dynamic_cast<TStyleSheetObject*>(value.ObjectOrNull());
+    return o ? o->Shared() : nullptr;
+}
 
 void InstallStyleSheet(TMachine& m, TObject* textFieldClass) {
     TObject* proto = m.NewObject();

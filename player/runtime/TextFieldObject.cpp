@@ -53,7 +53,8 @@ uint32_t ColorValue(TMachine& m, const TValue& v) {
 // TextFormat's fields, in the order its constructor takes them.
 const char* const kFormatFields[] = {"font",        "size",   "color", "bold",   "italic",
                                      "underline",   "url",    "target", "align", "leftMargin",
-                                     "rightMargin", "indent", "leading", "blockIndent", "bullet", "tabStops"};
+                                     "rightMargin", "indent", "leading", "blockIndent", "bullet", "tabStops",
+                                     "letterSpacing"};
 // Those the constructor takes, the first of them; the rest start null.
 constexpr size_t kConstructorFields = 13;
 
@@ -90,6 +91,7 @@ TObject* FormatObject(TMachine& m, const TTextFormat& f) {
     m.SetMember(o, "leading", Maybe(f.Leading));
     m.SetMember(o, "blockIndent", Maybe(f.BlockIndent));
     m.SetMember(o, "bullet", Maybe(f.Bullet));
+    m.SetMember(o, "letterSpacing", Maybe(f.LetterSpacing));
     return o;
 }
 
@@ -133,6 +135,7 @@ TTextFormat FormatOf(TMachine& m, const TValue& object) {
     f.Leading = number("leading");
     f.BlockIndent = number("blockIndent");
     f.Bullet = flag("bullet");
+    f.LetterSpacing = number("letterSpacing");
     return f;
 }
 
@@ -212,6 +215,12 @@ bool TRuntimeTextField::GetOwn(TMachine& m, const std::string& name, const TValu
 void TRuntimeTextField::SetOwn(TMachine& m, const std::string& name, const TValue& value) {
     const std::string* field = FieldName(name, m.SwfVersion() <= 6);
     TEditText* t = Field();
+    if (t && name == "styleSheet") {
+        // An ordinary member that scripts read back as they set it, and the field's styles.
+        TRuntimeClip::SetOwn(m, name, value);
+        t->SetStyleSheet(StyleSheetOf(value));
+        return;
+    }
     if (!field || !t) return TRuntimeClip::SetOwn(m, name, value);
     const std::string& n = *field;
     TEditText::TLook look = t->Look();

@@ -5,11 +5,13 @@
 // autoSize, wordWrap, multiline, password, textWidth, textHeight, length, maxChars,
 // variable, embedFonts, scroll, maxscroll, bottomScroll, type, selectable, restrict,
 // condenseWhite, hscroll, maxhscroll, mouseWheelEnabled, antiAliasType, gridFitType,
-// sharpness and thickness. styleSheet is an ordinary member, undefined until set.
+// sharpness and thickness. styleSheet is an ordinary member, undefined until set, that
+// also gives the field its style sheet.
 // _width and _height size its box rather than scale it. replaceSel and replaceText edit its
 // text as a script; addListener and removeListener keep who hears its onChanged.
 
 #include "player/runtime/ClipObject.h"
+#include "player/runtime/StyleSheet.h"
 #include "player/runtime/TextFormat.h"
 
 namespace quorlin::runtime {
@@ -33,8 +35,10 @@ public:
 // The TextField and TextFormat classes, and MovieClip.prototype.createTextField.
 void InstallTextField(avm1::TMachine& m);
 // TextField.StyleSheet, on the TextField class: CSS styles that scripts parse, read and
-// turn into TextFormats. Fields do not draw their htmlText by a sheet.
+// turn into TextFormats; a field whose styleSheet is one lays out its htmlText by it.
 void InstallStyleSheet(avm1::TMachine& m, avm1::TObject* textFieldClass);
+// The styles of a TextField.StyleSheet object; null for any other value.
+std::shared_ptr<const TStyleSheet> StyleSheetOf(const avm1::TValue& value);
 // TextFormat.prototype.getTextExtent and TextField.getFontList, from the device fonts.
 void InstallTextMeasures(avm1::TMachine& m);
 // MovieClip.prototype.getTextSnapshot and the TextSnapshot it makes of static text.

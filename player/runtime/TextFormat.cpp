@@ -1,6 +1,7 @@
 #include "player/runtime/TextFormat.h"
 
 #include "player/avm1/Utf8.h"
+#include "player/runtime/StyleSheet.h"
 #include "player/swf/EditText.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ void PairFields(TTextFormat& mine, const TTextFormat& theirs, TVisit visit) {
     visit(mine.Leading, theirs.Leading);
     visit(mine.BlockIndent, theirs.BlockIndent);
     visit(mine.Bullet, theirs.Bullet);
+    visit(mine.LetterSpacing, theirs.LetterSpacing);
 }
 
 std::string Lower(std::string s) {
@@ -113,7 +115,7 @@ std::string Entity(const std::string& name) {
 
 class THtmlReader {
 public:
-    explicit THtmlReader(const TTextFormat& base) { FStack.push_back({"", base}); }
+    THtmlReader(const TTextFormat& base, const TStyleSheet* sheet) : FSheet(sheet) { FStack.push_back({"", base}); }
 
     std::vector<TTextRun> Read(const std::string& html) {
         size_t i = 0;
@@ -147,10 +149,12 @@ private:
     struct TOpen {
         std::string Name;
         TTextFormat Format;
+        bool Block = false;   // breaks the line where it ends
+        bool Hidden = false;  // its text, and all within it, is not shown
     };
 
     void Add(const std::string& text) {
-        if (text.empty()) return;
+        if (text.empty() || FStack.back().Hidden) return;
         const TTextFormat& f = FStack.back().Format;
         if (!FRuns.empty() && FRuns.back().Format == f)
             FRuns.back().Text += text;
@@ -174,12 +178,15 @@ private:
         }
         if (closing) {
             // A paragraph's break keeps the paragraph's format.
-            if (name == "p" || name == "li") Break();
-            for (size_t k = FStack.size(); k-- > 1;)
-                if (FStack[k].Name == name) {
-                    FStack.resize(k);
-                    break;
-                }
+            size_t open = 0;
+            for (size_t k = FStack.size(); k-- > 1 && !open;)
+                if (FStack[k].Name == name) open = k;
+            if (open ? FStack[open].Block : (name == "p" || name == "li")) {
+                if (open) std::swap(FStack.back(), FStack[open]);  // break in the closing element's format
+                Break();
+                if (open) std::swap(FStack.back(), FStack[open]);
+            }
+            if (open) FStack.resize(open);
             return;
         }
         TTextFormat f = FStack.back().Format;
@@ -188,6 +195,7 @@ private:
                 if (auto a = AlignOf(value)) f.Align = a;
             } else if (name == "font") {
                 if (key == "face") f.Font = value;
+                if (key == "letterspacing" && !value.empty()) f.LetterSpacing = std::atof(value.c_str());
                 if (key == "color")
                     if (auto c = ColorOf(value)) f.Color = c;
                 if (key == "size" && !value.empty()) {
@@ -212,13 +220,47 @@ private:
         if (name == "i") f.Italic = true;
         if (name == "u") f.Underline = true;
         if (name == "li") f.Bullet = true;
-        const bool container = name == "p" || name == "font" || name == "a" || name == "b" || name == "i" ||
-                               name == "u" || name == "li" || name == "textformat" || name == "span";
+        bool container = name == "p" || name == "font" || name == "a" || name == "b" || name == "i" ||
+                         name == "u" || name == "li" || name == "textformat" || name == "span";
+        TOpen element{name, f, name == "p" || name == "li", FStack.back().Hidden};
+        if (FSheet && Styled(element, body.substr(nameEnd), body.substr(0, nameEnd))) container = true;
         // A new paragraph starts on a line of its own.
-        if ((name == "p" || name == "li") && !FRuns.empty() && FRuns.back().Text.back() != '\r') Break();
-        if (container && body.back() != '/') FStack.push_back({name, f});
+        if (element.Block && !element.Hidden && !FRuns.empty() && FRuns.back().Text.back() != '\r') Break();
+        if (container && body.back() != '/') FStack.push_back(std::move(element));
     }
 
+    // Puts the sheet's styles for the element's tag and class under the format its own
+    // attributes gave; says whether the sheet had a style for it.
+    bool Styled(TOpen& element, const std::string& attributes, const std::string& writtenName) {
+        const TStyleSheet::TStyle* byTag = FSheet->Find(element.Name);
+        if (!byTag && writtenName != element.Name) byTag = FSheet->Find(writtenName);
+        // A link not under the pointer, which is what a picture shows, takes a:link too.
+        const TStyleSheet::TStyle* byState = element.Name == "a" ? FSheet->Find("a:link") : nullptr;
+        const TStyleSheet::TStyle* byClass = nullptr;
+        for (const auto& [key, value] : Attributes(attributes))
+            if (key == "class" && !value.empty()) byClass = FSheet->Find("." + value);
+        if (!byTag && !byState && !byClass) return false;
+        const TTextFormat& outer = FStack.back().Format;
+        TTextFormat styled = outer;
+        for (const TStyleSheet::TStyle* style : {byTag, byState, byClass}) {
+            if (!style) continue;
+            const TStyleFormat s = FormatOfStyle(*style);
+            styled = styled.Over(s.Format);
+            if (s.Display) {
+                element.Block = *s.Display == TDisplay::Block;
+                element.Hidden = FStack.back().Hidden || *s.Display == TDisplay::None;
+            }
+        }
+        // What the element's attributes set (they differ from the enclosing format) stays.
+        TTextFormat own = element.Format;
+        PairFields(own, outer, [](auto& mine, const auto& theirs) {
+            if (mine == theirs) mine.reset();
+        });
+        element.Format = styled.Over(own);
+        return true;
+    }
+
+    const TStyleSheet* FSheet;
     std::vector<TOpen> FStack;
     std::vector<TTextRun> FRuns;
 };
@@ -264,8 +306,8 @@ TTextFormat TTextFormat::Common(const TTextFormat& o) const {
     return f;
 }
 
-std::vector<TTextRun> ParseHtml(const std::string& html, const TTextFormat& base) {
-    std::vector<TTextRun> runs = THtmlReader(base).Read(html);
+std::vector<TTextRun> ParseHtml(const std::string& html, const TTextFormat& base, const TStyleSheet* sheet) {
+    std::vector<TTextRun> runs = THtmlReader(base, sheet).Read(html);
     // The break that closes the last paragraph makes no empty line of its own.
     if (!runs.empty() && !runs.back().Text.empty() && runs.back().Text.back() == '\r') {
         runs.back().Text.pop_back();
@@ -276,17 +318,17 @@ std::vector<TTextRun> ParseHtml(const std::string& html, const TTextFormat& base
 
 namespace {
 
-// The attributes that one FONT element of htmlText carries; letter spacing and kerning are
-// not kept by this player's formats, so they are always the defaults.
+// The attributes that one FONT element of htmlText carries; kerning is not kept by this
+// player's formats, so it is always the default.
 std::string FontOpening(const TTextFormat& f) {
     char color[8];
     std::snprintf(color, sizeof color, "%06X", unsigned(f.Color.value_or(0)));
     return "<FONT FACE=\"" + Escape(f.Font.value_or("")) + "\" SIZE=\"" + Number(f.Size.value_or(12)) + "\" COLOR=\"#" +
-           color + "\" LETTERSPACING=\"0\" KERNING=\"0\">";
+           color + "\" LETTERSPACING=\"" + Number(f.LetterSpacing.value_or(0)) + "\" KERNING=\"0\">";
 }
 
 bool SameFont(const TTextFormat& a, const TTextFormat& b) {
-    return a.Font == b.Font && a.Size == b.Size && a.Color == b.Color;
+    return a.Font == b.Font && a.Size == b.Size && a.Color == b.Color && a.LetterSpacing == b.LetterSpacing;
 }
 
 bool SameLink(const TTextFormat& a, const TTextFormat& b) { return a.Url == b.Url && a.Target == b.Target; }

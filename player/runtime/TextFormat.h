@@ -11,6 +11,8 @@
 
 namespace quorlin::runtime {
 
+class TStyleSheet;
+
 struct TTextFormat {
     std::optional<std::string> Font;
     std::optional<double> Size;
@@ -23,6 +25,8 @@ struct TTextFormat {
     // a bullet before its first line, every line of its text indented past the bullet.
     std::optional<double> BlockIndent;
     std::optional<bool> Bullet;
+    // Pixels added after each character.
+    std::optional<double> LetterSpacing;
 
     // This format with the fields other sets put over it.
     TTextFormat Over(const TTextFormat& other) const;
@@ -39,10 +43,15 @@ struct TTextRun {
 };
 
 // The runs an HTML text makes over a base format: p (align), br, font (face, size,
-// color), b, i, u, a (href, target), li (a bulleted paragraph), textformat (leftmargin,
+// color, letterspacing), b, i, u, a (href, target), li (a bulleted paragraph), textformat (leftmargin,
 // rightmargin, indent, blockindent, leading) and the entities &lt; &gt; &amp; &quot; &apos; &nbsp; and &#...;. Other tags
 // are dropped, their text kept. A paragraph's end and br are line breaks.
-std::vector<TTextRun> ParseHtml(const std::string& html, const TTextFormat& base);
+// With a style sheet, an element also takes the style named by its tag ("p"), a link
+// that of "a:link", and then the one named by its class attribute (".note"); its own attributes go over both, as an
+// inline style goes over a sheet's. Any tag with a style holds its text in that format,
+// a block one (p and li, or display: block) stands as a paragraph of its own, and one
+// with display: none hides its text.
+std::vector<TTextRun> ParseHtml(const std::string& html, const TTextFormat& base, const TStyleSheet* sheet = nullptr);
 // The HTML text with its white space condensed, as a field with condenseWhite takes it:
 // each run of spaces, tabs and line breaks outside the tags becomes one space, and a run
 // where a line starts or ends (the text's ends, next to p, br or li) goes altogether.

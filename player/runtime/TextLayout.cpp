@@ -113,6 +113,13 @@ private:
     // The glyph of a character in a format, placed at 0, and the height its line needs;
     // none where the character's embedded or device font lacks it.
     std::optional<TMeasured> Measure(uint32_t code, const TTextFormat& f, size_t index) const {
+        std::optional<TMeasured> m = MeasureGlyph(code, f, index);
+        // Letter spacing widens each character's advance by its pixels (narrows, below zero).
+        if (m && f.LetterSpacing) m->Glyph.Width += *f.LetterSpacing * 20;
+        return m;
+    }
+
+    std::optional<TMeasured> MeasureGlyph(uint32_t code, const TTextFormat& f, size_t index) const {
         const double size = f.Size.value_or(12) * 20;
         const TFontDef* font = FFonts ? FFonts(f) : nullptr;
         TMeasured m;

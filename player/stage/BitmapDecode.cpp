@@ -1,6 +1,8 @@
 #include "player/stage/BitmapDecode.h"
 
 #include "player/render/JpegDecoder.h"
+#include "player/stage/GifImage.h"
+#include "player/stage/PngImage.h"
 #include "player/stage/StageRenderer.h"
 #include "player/swf/BitsJpeg.h"
 #include "player/swf/SwfError.h"
@@ -12,9 +14,10 @@ namespace {
 
 std::shared_ptr<const TPixmap> DecodeJpegBitmap(const runtime::TBitmapDef& def, size_t maxBytes) {
     const swf::TDefineBitsJpeg jpeg = swf::ReadDefineBitsJpeg(def.Tag);
+    // A PNG or GIF file brings its own transparency: an alpha plane beside it is not applied.
     switch (swf::PayloadKind(jpeg.ImageData)) {
-    case swf::TJpegPayload::Png: throw RenderError("PNG image data is not supported");
-    case swf::TJpegPayload::Gif: throw RenderError("GIF image data is not supported");
+    case swf::TJpegPayload::Png: return DecodePng(jpeg.ImageData, maxBytes);
+    case swf::TJpegPayload::Gif: return DecodeGif(jpeg.ImageData, maxBytes);
     default: break;
     }
     TJpegLimits limits;

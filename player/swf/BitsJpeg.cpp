@@ -110,4 +110,23 @@ TJpegSize JpegFrameSize(std::span<const uint8_t> jpeg) {
     return {};
 }
 
+TJpegSize ImageDataSize(std::span<const uint8_t> image) {
+    switch (PayloadKind(image)) {
+    case TJpegPayload::Png: {
+        // The signature, then IHDR's length and type, then its width and height.
+        if (image.size() < 24) return {};
+        auto be32 = [&](size_t at) {
+            return uint32_t(image[at]) << 24 | uint32_t(image[at + 1]) << 16 | uint32_t(image[at + 2]) << 8 | image[at + 3];
+        };
+        const uint32_t width = be32(16), height = be32(20);
+        if (width > 0xFFFF || height > 0xFFFF) return {};
+        return TJpegSize{uint16_t(width), uint16_t(height)};
+    }
+    case TJpegPayload::Gif:
+        if (image.size() < 10) return {};
+        return TJpegSize{uint16_t(image[6] | image[7] << 8), uint16_t(image[8] | image[9] << 8)};
+    default: return JpegFrameSize(image);
+    }
+}
+
 }  // namespace quorlin::swf

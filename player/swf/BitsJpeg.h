@@ -40,5 +40,8 @@ struct TJpegSize {
     uint16_t Width = 0, Height = 0;
 };
 TJpegSize JpegFrameSize(std::span<const uint8_t> jpeg);
+// The size of the image data of any kind: a JPEG's frame size, a PNG's IHDR or a GIF's
+// logical screen; {0, 0} when the data does not say or gives a size past 65535.
+TJpegSize ImageDataSize(std::span<const uint8_t> image);
 
 }  // namespace quorlin::swf

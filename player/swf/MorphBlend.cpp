@@ -42,6 +42,7 @@ TFillStyle BlendFill(const TMorphFillStyle& f, const TBlend& blend) {
     out.Gradient.InterpolationMode = f.InterpolationMode;
     for (const TMorphGradientRecord& g : f.Gradient)
         out.Gradient.Records.push_back({blend.Byte(g.StartRatio, g.EndRatio), blend.Color(g.StartColor, g.EndColor)});
+    out.Gradient.FocalPoint = int16_t(blend(f.StartFocalPoint, f.EndFocalPoint));
     out.BitmapId = f.BitmapId;
     return out;
 }

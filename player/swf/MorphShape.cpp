@@ -54,6 +54,12 @@ TMorphFillStyle ReadMorphFill(TByteReader& r) {
             g.EndColor = ReadRgba(r);
             f.Gradient.push_back(g);
         }
+        // A focal gradient follows its records with the focus of each end, as a shape's
+        // focal gradient follows its records with its one focus.
+        if (f.Type == FillType::FocalGradient) {
+            f.StartFocalPoint = r.S16();
+            f.EndFocalPoint = r.S16();
+        }
     } else if (IsBitmap(f.Type)) {
         f.BitmapId = r.U16();
         f.StartMatrix = ReadMatrix(r);
@@ -79,6 +85,10 @@ void WriteMorphFill(TByteWriter& w, const TMorphFillStyle& f) {
             WriteRgba(w, g.StartColor);
             w.U8(g.EndRatio);
             WriteRgba(w, g.EndColor);
+        }
+        if (f.Type == FillType::FocalGradient) {
+            w.S16(f.StartFocalPoint);
+            w.S16(f.EndFocalPoint);
         }
     } else if (IsBitmap(f.Type)) {
         w.U16(f.BitmapId);

@@ -28,6 +28,8 @@ struct TMorphFillStyle {
     TMatrix StartMatrix, EndMatrix;   // gradient and bitmap fills
     uint8_t SpreadMode = 0, InterpolationMode = 0;  // gradients, as in TGradient
     std::vector<TMorphGradientRecord> Gradient;
+    // Focal gradients: where the focus lies at each end, 8.8 fixed point as in TGradient.
+    int16_t StartFocalPoint = 0, EndFocalPoint = 0;
     uint16_t BitmapId = 0;
     bool operator==(const TMorphFillStyle&) const = default;
 };

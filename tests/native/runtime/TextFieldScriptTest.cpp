@@ -295,3 +295,38 @@ TEST(TextFieldScript, StyleSheetsParseReadAndTransformStyles) {
                                                        "12px", "p,.note,em", "12", "16711680", "null", "null",
                                                        "true", "center", "true", "false", "0"}));
 }
+
+TEST(TextFieldScript, AFieldLaysOutItsHtmlByItsStyleSheet) {
+    const std::string html = "<p>ab<span class='big'>c</span><span class='gone'>hidden</span></p><heading>H</heading>";
+    auto newSheet = [](TText& s, const std::string& name, const std::string& css) {
+        s.A.Push({S(name), swf::TPushValue::Int(0), S("TextField")}).Op(ActionCode::GetVariable)
+            .Push({S("StyleSheet")}).Op(ActionCode::NewMethod).Op(ActionCode::SetVariable);
+        s.Call("", name, "parseCSS", {S(css)});
+    };
+    TText s;
+    s.Create("tf", 1, 10, 20, 200, 100);
+    newSheet(s, "css",
+             "p { color: #FF0000; font-size: 20px } .big { font-size: 30px; font-weight: bold } "
+             ".gone { display: none } heading { display: block; text-align: center; letter-spacing: 2 }");
+    s.Set("tf", "html", B(true)).Set("tf", "styleSheet", V("css")).Set("tf", "htmlText", S(html));
+    // htmlText reads back as given; the text is what the styles show.
+    s.Traces({"tf.htmlText", "tf.text"});
+    s.TraceCall("tf", "getTextFormat", {N(0)}, "color");
+    s.TraceCall("tf", "getTextFormat", {N(0)}, "size");
+    s.TraceCall("tf", "getTextFormat", {N(2)}, "size");
+    s.TraceCall("tf", "getTextFormat", {N(2)}, "bold");
+    s.TraceCall("tf", "getTextFormat", {N(4)}, "align");
+    s.TraceCall("tf", "getTextFormat", {N(4)}, "letterSpacing");
+    // Another sheet lays the same HTML out again: the tag it has no style for holds no text
+    // apart and hides none.
+    newSheet(s, "other", "p { color: #0000FF }");
+    s.Set("tf", "styleSheet", V("other")).Traces({"tf.text"});
+    s.TraceCall("tf", "getTextFormat", {N(0)}, "color");
+    // Without a sheet the formats stay, and htmlText writes them out.
+    s.Set("tf", "styleSheet", swf::TPushValue::Null());
+    s.TraceCall("tf", "getTextFormat", {N(0)}, "color");
+    s.TraceCall("tf.htmlText", "substr", {N(0), N(16)});
+    EXPECT_EQ(RunTags({swf::WriteDefineFont(testsupport::SquareTriangleFont(1, 2)), s.Tag(), Show()}),
+              (std::vector<std::string>{html, "abc\rH", "16711680", "20", "30", "true", "center", "2", "abchidden\rH",
+                                        "255", "255", "<P ALIGN=\"LEFT\">"}));
+}

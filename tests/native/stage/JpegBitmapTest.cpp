@@ -1,8 +1,9 @@
 // JPEG bitmaps from their tags to pixels: the three tags, the movie's shared tables, the
 // stray marker pair of old writers, the alpha plane, and damage that skips a bitmap with
-// an error of its own rather than ending the movie.
+// an error of its own rather than ending the movie; PNG and GIF files in the tags.
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <string>
@@ -156,8 +157,8 @@ TEST(JpegBitmap, DamageSkipsTheBitmapWithItsReason) {
         {"empty", {Jpeg(2, {})}, "JPEG image: no data"},
         {"DefineBits without the movie's tables", {Jpeg(1, split.Image)}, "DefineBits 1: JPEG image: "},
         {"tables alone", {Jpeg(2, split.Tables)}, "JPEG image: "},
-        {"PNG data", {Jpeg(2, png)}, "PNG image data is not supported"},
-        {"GIF data", {Jpeg(3, gif)}, "GIF image data is not supported"},
+        {"damaged PNG data", {Jpeg(2, png)}, "DefineBitsJPEG2 1: PNG image: "},
+        {"damaged GIF data", {Jpeg(3, gif)}, "DefineBitsJPEG3 1: GIF image: "},
         {"alpha plane too short", {Jpeg(3, whole, swf::Deflate(std::vector<uint8_t>(kSide * kSide - 1, 9)))},
          "DefineBitsJPEG3 1: alpha plane"},
         {"alpha plane too long", {Jpeg(3, whole, swf::Deflate(std::vector<uint8_t>(kSide * kSide + 1, 9)))},
@@ -174,6 +175,57 @@ TEST(JpegBitmap, DamageSkipsTheBitmapWithItsReason) {
         // The same damage said once: the failure is remembered, not retried each frame.
         EXPECT_FALSE(BitmapOf(stage, *movie));
         EXPECT_EQ(stage.BitmapErrors().size(), 1u);
+    }
+}
+
+// A PNG file of kSide square pixels, its red rising along x and alpha along y.
+std::vector<uint8_t> RampPng() {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) rgba.insert(rgba.end(), {uint8_t(x * 17), 100, 50, uint8_t(y * 17)});
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = image.height = kSide;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+    std::vector<uint8_t> file(size);
+    EXPECT_TRUE(png_image_write_to_memory(&image, file.data(), &size, 0, rgba.data(), 0, nullptr));
+    file.resize(size);
+    return file;
+}
+
+TEST(JpegBitmap, PngAndGifFilesInTheTagBringTheirOwnTransparency) {
+    // Three pixels, red, transparent (index 2) and white: codes clear, 1, 2, 3, end at 3 bits.
+    const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 3, 0, 1, 0, 0x81, 0, 0,
+                                      0, 0, 0, 255, 0, 0, 0, 0, 255, 255, 255, 255,
+                                      0x21, 0xF9, 4, 1, 0, 0, 2, 0,
+                                      0x2C, 0, 0, 0, 0, 3, 0, 1, 0, 0, 2, 2, 0x8C, 0x56, 0, 0x3B};
+    const std::vector<uint8_t> png = RampPng();
+    struct TCase {
+        const char* Name;
+        swf::TTag Tag;
+        int Width, Height;
+        std::vector<std::pair<std::pair<int, int>, uint32_t>> Pixels;
+    } cases[] = {
+        {"PNG in DefineBitsJPEG2", Jpeg(2, png), kSide, kSide,
+         {{{0, 15}, PackPremultiplied({0, 100, 50, 255})}, {{15, 0}, 0u}, {{3, 5}, PackPremultiplied({51, 100, 50, 85})}}},
+        // The alpha plane beside a PNG is not the PNG's: the file's own alpha stands.
+        {"PNG in DefineBitsJPEG3 with an alpha plane", Jpeg(3, png, swf::Deflate(std::vector<uint8_t>(kSide * kSide, 255))),
+         kSide, kSide, {{{15, 0}, 0u}, {{3, 5}, PackPremultiplied({51, 100, 50, 85})}}},
+        {"GIF in DefineBitsJPEG2", Jpeg(2, gif), 3, 1, {{{0, 0}, 0xFFFF0000u}, {{1, 0}, 0u}, {{2, 0}, 0xFFFFFFFFu}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto movie = MovieOf({c.Tag});
+        EXPECT_EQ(movie->Character(1)->Bitmap()->Width, c.Width);
+        EXPECT_EQ(movie->Character(1)->Bitmap()->Height, c.Height);
+        TStageRenderer stage(movie);
+        const auto bitmap = BitmapOf(stage, *movie);
+        ASSERT_TRUE(bitmap) << (stage.BitmapErrors().empty() ? "" : stage.BitmapErrors()[0]);
+        ASSERT_EQ(bitmap->Width(), c.Width);
+        for (const auto& [at, want] : c.Pixels)
+            EXPECT_EQ(bitmap->Pixel(at.first, at.second), want) << at.first << "," << at.second;
     }
 }
 

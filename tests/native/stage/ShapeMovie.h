@@ -52,8 +52,8 @@ inline std::vector<swf::TShapeRecord> RectRecords(int32_t x0, int32_t y0, int32_
 }
 
 struct TShapeStage {
-    explicit TShapeStage(TTags tags, uint16_t frames = 1)
-        : Playback(runtime::test::MakeMovie(WithBackground(std::move(tags)), frames, 8), "", Clock) {
+    explicit TShapeStage(TTags tags, uint16_t frames = 1, uint8_t version = 8)
+        : Playback(runtime::test::MakeMovie(WithBackground(std::move(tags)), frames, version), "", Clock) {
         Next();
     }
     static TTags WithBackground(TTags tags) {

@@ -178,6 +178,53 @@ TEST(TextPicture, AFieldClipsTextToItsBox) {
     ExpectPixels(held, {{112, 112, kGreen}, {141, 121, kGreen}, {143, 112, kBlue}});
 }
 
+TEST(TextPicture, HScrollShiftsTheTextLeftInsideTheBox) {
+    // The field of the clipping case, "SSTS" in it, scrolled 30 pixels: the text starts at
+    // x 72, so the second square covers 92..112, the triangle 112..132 (its point at the
+    // top right) and the last square 132..152, cut at the box's edge (150). Nothing shows
+    // left of the box.
+    swf::TDefineEditText e;
+    e.Id = 3;
+    e.Bounds = {0, 1000, 0, 440};
+    e.ReadOnly = true;
+    e.UseOutlines = true;
+    e.FontId = 1;
+    e.FontHeight = 400;
+    e.TextColor = swf::TRgba{0, 255, 0, 255};
+    e.InitialText = "SSTS";
+    TPicture picture({swf::WriteDefineFont(SquareTriangleFont(1, 2)), swf::WriteDefineEditText(e),
+                      Place(1, 3, "tf", swf::TMatrix::Translation(2000, 2000)),
+                      TScript().Set("tf", "hscroll", N(30)).Tag()},
+                     kBlue);
+    ExpectPixels(picture, {{95, 112, kBlue}, {101, 112, kGreen}, {111, 112, kGreen}, {114, 104, kBlue},
+                           {130, 120, kGreen}, {140, 112, kGreen}, {149, 112, kGreen}, {151, 112, kBlue}});
+}
+
+TEST(TextPicture, AStyleSheetColoursAndSpacesTheHtmlItLaysOut) {
+    // An HTML field at (100, 100) with "SS" in green; a sheet set by the frame's script
+    // makes paragraphs red with 10 pixels after each letter: the squares at x 102..122
+    // and 132..152 in place of 102..142 side by side.
+    swf::TDefineEditText e;
+    e.Id = 3;
+    e.Bounds = {0, 2000, 0, 1000};
+    e.ReadOnly = true;
+    e.Html = true;
+    e.UseOutlines = true;
+    e.FontId = 1;
+    e.FontHeight = 400;
+    e.TextColor = swf::TRgba{0, 255, 0, 255};
+    e.InitialText = "<p>SS</p>";
+    TScript script;
+    script.A.Push({S("css"), swf::TPushValue::Int(0), S("TextField")}).Op(swf::ActionCode::GetVariable)
+        .Push({S("StyleSheet")}).Op(swf::ActionCode::NewMethod).Op(swf::ActionCode::SetVariable);
+    script.Call("", "css", "parseCSS", {S("p { color: #FF0000; letter-spacing: 10px }")});
+    script.Set("tf", "styleSheet", V("css"));
+    TPicture picture({swf::WriteDefineFont(SquareTriangleFont(1, 2)), swf::WriteDefineEditText(e),
+                      Place(1, 3, "tf", swf::TMatrix::Translation(2000, 2000)), script.Tag()},
+                     kBlue);
+    ExpectPixels(picture, {{112, 112, kRed}, {127, 112, kBlue}, {140, 112, kRed}, {155, 112, kBlue}});
+}
+
 TEST(TextPicture, ListItemDrawsItsBulletBeforeItsText) {
     // An HTML field at (100, 100) with one list item, "S" at 20 pixels, in a font whose
     // bullet is a square of half an em with half an em's advance.

@@ -1,5 +1,5 @@
 // DefineMorphShape and DefineMorphShape2: read back as written, damaged tags refused, and
-// the shape at a ratio blended from its two ends.
+// the shape at a ratio blended from its two ends, a focal gradient's focus with it.
 
 #include "player/swf/MorphShape.h"
 #include "player/swf/SwfError.h"
@@ -44,6 +44,13 @@ TDefineMorphShape Morph(int version) {
     bitmap.BitmapId = 9;
     bitmap.EndMatrix = TMatrix::Make(2, 2, 0, 0, 0);
     m.Fills = {solid, gradient, bitmap};
+    if (version == 2) {
+        TMorphFillStyle focal = gradient;
+        focal.Type = FillType::FocalGradient;
+        focal.StartFocalPoint = -0x0100;  // -1.0
+        focal.EndFocalPoint = 0x0080;     // 0.5
+        m.Fills.push_back(focal);
+    }
     TMorphLineStyle line;
     line.StartWidth = 40;
     line.EndWidth = 200;
@@ -151,6 +158,10 @@ TEST(MorphShape, StylesBlendAtTheRatio) {
     EXPECT_EQ(half.Fills[1].Matrix.TranslateX, 2000);
     EXPECT_EQ(end.Fills[1].Matrix, m.Fills[1].EndMatrix);
     EXPECT_EQ(half.Fills[2].BitmapId, 9);
+    // The focus moves from one end's to the other's with the rest of the gradient.
+    EXPECT_EQ(start.Fills[3].Gradient.FocalPoint, -0x0100);
+    EXPECT_EQ(half.Fills[3].Gradient.FocalPoint, -0x0040);
+    EXPECT_EQ(end.Fills[3].Gradient.FocalPoint, 0x0080);
     EXPECT_EQ(half.Lines[0].Width, 120);
     EXPECT_EQ(half.Lines[0].Color, (TRgba{3, 4, 5, 6}));
     EXPECT_EQ(half.Lines[1].StartCap, LineCap::Square);
