@@ -37,10 +37,10 @@ struct TFilterSpec {
 int32_t FilterMargin(const TFilterSpec& filter);
 void ApplyFilter(TPixmap& layer, const TFilterSpec& filter);
 
-// A plane of w x h values box-blurred in place: a window of 2 rx + 1 by 2 ry + 1, passes
-// times, with nothing beyond the edges.
-void BoxBlurPlane(uint8_t* plane, int32_t w, int32_t h, int32_t rx, int32_t ry, int32_t passes);
-// The window radius of a blur size: a blur of n pixels averages n pixels, rounded down to odd.
-int32_t BlurRadius(float size);
+// A plane of w x h values box-blurred in place, passes times: a box sizeX by sizeY
+// pixels, with nothing beyond the edges.
+void BoxBlurPlane(uint8_t* plane, int32_t w, int32_t h, float sizeX, float sizeY, int32_t passes);
+// How many pixels one pass of a blur of the size reaches on each side: none at 1 or less.
+int32_t BlurReach(float size);
 
 }  // namespace quorlin::render

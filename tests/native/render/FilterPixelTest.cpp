@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <vector>
 
 #include "player/render/Filter.h"
 
@@ -52,14 +53,38 @@ TEST(FilterPixels, BoxBlurRampsOverItsWindowEachPass) {
     EXPECT_EQ(PixelAlpha(p.Pixel(5, 0)), 0);
     EXPECT_EQ(PixelAlpha(p.Pixel(6, 0)), 10);
     EXPECT_EQ(FilterMargin(blur), 2 * 2 + 1);
-    // Below two pixels there is nothing to average; no passes, no blur.
-    EXPECT_EQ(BlurRadius(1.9f), 0);
+    // A blur of 1 or less copies the picture as it is; a little more takes a share of
+    // each neighbour. No passes, no blur.
+    EXPECT_EQ(BlurReach(1.0f), 0);
+    EXPECT_EQ(BlurReach(1.5f), 1);
     blur.Passes = 0;
     TPixmap q(40, 1), before(40, 1);
     q.Fill(TRect{10, 0, 30, 1}, 0xFFFFFFFF);
     before = q;
     ApplyFilter(q, blur);
     EXPECT_EQ(q, before);
+}
+
+TEST(FilterPixels, EvenAndFractionalBlursWeighTheirOuterPixelsByPart) {
+    // The box is as wide as the blur: 4 pixels take the middle 3 whole and the two
+    // beyond by half, dividing by 4 (the reference's bounds for a 4 pixel blur grow 2 on
+    // each side); 2 pixels weigh 1/4, 1/2, 1/4; 1.5 pixels give each neighbour 1/6.
+    const struct {
+        float Size;
+        std::vector<uint32_t> Ramp;  // alpha over pixels 7 .. 12 across the edge at 10
+    } cases[] = {
+        {4, {0, 32, 96, 159, 223, 255}},
+        {2, {0, 0, 64, 191, 255, 255}},
+        {1.5f, {0, 0, 43, 213, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        TPixmap p(40, 1);
+        p.Fill(TRect{10, 0, 30, 1}, 0xFFFFFFFF);
+        TFilterSpec blur;
+        blur.BlurX = c.Size;
+        ApplyFilter(p, blur);
+        for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(PixelAlpha(p.Pixel(7 + i, 0)), c.Ramp[size_t(i)]) << c.Size << " at " << 7 + i;
+    }
 }
 
 TEST(FilterPixels, DropShadowFallsAtItsAngleAndDistance) {
