@@ -323,6 +323,12 @@ constexpr std::array<const char*, 14> kBlendNames = {"normal",     "layer", "mul
 
 }  // namespace
 
+std::optional<swf::TFilter> FilterOfValue(TMachine& m, const TValue& value) {
+    const TClass* c = FilterClassOf(value);
+    if (!c) return std::nullopt;
+    return ToFilter(m, *c, value);
+}
+
 void InstallSurfaceProperties(TMachine& m, TObject* clips, bool filtersOnly) {
     DefineAccessor(
         m, clips, "filters",

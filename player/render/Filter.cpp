@@ -91,6 +91,10 @@ inline uint32_t At(const std::vector<uint8_t>& plane, int32_t w, int32_t h, int3
     return x < 0 || y < 0 || x >= w || y >= h ? outside : plane[size_t(y) * size_t(w) + size_t(x)];
 }
 
+// Where a shadow falls from its object, in whole pixels; y runs down.
+int32_t OffsetX(const TFilterSpec& f) { return int32_t(std::lround(std::cos(f.Angle) * f.Distance)); }
+int32_t OffsetY(const TFilterSpec& f) { return int32_t(std::lround(std::sin(f.Angle) * f.Distance)); }
+
 // A value times the strength, held to 0..255.
 inline uint32_t Strengthen(float v, float strength) {
     return uint32_t(std::clamp(std::lround(v * strength), 0L, 255L));
@@ -127,8 +131,7 @@ void Shadow(TPixmap& layer, const TFilterSpec& f, const std::vector<uint32_t>& r
     if (f.Inner)
         for (uint8_t& v : a) v = uint8_t(255 - v);
     Blur(f, a.data(), w, h);
-    const int32_t dx = int32_t(std::lround(std::cos(f.Angle) * f.Distance));
-    const int32_t dy = int32_t(std::lround(std::sin(f.Angle) * f.Distance));
+    const int32_t dx = OffsetX(f), dy = OffsetY(f);
     std::vector<uint32_t> effect(a.size());
     const TColor color = f.Colors.empty() ? TColor{0, 0, 0, 255} : f.Colors.front();
     for (int32_t y = 0; y < h; ++y)
@@ -145,8 +148,7 @@ void Bevel(TPixmap& layer, const TFilterSpec& f, const std::vector<uint32_t>& ra
     const int32_t w = layer.Width(), h = layer.Height();
     std::vector<uint8_t> a = AlphaPlane(layer);
     Blur(f, a.data(), w, h);
-    const int32_t dx = int32_t(std::lround(std::cos(f.Angle) * f.Distance));
-    const int32_t dy = int32_t(std::lround(std::sin(f.Angle) * f.Distance));
+    const int32_t dx = OffsetX(f), dy = OffsetY(f);
     const TColor highlight = f.Colors.size() > 0 ? f.Colors[0] : TColor{255, 255, 255, 255};
     const TColor shadow = f.Colors.size() > 1 ? f.Colors[1] : TColor{0, 0, 0, 255};
     std::vector<uint32_t> effect(a.size());
@@ -270,6 +272,26 @@ int32_t FilterMargin(const TFilterSpec& f) {
     const int32_t blur = std::max(BlurReach(f.BlurX), BlurReach(f.BlurY)) * std::max(f.Passes, 0);
     const float distance = std::isfinite(f.Distance) ? std::min(std::fabs(f.Distance), 4096.0f) : 0.0f;
     return blur + int32_t(std::ceil(distance)) + 1;
+}
+
+TRect FilterBounds(const TRect& source, const TFilterSpec& f) {
+    if (source.IsEmpty()) return source;
+    switch (f.Kind) {
+    case TKind::ColorMatrix:
+    case TKind::Convolution: return source;
+    default: break;
+    }
+    if (f.Inner) return source;
+    const int32_t passes = std::max(f.Passes, 0);
+    const int32_t rx = BlurReach(f.BlurX) * passes, ry = BlurReach(f.BlurY) * passes;
+    const TRect blurred{source.X0 - rx, source.Y0 - ry, source.X1 + rx, source.Y1 + ry};
+    if (f.Kind == TKind::Blur || f.Kind == TKind::Glow) return blurred;
+    const int32_t dx = OffsetX(f), dy = OffsetY(f);
+    const TRect moved{blurred.X0 + dx, blurred.Y0 + dy, blurred.X1 + dx, blurred.Y1 + dy};
+    if (f.Kind == TKind::DropShadow || f.Kind == TKind::GradientGlow) return Bounds(source, moved);
+    // Bevels light one side and shade the other: the offset both ways.
+    const TRect back{blurred.X0 - dx, blurred.Y0 - dy, blurred.X1 - dx, blurred.Y1 - dy};
+    return Bounds(source, Bounds(moved, back));
 }
 
 void ApplyFilter(TPixmap& layer, const TFilterSpec& f) {

@@ -8,6 +8,7 @@
 
 #include "player/render/Color.h"
 #include "player/render/Pixmap.h"
+#include "player/render/Rect.h"
 
 namespace quorlin::render {
 
@@ -36,6 +37,10 @@ struct TFilterSpec {
 // The pixels the filter reaches past what it is given, on each side.
 int32_t FilterMargin(const TFilterSpec& filter);
 void ApplyFilter(TPixmap& layer, const TFilterSpec& filter);
+// The pixels that filtering source gives colour to: the blur's reach on each axis, a
+// shadow's or glow's moved to where it falls, a bevel's both ways; inner effects and the
+// colour filters stay within the source. Empty for an empty source.
+TRect FilterBounds(const TRect& source, const TFilterSpec& filter);
 
 // A plane of w x h values box-blurred in place, passes times: a box sizeX by sizeY
 // pixels, with nothing beyond the edges.
