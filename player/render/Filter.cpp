@@ -91,9 +91,19 @@ inline uint32_t At(const std::vector<uint8_t>& plane, int32_t w, int32_t h, int3
     return x < 0 || y < 0 || x >= w || y >= h ? outside : plane[size_t(y) * size_t(w) + size_t(x)];
 }
 
-// Where a shadow falls from its object, in whole pixels; y runs down.
-int32_t OffsetX(const TFilterSpec& f) { return int32_t(std::lround(std::cos(f.Angle) * f.Distance)); }
-int32_t OffsetY(const TFilterSpec& f) { return int32_t(std::lround(std::sin(f.Angle) * f.Distance)); }
+// Where a shadow falls from its object, in whole pixels cut toward zero; y runs down. A
+// bevel's light and shade sit half its distance either way of the object, so that
+// distance parts them. (The reference's example of a bevel 5 pixels at 45 degrees,
+// blurred 20 by 20 three times, reaches 31 pixels: 30 of blur and 1 of offset.)
+float OffsetLength(const TFilterSpec& f) {
+    const bool bevel = f.Kind == TKind::Bevel || f.Kind == TKind::GradientBevel;
+    return bevel ? f.Distance / 2 : f.Distance;
+}
+// Cut toward zero once the angle's rounding in the file (16.16 radians) is taken off:
+// 4 pixels at 180 degrees are 4 to the left, not 3.99.
+int32_t WholePixels(double v) { return int32_t(std::trunc(std::round(v * 1024) / 1024)); }
+int32_t OffsetX(const TFilterSpec& f) { return WholePixels(std::cos(double(f.Angle)) * OffsetLength(f)); }
+int32_t OffsetY(const TFilterSpec& f) { return WholePixels(std::sin(double(f.Angle)) * OffsetLength(f)); }
 
 // A value times the strength, held to 0..255.
 inline uint32_t Strengthen(float v, float strength) {

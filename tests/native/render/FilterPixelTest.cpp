@@ -176,16 +176,25 @@ TEST(FilterPixels, BevelLightsOneSideAndShadesTheOther) {
     EXPECT_EQ(p.Pixel(19, 15), kBlack) << "shaded on the far side";
     EXPECT_EQ(p.Pixel(15, 15), kRed) << "flat in the middle";
     EXPECT_EQ(p.Pixel(8, 15), 0u) << "an inner bevel stays inside";
-    // An outer one lies around the object instead; a gradient one takes the highlight
-    // from the ramp's start and the shadow from its end.
+    // An outer one lies around the object instead, light and shade each half the
+    // distance from it; a gradient one takes the highlight from the ramp's start and the
+    // shadow from its end.
     bevel.Inner = false;
     bevel.Kind = TKind::GradientBevel;
-    bevel.Ratios = {0, 255};
+    bevel.Colors = {TColor{255, 255, 255, 255}, TColor{0, 0, 0, 0}, TColor{0, 0, 0, 255}};
+    bevel.Ratios = {0, 128, 255};
     p = Square();
     ApplyFilter(p, bevel);
-    EXPECT_EQ(p.Pixel(21, 15), kBlack);
-    EXPECT_EQ(p.Pixel(8, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(p.Pixel(20, 15), kBlack);
+    EXPECT_EQ(p.Pixel(9, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(p.Pixel(21, 15), 0u);
+    EXPECT_EQ(p.Pixel(8, 15), 0u);
     EXPECT_EQ(p.Pixel(15, 15), kRed);
+    // Offsets are whole pixels cut toward zero: 4 pixels at 45 degrees move 2 each way.
+    TFilterSpec shadow = Shadow(std::numbers::pi_v<float> / 4, 4);
+    EXPECT_EQ(FilterBounds(TRect{10, 10, 20, 20}, shadow), (TRect{10, 10, 22, 22}));
+    shadow.Angle = std::numbers::pi_v<float>;
+    EXPECT_EQ(FilterBounds(TRect{10, 10, 20, 20}, shadow), (TRect{6, 10, 20, 20}));
 }
 
 TEST(FilterPixels, ConvolutionAndColorMatrix) {

@@ -163,10 +163,18 @@ TEST(BitmapDataStage, GenerateFilterRectGrowsByWhatTheFilterReaches) {
     s.New("shadow", "DropShadowFilter", {N(10), N(0), N(0), N(1), N(0), N(0)});
     s.New("inner", "DropShadowFilter", {N(10), N(0), N(0), N(1), N(4), N(4), N(1), N(1), swf::TPushValue::Bool(true)});
     for (const char* f : {"blur", "shadow", "inner"}) s.Call("g", "b", "generateFilterRect", {V("r"), V(f)}).Trace("g");
+    // And its other: a bevel 5 pixels at 45 degrees, blurred 20 by 20 three times, on a
+    // 100 x 80 image reaches 31 pixels on every side.
+    AliasFilter(s, "BevelFilter");
+    s.New("c", "BitmapData", {N(100), N(80), swf::TPushValue::Bool(true), N(0)});
+    s.Object("r", {{"x", 0}, {"y", 0}, {"width", 100}, {"height", 80}});
+    s.New("bevel", "BevelFilter", {N(5), N(45), N(0xFFFF00), N(.8), N(0x0000FF), N(.8), N(20), N(20), N(1), N(3), S("outter"),
+                                   swf::TPushValue::Bool(false)});
+    s.Call("g", "c", "generateFilterRect", {V("r"), V("bevel")}).Trace("g");
     TBitmapMovie movie({s});
     movie.Next();
     EXPECT_EQ(movie.Traces, (std::vector<std::string>{"(x=-2, y=-2, w=104, h=204)", "(x=0, y=0, w=110, h=200)",
-                                                     "(x=0, y=0, w=100, h=200)"}));
+                                                     "(x=0, y=0, w=100, h=200)", "(x=-31, y=-31, w=162, h=142)"}));
 }
 
 TEST(BitmapDataStage, ApplyFilterWritesTheFilteredSourceAtThePoint) {
