@@ -102,8 +102,12 @@ float OffsetLength(const TFilterSpec& f) {
 // Cut toward zero once the angle's rounding in the file (16.16 radians) is taken off:
 // 4 pixels at 180 degrees are 4 to the left, not 3.99.
 int32_t WholePixels(double v) { return int32_t(std::trunc(std::round(v * 1024) / 1024)); }
-int32_t OffsetX(const TFilterSpec& f) { return WholePixels(std::cos(double(f.Angle)) * OffsetLength(f)); }
-int32_t OffsetY(const TFilterSpec& f) { return WholePixels(std::sin(double(f.Angle)) * OffsetLength(f)); }
+int32_t OffsetX(const TFilterSpec& f) {
+    return WholePixels(std::cos(double(f.Angle)) * OffsetLength(f) * f.StretchX);
+}
+int32_t OffsetY(const TFilterSpec& f) {
+    return WholePixels(std::sin(double(f.Angle)) * OffsetLength(f) * f.StretchY);
+}
 
 // A value times the strength, held to 0..255.
 inline uint32_t Strengthen(float v, float strength) {
@@ -280,7 +284,8 @@ int32_t FilterMargin(const TFilterSpec& f) {
     default: break;
     }
     const int32_t blur = std::max(BlurReach(f.BlurX), BlurReach(f.BlurY)) * std::max(f.Passes, 0);
-    const float distance = std::isfinite(f.Distance) ? std::min(std::fabs(f.Distance), 4096.0f) : 0.0f;
+    const float stretch = std::max(std::fabs(f.StretchX), std::fabs(f.StretchY));
+    const float distance = std::isfinite(f.Distance * stretch) ? std::min(std::fabs(f.Distance * stretch), 4096.0f) : 0.0f;
     return blur + int32_t(std::ceil(distance)) + 1;
 }
 

@@ -18,8 +18,11 @@ struct TFilterSpec {
     // Box blur of BlurX by BlurY pixels, Passes times (none at 0 passes).
     float BlurX = 0, BlurY = 0;
     int32_t Passes = 1;
-    // Shadows, glows, bevels: the offset (radians, pixels) and the alpha's gain.
+    // Shadows, glows, bevels: the offset (radians, pixels) and the alpha's gain. The
+    // offset's x and y are stretched as the stage is along each axis, as the rest of
+    // the picture is.
     float Angle = 0, Distance = 0, Strength = 1;
+    float StretchX = 1, StretchY = 1;
     bool Inner = false, Knockout = false, HideObject = false, OnTop = false;
     // A shadow's or glow's colour; a bevel's highlight then shadow; a gradient's stops.
     std::vector<TColor> Colors;

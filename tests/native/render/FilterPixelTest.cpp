@@ -195,6 +195,11 @@ TEST(FilterPixels, BevelLightsOneSideAndShadesTheOther) {
     EXPECT_EQ(FilterBounds(TRect{10, 10, 20, 20}, shadow), (TRect{10, 10, 22, 22}));
     shadow.Angle = std::numbers::pi_v<float>;
     EXPECT_EQ(FilterBounds(TRect{10, 10, 20, 20}, shadow), (TRect{6, 10, 20, 20}));
+    // A stage stretched twice as wide as high stretches the offset so: 4 pixels at 45
+    // degrees are 5 right and 2 down.
+    shadow.Angle = std::numbers::pi_v<float> / 4;
+    shadow.StretchX = 2;
+    EXPECT_EQ(FilterBounds(TRect{10, 10, 20, 20}, shadow), (TRect{10, 10, 25, 22}));
 }
 
 TEST(FilterPixels, ConvolutionAndColorMatrix) {
