@@ -237,7 +237,8 @@ void InstallFilterMethods(TMachine& m, TObject* proto) {
         const std::optional<swf::TFilter> filter = FilterOfValue(m, Arg(a, 3));
         TBitmapHost* host = m.BitmapHost();
         if (!source || !filter || !host || !Arg(a, 1).IsObject()) return TValue(-1.0);
-        m.ChargeElements(size_t(s.Width()) * size_t(s.Height()) / 16);
+        // Each pass of a blur goes over the pixels again.
+        m.ChargeElements(size_t(s.Width()) * size_t(s.Height()) / 16 * (1 + size_t(filter->Passes)));
         const TValue point = Arg(a, 2);
         const int toX = point.IsObject() ? Field(m, point, "x") : 0, toY = point.IsObject() ? Field(m, point, "y") : 0;
         return TValue(host->ApplyFilter(*source, RectArg(m, Arg(a, 1)), s, toX, toY, *filter) ? 0.0 : -1.0);
