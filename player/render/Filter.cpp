@@ -126,8 +126,9 @@ void Combine(TPixmap& layer, const std::vector<uint32_t>& effect, const TFilterS
     for (size_t i = 0; i < n; ++i) {
         const uint32_t object = d[i], e = effect[i], a = PixelAlpha(object);
         if (f.Knockout)
-            // Inner: the effect within the object only; outer: outside it only.
-            d[i] = inner ? ScalePixel(e, a) : ScalePixel(e, 255 - a);
+            // The object's own fill goes: an inner effect is left within the object, an
+            // outer one outside it, and a full one, which covers both, whole.
+            d[i] = inner ? ScalePixel(e, a) : f.OnTop ? e : ScalePixel(e, 255 - a);
         else if (inner)
             d[i] = f.HideObject ? ScalePixel(e, a) : BlendOver(ScalePixel(e, a), object);
         else if (f.HideObject)

@@ -190,6 +190,16 @@ TEST(FilterPixels, BevelLightsOneSideAndShadesTheOther) {
     EXPECT_EQ(p.Pixel(21, 15), 0u);
     EXPECT_EQ(p.Pixel(8, 15), 0u);
     EXPECT_EQ(p.Pixel(15, 15), kRed);
+    // A full one covers both sides of the edge; knocked out, the object goes and the
+    // bevel stays whole on both sides.
+    bevel.OnTop = bevel.Knockout = true;
+    p = Square();
+    ApplyFilter(p, bevel);
+    EXPECT_EQ(p.Pixel(9, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(p.Pixel(10, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(p.Pixel(19, 15), kBlack);
+    EXPECT_EQ(p.Pixel(20, 15), kBlack);
+    EXPECT_EQ(p.Pixel(15, 15), 0u);
     // Offsets are whole pixels cut toward zero: 4 pixels at 45 degrees move 2 each way.
     TFilterSpec shadow = Shadow(std::numbers::pi_v<float> / 4, 4);
     EXPECT_EQ(FilterBounds(TRect{10, 10, 20, 20}, shadow), (TRect{10, 10, 22, 22}));
