@@ -434,8 +434,10 @@ void InstallSurfaceProperties(TMachine& m, TObject* clips, bool filtersOnly) {
     DefineAccessor(
         m, clips, "cacheAsBitmap",
         [](TMachine&, const TValue& self, TArgs) {
+            // A clip with filters is drawn as a bitmap and reads so; the value it was
+            // given comes back once its filters are cleared.
             auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull());
-            return TValue(clip && clip->CacheAsBitmap());
+            return TValue(clip && (clip->CacheAsBitmap() || !clip->Filters().empty()));
         },
         [](TMachine& m, const TValue& self, TArgs args) {
             if (auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull()))

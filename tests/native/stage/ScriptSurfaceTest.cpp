@@ -158,13 +158,17 @@ TEST(ScriptSurface, FilterPropertiesKeepTheirRangesAndListsReadAsCopies) {
     s.A.Op(ActionCode::SetVariable);
     s.Set("l", "0", N(5)).Set("m", "matrix", V("l"));
     s.Trace("m.matrix");
+    // A clip with filters is cached as a bitmap; cleared of them, it is as it was.
+    s.Trace("s.cacheAsBitmap");
+    s.SetFilters("s", "b").Trace("s.cacheAsBitmap");
+    s.Set("s", "filters", N(0)).Trace("s.cacheAsBitmap");
     TTags tags = Stage(PlaceWith(std::nullopt, {}));
     tags.push_back(s.Tag());
     tags.push_back(Show());
     TRun run(MakeMovie(std::move(tags), 1, 8));
     const std::vector<std::string> expected = {
         "255", "0", "15", "2", "1", "255", "15", "0", "1,0,0,0,0,0,1,0,0,0,0,0,1,0,0,0,0,0,1,0",
-        "5,0,0,0,0,0,1,0,0,0,0,0,1,0,0,0,0,0,1,0"};
+        "5,0,0,0,0,0,1,0,0,0,0,0,1,0,0,0,0,0,1,0", "false", "true", "false"};
     EXPECT_EQ(run.Tick(), expected);
 }
 
