@@ -1,10 +1,11 @@
 #pragma once
 // What BitmapData needs from the player around the machine: pictures of clips, and the
-// pixels of a movie's bitmap symbols. Only a host that draws can answer; without one
+// pixels of a movie's bitmap symbols, and the filters run over a surface's pixels. Only a host that draws can answer; without one
 // draw leaves the surface as it is and loadBitmap finds nothing.
 
 #include "player/avm1/BitmapSurface.h"
 #include "player/geom/Matrix.h"
+#include "player/swf/Filter.h"
 
 #include <memory>
 #include <string>
@@ -12,6 +13,12 @@
 namespace quorlin::avm1 {
 
 class TClipObject;
+
+// A rectangle of a surface's pixels.
+struct TPixelRect {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    bool operator==(const TPixelRect&) const = default;
+};
 
 class TBitmapHost {
 public:
@@ -21,6 +28,14 @@ public:
     virtual void DrawClip(TClipObject& clip, TBitmapSurface& target, const geom::TMatrix& matrix, bool smooth) = 0;
     // A new surface with the pixels of the bitmap exported under the name, or none.
     virtual std::shared_ptr<TBitmapSurface> LoadBitmap(const std::string& exportName) = 0;
+    // The pixels that filtering rect of source gives colour to, in the source's pixels;
+    // the rect is first held to the source.
+    virtual TPixelRect FilterRect(const TBitmapSurface& source, const TPixelRect& rect, const swf::TFilter& filter) = 0;
+    // rect of source filtered, its result written to target with rect's corner at
+    // (toX, toY), replacing what is there. False, with target as it was, when the result
+    // would be larger than a surface can be.
+    virtual bool ApplyFilter(const TBitmapSurface& source, const TPixelRect& rect, TBitmapSurface& target, int toX,
+                             int toY, const swf::TFilter& filter) = 0;
 };
 
 }  // namespace quorlin::avm1

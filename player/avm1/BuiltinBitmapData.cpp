@@ -224,6 +224,36 @@ void InstallPixels(TMachine& m, TObject* proto) {
     });
 }
 
+TPixelRect RectArg(TMachine& m, const TValue& v) {
+    return TPixelRect{Field(m, v, "x"), Field(m, v, "y"), Field(m, v, "width"), Field(m, v, "height")};
+}
+
+// applyFilter and generateFilterRect: the filters run in the host's renderer.
+void InstallFilterMethods(TMachine& m, TObject* proto) {
+    // applyFilter(sourceBitmap, sourceRect, destPoint, filter): 0 once applied, a negative
+    // number when it could not be.
+    Method(m, proto, "applyFilter", TValue(-1.0), [](TMachine& m, TBitmapSurface& s, TArgs a) {
+        const TBitmapSurface* source = SurfaceOf(Arg(a, 0));
+        const std::optional<swf::TFilter> filter = FilterOfValue(m, Arg(a, 3));
+        TBitmapHost* host = m.BitmapHost();
+        if (!source || !filter || !host || !Arg(a, 1).IsObject()) return TValue(-1.0);
+        // Each pass of a blur goes over the pixels again.
+        m.ChargeElements(size_t(s.Width()) * size_t(s.Height()) / 16 * (1 + size_t(filter->Passes)));
+        const TValue point = Arg(a, 2);
+        const int toX = point.IsObject() ? Field(m, point, "x") : 0, toY = point.IsObject() ? Field(m, point, "y") : 0;
+        return TValue(host->ApplyFilter(*source, RectArg(m, Arg(a, 1)), s, toX, toY, *filter) ? 0.0 : -1.0);
+    });
+    // generateFilterRect(sourceRect, filter): where applyFilter with them would write,
+    // in this surface's pixels.
+    Method(m, proto, "generateFilterRect", TValue(), [](TMachine& m, TBitmapSurface& s, TArgs a) {
+        const std::optional<swf::TFilter> filter = FilterOfValue(m, Arg(a, 1));
+        TBitmapHost* host = m.BitmapHost();
+        if (!filter || !host || !Arg(a, 0).IsObject()) return TValue();
+        const TPixelRect r = host->FilterRect(s, RectArg(m, Arg(a, 0)), *filter);
+        return MakeRectangle(m, r.X, r.Y, r.Width, r.Height);
+    });
+}
+
 void InstallClipMethods(TMachine& m) {
     TObject* clips = m.MovieClipPrototype();
     // attachBitmap(bitmap, depth, pixelSnapping, smoothing)
@@ -267,6 +297,7 @@ void InstallBitmapData(TMachine& m) {
         return surface ? Wrap(m, std::move(surface)) : TValue();
     });
     InstallPixels(m, proto);
+    InstallFilterMethods(m, proto);
 
     TObject* flash = m.GetMember(TValue(m.Global()), "flash").ObjectOrNull();
     if (!flash) return;

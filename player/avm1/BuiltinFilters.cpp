@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ struct TField {
     TFieldKind Kind;
     double Number = 0;
     const char* Text = nullptr;
+    // The range the reference gives a number, held to when it is set; whole numbers only
+    // for counts.
+    double Lo = -std::numeric_limits<double>::infinity(), Hi = std::numeric_limits<double>::infinity();
+    bool Whole = false;
 };
 
 struct TClass {
@@ -41,40 +46,48 @@ struct TClass {
 };
 
 TField Num(const char* name, double value) { return {name, TFieldKind::Number, value}; }
+TField Ranged(const char* name, double value, double lo, double hi) {
+    return {name, TFieldKind::Number, value, nullptr, lo, hi};
+}
+TField Count(const char* name, double value, double hi) { return {name, TFieldKind::Number, value, nullptr, 0, hi, true}; }
+// The fields most filters share, with their ranges.
+TField Blur(const char* name, double value) { return Ranged(name, value, 0, 255); }
+TField Alpha(const char* name, double value) { return Ranged(name, value, 0, 1); }
+TField Strength(double value) { return Ranged("strength", value, 0, 255); }
+TField Quality() { return Count("quality", 1, 15); }
 TField Flag(const char* name, bool value) { return {name, TFieldKind::Bool, value ? 1.0 : 0.0}; }
 TField Text(const char* name, const char* value) { return {name, TFieldKind::Text, 0, value}; }
 TField List(const char* name) { return {name, TFieldKind::List}; }
 
 const std::vector<TClass>& Classes() {
     static const std::vector<TClass> classes = {
-        {"BlurFilter", swf::FilterType::Blur, {Num("blurX", 4), Num("blurY", 4), Num("quality", 1)}},
+        {"BlurFilter", swf::FilterType::Blur, {Blur("blurX", 4), Blur("blurY", 4), Quality()}},
         {"DropShadowFilter",
          swf::FilterType::DropShadow,
-         {Num("distance", 4), Num("angle", 45), Num("color", 0), Num("alpha", 1), Num("blurX", 4), Num("blurY", 4),
-          Num("strength", 1), Num("quality", 1), Flag("inner", false), Flag("knockout", false),
-          Flag("hideObject", false)}},
+         {Num("distance", 4), Num("angle", 45), Num("color", 0), Alpha("alpha", 1), Blur("blurX", 4), Blur("blurY", 4),
+          Strength(1), Quality(), Flag("inner", false), Flag("knockout", false), Flag("hideObject", false)}},
         {"GlowFilter",
          swf::FilterType::Glow,
-         {Num("color", 0xFF0000), Num("alpha", 1), Num("blurX", 6), Num("blurY", 6), Num("strength", 2),
-          Num("quality", 1), Flag("inner", false), Flag("knockout", false)}},
+         {Num("color", 0xFF0000), Alpha("alpha", 1), Blur("blurX", 6), Blur("blurY", 6), Strength(2), Quality(),
+          Flag("inner", false), Flag("knockout", false)}},
         {"BevelFilter",
          swf::FilterType::Bevel,
-         {Num("distance", 4), Num("angle", 45), Num("highlightColor", 0xFFFFFF), Num("highlightAlpha", 1),
-          Num("shadowColor", 0), Num("shadowAlpha", 1), Num("blurX", 4), Num("blurY", 4), Num("strength", 1),
-          Num("quality", 1), Text("type", "inner"), Flag("knockout", false)}},
+         {Num("distance", 4), Num("angle", 45), Num("highlightColor", 0xFFFFFF), Alpha("highlightAlpha", 1),
+          Num("shadowColor", 0), Alpha("shadowAlpha", 1), Blur("blurX", 4), Blur("blurY", 4), Strength(1), Quality(),
+          Text("type", "inner"), Flag("knockout", false)}},
         {"GradientGlowFilter",
          swf::FilterType::GradientGlow,
-         {Num("distance", 4), Num("angle", 45), List("colors"), List("alphas"), List("ratios"), Num("blurX", 4),
-          Num("blurY", 4), Num("strength", 1), Num("quality", 1), Text("type", "inner"), Flag("knockout", false)}},
+         {Num("distance", 4), Num("angle", 45), List("colors"), List("alphas"), List("ratios"), Blur("blurX", 4),
+          Blur("blurY", 4), Strength(1), Quality(), Text("type", "inner"), Flag("knockout", false)}},
         {"GradientBevelFilter",
          swf::FilterType::GradientBevel,
-         {Num("distance", 4), Num("angle", 45), List("colors"), List("alphas"), List("ratios"), Num("blurX", 4),
-          Num("blurY", 4), Num("strength", 1), Num("quality", 1), Text("type", "inner"), Flag("knockout", false)}},
+         {Num("distance", 4), Num("angle", 45), List("colors"), List("alphas"), List("ratios"), Blur("blurX", 4),
+          Blur("blurY", 4), Strength(1), Quality(), Text("type", "inner"), Flag("knockout", false)}},
         {"ColorMatrixFilter", swf::FilterType::ColorMatrix, {List("matrix")}},
         {"ConvolutionFilter",
          swf::FilterType::Convolution,
-         {Num("matrixX", 0), Num("matrixY", 0), List("matrix"), Num("divisor", 1), Num("bias", 0),
-          Flag("preserveAlpha", true), Flag("clamp", true), Num("color", 0), Num("alpha", 0)}},
+         {Count("matrixX", 0, 15), Count("matrixY", 0, 15), List("matrix"), Num("divisor", 1), Num("bias", 0),
+          Flag("preserveAlpha", true), Flag("clamp", true), Num("color", 0), Alpha("alpha", 0)}},
     };
     return classes;
 }
@@ -283,8 +296,47 @@ TValue FromFilter(TMachine& m, const swf::TFilter& f) {
     return v;
 }
 
+// Where an instance keeps a field's value, behind the accessor of its name.
+std::string SlotOf(const TField& f) { return std::string("\x01") + f.Name; }
+
+// A value set on a field as the field keeps it: numbers held to their range (not a
+// number as the range's low end), flags and text converted, lists copied.
+TValue Kept(TMachine& m, const TField& f, const TValue& v) {
+    switch (f.Kind) {
+    case TFieldKind::Number: {
+        double d = m.ToNumber(v);
+        if (f.Whole) d = std::isfinite(d) ? std::trunc(d) : 0;
+        if (std::isfinite(f.Lo) || std::isfinite(f.Hi)) d = Clamped(d, f.Lo, f.Hi);
+        return TValue(d);
+    }
+    case TFieldKind::Bool: return TValue(m.ToBoolean(v));
+    case TFieldKind::Text: return TValue(m.ToString(v));
+    case TFieldKind::List: return CopyField(m, f, v);
+    }
+    return v;
+}
+
+// Each field an accessor on the prototype: a list reads back as a new copy, so that
+// changing its items changes no filter until the list is set again.
+void InstallFields(TMachine& m, TObject* proto, const TClass& c) {
+    for (const TField& f : c.Fields)
+        DefineAccessor(
+            m, proto, f.Name,
+            [&f](TMachine& m, const TValue& self, TArgs) {
+                TObject* o = self.ObjectOrNull();
+                const TProperty* p = o ? o->FindOwn(SlotOf(f)) : nullptr;
+                if (!p) return TValue();
+                return f.Kind == TFieldKind::List ? CopyField(m, f, p->Value) : p->Value;
+            },
+            [&f](TMachine& m, const TValue& self, TArgs args) {
+                if (TObject* o = self.ObjectOrNull()) o->Define(SlotOf(f), Kept(m, f, Arg(args, 0)), pfDontEnum);
+                return TValue();
+            });
+}
+
 void InstallClass(TMachine& m, TObject* package, const TClass& c) {
     TObject* proto = m.NewObject();
+    InstallFields(m, proto, c);
     TNativeFunction* ctor = m.NewFunction([&c](TMachine& m, const TValue& self, TArgs args) {
         TObject* object = self.ObjectOrNull();
         if (!object) return TValue();
@@ -322,6 +374,12 @@ constexpr std::array<const char*, 14> kBlendNames = {"normal",     "layer", "mul
                                                      "alpha",      "erase", "overlay",  "hardlight"};
 
 }  // namespace
+
+std::optional<swf::TFilter> FilterOfValue(TMachine& m, const TValue& value) {
+    const TClass* c = FilterClassOf(value);
+    if (!c) return std::nullopt;
+    return ToFilter(m, *c, value);
+}
 
 void InstallSurfaceProperties(TMachine& m, TObject* clips, bool filtersOnly) {
     DefineAccessor(
@@ -376,8 +434,10 @@ void InstallSurfaceProperties(TMachine& m, TObject* clips, bool filtersOnly) {
     DefineAccessor(
         m, clips, "cacheAsBitmap",
         [](TMachine&, const TValue& self, TArgs) {
+            // A clip with filters is drawn as a bitmap and reads so; the value it was
+            // given comes back once its filters are cleared.
             auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull());
-            return TValue(clip && clip->CacheAsBitmap());
+            return TValue(clip && (clip->CacheAsBitmap() || !clip->Filters().empty()));
         },
         [](TMachine& m, const TValue& self, TArgs args) {
             if (auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull()))

@@ -2,8 +2,11 @@
 // The built-in classes and functions, one installer each; the machine runs them
 // when it starts. Each returns the prototype it made, where there is one.
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "player/swf/Filter.h"
 
 namespace quorlin::avm1 {
 
@@ -33,6 +36,8 @@ void InstallFilters(TMachine& m);  // flash.filters, and MovieClip's blendMode, 
 // The filters property, and unless filtersOnly blendMode and cacheAsBitmap, on a prototype
 // whose objects are clip objects: buttons have all three, text fields filters alone.
 void InstallSurfaceProperties(TMachine& m, TObject* prototype, bool filtersOnly);
+// A flash.filters object as the filter it describes, now; none for anything else.
+std::optional<swf::TFilter> FilterOfValue(TMachine& m, const TValue& value);
 void InstallClipLook(TMachine& m);  // MovieClip's setMask, scrollRect, opaqueBackground, scale9Grid
 void InstallXml(TMachine& m);    // XMLNode and XML
 void InstallLoadVars(TMachine& m);

@@ -14,17 +14,42 @@ using TKind = TFilterSpec::TKind;
 // Blur sizes above this are held to it.
 constexpr float kMaxBlur = 255;
 
-// One line of n values, stride apart, averaged over a window of 2 r + 1.
-void BoxLine(uint8_t* p, int32_t n, ptrdiff_t stride, int32_t r, std::vector<uint8_t>& scratch) {
-    scratch.resize(size_t(n));
-    for (int32_t i = 0; i < n; ++i) scratch[size_t(i)] = p[i * stride];
-    const uint32_t window = uint32_t(2 * r + 1);
-    uint32_t sum = 0;
-    for (int32_t i = 0; i <= std::min(r - 1, n - 1); ++i) sum += scratch[size_t(i)];
+// The taps of a box blur: the box is size pixels wide, centred on the pixel, and each
+// neighbour counts by how much of it the box covers. A size of 5 averages 5 pixels
+// evenly; 4 takes the 3 middle ones whole and the two beyond them by half, so that the
+// sum is divided by the size itself (a shift for the powers of two that the filters'
+// reference calls the fast ones); a size of 1 or less covers the pixel alone and
+// copies it.
+struct TBoxTaps {
+    int32_t Reach = 0;   // taps on each side of the centre; the outermost ones are partial
+    uint32_t Edge = 0;   // the outermost taps' weight, in 256ths
+    uint32_t Total = 1;  // the weights together, in 256ths: the size times 256
+};
+
+TBoxTaps BoxTaps(float size) {
+    TBoxTaps t;
+    if (!(size > 1)) return t;
+    size = std::min(size, kMaxBlur);
+    const float half = size / 2;
+    t.Reach = int32_t(std::ceil(half - 0.5f));
+    t.Edge = uint32_t(std::lround((half + 0.5f - float(t.Reach)) * 256));
+    t.Total = uint32_t(2 * t.Reach - 1) * 256 + 2 * t.Edge;
+    return t;
+}
+
+// One line of n values, stride apart, through the box of the taps.
+void BoxLine(uint8_t* p, int32_t n, ptrdiff_t stride, const TBoxTaps& t, std::vector<uint8_t>& scratch) {
+    const int32_t r = t.Reach;
+    // The line with r zeros on each side, so that no index needs a test.
+    scratch.assign(size_t(n) + 2 * size_t(r) + 1, 0);
+    uint8_t* s = scratch.data() + r;
+    for (int32_t i = 0; i < n; ++i) s[i] = p[i * stride];
+    uint32_t inner = 0;  // the whole taps, r - 1 on each side of i
+    for (int32_t i = -(r - 1); i <= r - 1; ++i) inner += s[i];
     for (int32_t i = 0; i < n; ++i) {
-        if (i + r < n) sum += scratch[size_t(i + r)];
-        if (i - r - 1 >= 0) sum -= scratch[size_t(i - r - 1)];
-        p[i * stride] = uint8_t((sum + window / 2) / window);
+        const uint32_t sum = inner * 256 + t.Edge * (uint32_t(s[i - r]) + s[i + r]);
+        p[i * stride] = uint8_t((sum + t.Total / 2) / t.Total);
+        inner += uint32_t(s[i + r]) - s[i - r + 1];
     }
 }
 
@@ -58,12 +83,30 @@ std::vector<uint8_t> AlphaPlane(const TPixmap& p) {
 }
 
 void Blur(const TFilterSpec& f, uint8_t* plane, int32_t w, int32_t h) {
-    BoxBlurPlane(plane, w, h, BlurRadius(f.BlurX), BlurRadius(f.BlurY), f.Passes);
+    BoxBlurPlane(plane, w, h, f.BlurX, f.BlurY, f.Passes);
 }
 
 // The plane's value at (x, y), outside if it lies beyond the plane.
 inline uint32_t At(const std::vector<uint8_t>& plane, int32_t w, int32_t h, int32_t x, int32_t y, uint32_t outside) {
     return x < 0 || y < 0 || x >= w || y >= h ? outside : plane[size_t(y) * size_t(w) + size_t(x)];
+}
+
+// Where a shadow falls from its object, in whole pixels cut toward zero; y runs down. A
+// bevel's light and shade sit half its distance either way of the object, so that
+// distance parts them. (The reference's example of a bevel 5 pixels at 45 degrees,
+// blurred 20 by 20 three times, reaches 31 pixels: 30 of blur and 1 of offset.)
+float OffsetLength(const TFilterSpec& f) {
+    const bool bevel = f.Kind == TKind::Bevel || f.Kind == TKind::GradientBevel;
+    return bevel ? f.Distance / 2 : f.Distance;
+}
+// Cut toward zero once the angle's rounding in the file (16.16 radians) is taken off:
+// 4 pixels at 180 degrees are 4 to the left, not 3.99.
+int32_t WholePixels(double v) { return int32_t(std::trunc(std::round(v * 1024) / 1024)); }
+int32_t OffsetX(const TFilterSpec& f) {
+    return WholePixels(std::cos(double(f.Angle)) * OffsetLength(f) * f.StretchX);
+}
+int32_t OffsetY(const TFilterSpec& f) {
+    return WholePixels(std::sin(double(f.Angle)) * OffsetLength(f) * f.StretchY);
 }
 
 // A value times the strength, held to 0..255.
@@ -83,8 +126,9 @@ void Combine(TPixmap& layer, const std::vector<uint32_t>& effect, const TFilterS
     for (size_t i = 0; i < n; ++i) {
         const uint32_t object = d[i], e = effect[i], a = PixelAlpha(object);
         if (f.Knockout)
-            // Inner: the effect within the object only; outer: outside it only.
-            d[i] = inner ? ScalePixel(e, a) : ScalePixel(e, 255 - a);
+            // The object's own fill goes: an inner effect is left within the object, an
+            // outer one outside it, and a full one, which covers both, whole.
+            d[i] = inner ? ScalePixel(e, a) : f.OnTop ? e : ScalePixel(e, 255 - a);
         else if (inner)
             d[i] = f.HideObject ? ScalePixel(e, a) : BlendOver(ScalePixel(e, a), object);
         else if (f.HideObject)
@@ -102,8 +146,7 @@ void Shadow(TPixmap& layer, const TFilterSpec& f, const std::vector<uint32_t>& r
     if (f.Inner)
         for (uint8_t& v : a) v = uint8_t(255 - v);
     Blur(f, a.data(), w, h);
-    const int32_t dx = int32_t(std::lround(std::cos(f.Angle) * f.Distance));
-    const int32_t dy = int32_t(std::lround(std::sin(f.Angle) * f.Distance));
+    const int32_t dx = OffsetX(f), dy = OffsetY(f);
     std::vector<uint32_t> effect(a.size());
     const TColor color = f.Colors.empty() ? TColor{0, 0, 0, 255} : f.Colors.front();
     for (int32_t y = 0; y < h; ++y)
@@ -120,8 +163,7 @@ void Bevel(TPixmap& layer, const TFilterSpec& f, const std::vector<uint32_t>& ra
     const int32_t w = layer.Width(), h = layer.Height();
     std::vector<uint8_t> a = AlphaPlane(layer);
     Blur(f, a.data(), w, h);
-    const int32_t dx = int32_t(std::lround(std::cos(f.Angle) * f.Distance));
-    const int32_t dy = int32_t(std::lround(std::sin(f.Angle) * f.Distance));
+    const int32_t dx = OffsetX(f), dy = OffsetY(f);
     const TColor highlight = f.Colors.size() > 0 ? f.Colors[0] : TColor{255, 255, 255, 255};
     const TColor shadow = f.Colors.size() > 1 ? f.Colors[1] : TColor{0, 0, 0, 255};
     std::vector<uint32_t> effect(a.size());
@@ -223,18 +265,16 @@ void Convolution(TPixmap& layer, const TFilterSpec& f) {
 
 }  // namespace
 
-int32_t BlurRadius(float size) {
-    if (!(size > 0)) return 0;
-    return int32_t(std::min(size, kMaxBlur) / 2);
-}
+int32_t BlurReach(float size) { return BoxTaps(size).Reach; }
 
-void BoxBlurPlane(uint8_t* plane, int32_t w, int32_t h, int32_t rx, int32_t ry, int32_t passes) {
+void BoxBlurPlane(uint8_t* plane, int32_t w, int32_t h, float sizeX, float sizeY, int32_t passes) {
+    const TBoxTaps x = BoxTaps(sizeX), y = BoxTaps(sizeY);
     std::vector<uint8_t> scratch;
     for (int32_t pass = 0; pass < passes; ++pass) {
-        if (rx > 0)
-            for (int32_t y = 0; y < h; ++y) BoxLine(plane + size_t(y) * size_t(w), w, 1, rx, scratch);
-        if (ry > 0)
-            for (int32_t x = 0; x < w; ++x) BoxLine(plane + x, h, w, ry, scratch);
+        if (x.Reach > 0)
+            for (int32_t row = 0; row < h; ++row) BoxLine(plane + size_t(row) * size_t(w), w, 1, x, scratch);
+        if (y.Reach > 0)
+            for (int32_t col = 0; col < w; ++col) BoxLine(plane + col, h, w, y, scratch);
     }
 }
 
@@ -244,9 +284,30 @@ int32_t FilterMargin(const TFilterSpec& f) {
     case TKind::Convolution: return std::max(f.Columns, f.Rows) / 2;
     default: break;
     }
-    const int32_t blur = std::max(BlurRadius(f.BlurX), BlurRadius(f.BlurY)) * std::max(f.Passes, 0);
-    const float distance = std::isfinite(f.Distance) ? std::min(std::fabs(f.Distance), 4096.0f) : 0.0f;
+    const int32_t blur = std::max(BlurReach(f.BlurX), BlurReach(f.BlurY)) * std::max(f.Passes, 0);
+    const float stretch = std::max(std::fabs(f.StretchX), std::fabs(f.StretchY));
+    const float distance = std::isfinite(f.Distance * stretch) ? std::min(std::fabs(f.Distance * stretch), 4096.0f) : 0.0f;
     return blur + int32_t(std::ceil(distance)) + 1;
+}
+
+TRect FilterBounds(const TRect& source, const TFilterSpec& f) {
+    if (source.IsEmpty()) return source;
+    switch (f.Kind) {
+    case TKind::ColorMatrix:
+    case TKind::Convolution: return source;
+    default: break;
+    }
+    if (f.Inner) return source;
+    const int32_t passes = std::max(f.Passes, 0);
+    const int32_t rx = BlurReach(f.BlurX) * passes, ry = BlurReach(f.BlurY) * passes;
+    const TRect blurred{source.X0 - rx, source.Y0 - ry, source.X1 + rx, source.Y1 + ry};
+    if (f.Kind == TKind::Blur || f.Kind == TKind::Glow) return blurred;
+    const int32_t dx = OffsetX(f), dy = OffsetY(f);
+    const TRect moved{blurred.X0 + dx, blurred.Y0 + dy, blurred.X1 + dx, blurred.Y1 + dy};
+    if (f.Kind == TKind::DropShadow || f.Kind == TKind::GradientGlow) return Bounds(source, moved);
+    // Bevels light one side and shade the other: the offset both ways.
+    const TRect back{blurred.X0 - dx, blurred.Y0 - dy, blurred.X1 - dx, blurred.Y1 - dy};
+    return Bounds(source, Bounds(moved, back));
 }
 
 void ApplyFilter(TPixmap& layer, const TFilterSpec& f) {

@@ -8,6 +8,7 @@
 
 #include "player/render/Color.h"
 #include "player/render/Pixmap.h"
+#include "player/render/Rect.h"
 
 namespace quorlin::render {
 
@@ -17,8 +18,11 @@ struct TFilterSpec {
     // Box blur of BlurX by BlurY pixels, Passes times (none at 0 passes).
     float BlurX = 0, BlurY = 0;
     int32_t Passes = 1;
-    // Shadows, glows, bevels: the offset (radians, pixels) and the alpha's gain.
+    // Shadows, glows, bevels: the offset (radians, pixels) and the alpha's gain. The
+    // offset's x and y are stretched as the stage is along each axis, as the rest of
+    // the picture is.
     float Angle = 0, Distance = 0, Strength = 1;
+    float StretchX = 1, StretchY = 1;
     bool Inner = false, Knockout = false, HideObject = false, OnTop = false;
     // A shadow's or glow's colour; a bevel's highlight then shadow; a gradient's stops.
     std::vector<TColor> Colors;
@@ -36,11 +40,15 @@ struct TFilterSpec {
 // The pixels the filter reaches past what it is given, on each side.
 int32_t FilterMargin(const TFilterSpec& filter);
 void ApplyFilter(TPixmap& layer, const TFilterSpec& filter);
+// The pixels that filtering source gives colour to: the blur's reach on each axis, a
+// shadow's or glow's moved to where it falls, a bevel's both ways; inner effects and the
+// colour filters stay within the source. Empty for an empty source.
+TRect FilterBounds(const TRect& source, const TFilterSpec& filter);
 
-// A plane of w x h values box-blurred in place: a window of 2 rx + 1 by 2 ry + 1, passes
-// times, with nothing beyond the edges.
-void BoxBlurPlane(uint8_t* plane, int32_t w, int32_t h, int32_t rx, int32_t ry, int32_t passes);
-// The window radius of a blur size: a blur of n pixels averages n pixels, rounded down to odd.
-int32_t BlurRadius(float size);
+// A plane of w x h values box-blurred in place, passes times: a box sizeX by sizeY
+// pixels, with nothing beyond the edges.
+void BoxBlurPlane(uint8_t* plane, int32_t w, int32_t h, float sizeX, float sizeY, int32_t passes);
+// How many pixels one pass of a blur of the size reaches on each side: none at 1 or less.
+int32_t BlurReach(float size);
 
 }  // namespace quorlin::render

@@ -39,7 +39,9 @@ TFilterSpec FilterSpec(const swf::TFilter& f, double sx, double sy) {
     s.BlurY = Finite(f.BlurY * sy, 4096);
     s.Passes = std::min<int32_t>(f.Passes, kMaxPasses);
     s.Angle = Finite(f.Angle, 1e6);
-    s.Distance = Finite(f.Distance * (sx + sy) / 2, 4096);
+    s.Distance = Finite(f.Distance, 4096);
+    s.StretchX = Finite(sx, 64);
+    s.StretchY = Finite(sy, 64);
     s.Strength = Finite(f.Strength, 255);
     s.Inner = f.Inner;
     s.Knockout = f.Knockout;

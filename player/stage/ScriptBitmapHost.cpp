@@ -1,6 +1,8 @@
 #include "player/stage/ScriptBitmapHost.h"
 
 #include "player/render/DirtyRegion.h"
+#include "player/render/Filter.h"
+#include "player/stage/LayerItems.h"
 #include "player/runtime/ClipObject.h"
 #include "player/runtime/RenderTree.h"
 #include "player/runtime/SpriteInstance.h"
@@ -31,7 +33,55 @@ bool HasAlpha(const runtime::TBitmapDef& def) {
     }
 }
 
+// The rect held to the surface.
+TRect SourceArea(const avm1::TBitmapSurface& source, const avm1::TPixelRect& rect) {
+    const int64_t x1 = int64_t(rect.X) + std::max(rect.Width, 0), y1 = int64_t(rect.Y) + std::max(rect.Height, 0);
+    return Intersect(TRect{std::max(rect.X, 0), std::max(rect.Y, 0), int32_t(std::min<int64_t>(x1, source.Width())),
+                           int32_t(std::min<int64_t>(y1, source.Height()))},
+                     TRect{0, 0, source.Width(), source.Height()});
+}
+
+// A script's filter works on the bitmap's own pixels: no stage scale applies.
+TFilterSpec SurfaceFilter(const swf::TFilter& filter) { return FilterSpec(filter, 1, 1); }
+
 }  // namespace
+
+avm1::TPixelRect TScriptBitmapHost::FilterRect(const avm1::TBitmapSurface& source, const avm1::TPixelRect& rect,
+                                               const swf::TFilter& filter) {
+    const TRect r = FilterBounds(SourceArea(source, rect), SurfaceFilter(filter));
+    return avm1::TPixelRect{r.X0, r.Y0, r.Width(), r.Height()};
+}
+
+bool TScriptBitmapHost::ApplyFilter(const avm1::TBitmapSurface& source, const avm1::TPixelRect& rect,
+                                    avm1::TBitmapSurface& target, int toX, int toY, const swf::TFilter& filter) {
+    if (source.Disposed() || target.Disposed()) return false;
+    const TFilterSpec spec = SurfaceFilter(filter);
+    const TRect from = SourceArea(source, rect);
+    if (from.IsEmpty()) return true;
+    // The filter runs over the source and as far as its result reaches.
+    const TRect area = Bounds(from, FilterBounds(from, spec));
+    if (area.Width() > avm1::TBitmapSurface::kMaxSide || area.Height() > avm1::TBitmapSurface::kMaxSide) return false;
+    TPixmap layer(area.Width(), area.Height());
+    for (int32_t y = from.Y0; y < from.Y1; ++y)
+        std::copy(source.Row(y) + from.X0, source.Row(y) + from.X1, layer.Row(y - area.Y0) + (from.X0 - area.X0));
+    render::ApplyFilter(layer, spec);
+    // Where the rect's corner lands on the target, the rest follows.
+    const int64_t dx = int64_t(toX) - rect.X, dy = int64_t(toY) - rect.Y;
+    for (int32_t y = area.Y0; y < area.Y1; ++y) {
+        const int64_t ty = y + dy;
+        if (ty < 0 || ty >= target.Height()) continue;
+        const uint32_t* row = layer.Row(y - area.Y0);
+        uint32_t* out = target.Row(int(ty));
+        for (int32_t x = area.X0; x < area.X1; ++x) {
+            const int64_t tx = x + dx;
+            if (tx < 0 || tx >= target.Width()) continue;
+            const uint32_t p = row[x - area.X0];
+            out[tx] = target.Transparent() ? p : (p | 0xFF000000u);
+        }
+    }
+    target.Touch();
+    return true;
+}
 
 void TScriptBitmapHost::DrawClip(avm1::TClipObject& clip, avm1::TBitmapSurface& target, const geom::TMatrix& matrix,
                                  bool smooth) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <vector>
 
 #include "player/render/Filter.h"
 
@@ -52,14 +53,38 @@ TEST(FilterPixels, BoxBlurRampsOverItsWindowEachPass) {
     EXPECT_EQ(PixelAlpha(p.Pixel(5, 0)), 0);
     EXPECT_EQ(PixelAlpha(p.Pixel(6, 0)), 10);
     EXPECT_EQ(FilterMargin(blur), 2 * 2 + 1);
-    // Below two pixels there is nothing to average; no passes, no blur.
-    EXPECT_EQ(BlurRadius(1.9f), 0);
+    // A blur of 1 or less copies the picture as it is; a little more takes a share of
+    // each neighbour. No passes, no blur.
+    EXPECT_EQ(BlurReach(1.0f), 0);
+    EXPECT_EQ(BlurReach(1.5f), 1);
     blur.Passes = 0;
     TPixmap q(40, 1), before(40, 1);
     q.Fill(TRect{10, 0, 30, 1}, 0xFFFFFFFF);
     before = q;
     ApplyFilter(q, blur);
     EXPECT_EQ(q, before);
+}
+
+TEST(FilterPixels, EvenAndFractionalBlursWeighTheirOuterPixelsByPart) {
+    // The box is as wide as the blur: 4 pixels take the middle 3 whole and the two
+    // beyond by half, dividing by 4 (the reference's bounds for a 4 pixel blur grow 2 on
+    // each side); 2 pixels weigh 1/4, 1/2, 1/4; 1.5 pixels give each neighbour 1/6.
+    const struct {
+        float Size;
+        std::vector<uint32_t> Ramp;  // alpha over pixels 7 .. 12 across the edge at 10
+    } cases[] = {
+        {4, {0, 32, 96, 159, 223, 255}},
+        {2, {0, 0, 64, 191, 255, 255}},
+        {1.5f, {0, 0, 43, 213, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        TPixmap p(40, 1);
+        p.Fill(TRect{10, 0, 30, 1}, 0xFFFFFFFF);
+        TFilterSpec blur;
+        blur.BlurX = c.Size;
+        ApplyFilter(p, blur);
+        for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(PixelAlpha(p.Pixel(7 + i, 0)), c.Ramp[size_t(i)]) << c.Size << " at " << 7 + i;
+    }
 }
 
 TEST(FilterPixels, DropShadowFallsAtItsAngleAndDistance) {
@@ -151,16 +176,40 @@ TEST(FilterPixels, BevelLightsOneSideAndShadesTheOther) {
     EXPECT_EQ(p.Pixel(19, 15), kBlack) << "shaded on the far side";
     EXPECT_EQ(p.Pixel(15, 15), kRed) << "flat in the middle";
     EXPECT_EQ(p.Pixel(8, 15), 0u) << "an inner bevel stays inside";
-    // An outer one lies around the object instead; a gradient one takes the highlight
-    // from the ramp's start and the shadow from its end.
+    // An outer one lies around the object instead, light and shade each half the
+    // distance from it; a gradient one takes the highlight from the ramp's start and the
+    // shadow from its end.
     bevel.Inner = false;
     bevel.Kind = TKind::GradientBevel;
-    bevel.Ratios = {0, 255};
+    bevel.Colors = {TColor{255, 255, 255, 255}, TColor{0, 0, 0, 0}, TColor{0, 0, 0, 255}};
+    bevel.Ratios = {0, 128, 255};
     p = Square();
     ApplyFilter(p, bevel);
-    EXPECT_EQ(p.Pixel(21, 15), kBlack);
-    EXPECT_EQ(p.Pixel(8, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(p.Pixel(20, 15), kBlack);
+    EXPECT_EQ(p.Pixel(9, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(p.Pixel(21, 15), 0u);
+    EXPECT_EQ(p.Pixel(8, 15), 0u);
     EXPECT_EQ(p.Pixel(15, 15), kRed);
+    // A full one covers both sides of the edge; knocked out, the object goes and the
+    // bevel stays whole on both sides.
+    bevel.OnTop = bevel.Knockout = true;
+    p = Square();
+    ApplyFilter(p, bevel);
+    EXPECT_EQ(p.Pixel(9, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(p.Pixel(10, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(p.Pixel(19, 15), kBlack);
+    EXPECT_EQ(p.Pixel(20, 15), kBlack);
+    EXPECT_EQ(p.Pixel(15, 15), 0u);
+    // Offsets are whole pixels cut toward zero: 4 pixels at 45 degrees move 2 each way.
+    TFilterSpec shadow = Shadow(std::numbers::pi_v<float> / 4, 4);
+    EXPECT_EQ(FilterBounds(TRect{10, 10, 20, 20}, shadow), (TRect{10, 10, 22, 22}));
+    shadow.Angle = std::numbers::pi_v<float>;
+    EXPECT_EQ(FilterBounds(TRect{10, 10, 20, 20}, shadow), (TRect{6, 10, 20, 20}));
+    // A stage stretched twice as wide as high stretches the offset so: 4 pixels at 45
+    // degrees are 5 right and 2 down.
+    shadow.Angle = std::numbers::pi_v<float> / 4;
+    shadow.StretchX = 2;
+    EXPECT_EQ(FilterBounds(TRect{10, 10, 20, 20}, shadow), (TRect{10, 10, 25, 22}));
 }
 
 TEST(FilterPixels, ConvolutionAndColorMatrix) {

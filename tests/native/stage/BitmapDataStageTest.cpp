@@ -141,3 +141,68 @@ TEST(BitmapDataStage, LoadBitmapCopiesAnExportedBitmap) {
 }
 
 }  // namespace
+
+namespace {
+
+// name = flash.filters.name, so that New can make one.
+void AliasFilter(TBitmapScript& s, const std::string& name) {
+    s.A.Push({S(name), S("flash")}).Op(ActionCode::GetVariable).Push({S("filters")}).Op(ActionCode::GetMember);
+    s.A.Push({S(name)}).Op(ActionCode::GetMember).Op(ActionCode::SetVariable);
+}
+
+TEST(BitmapDataStage, GenerateFilterRectGrowsByWhatTheFilterReaches) {
+    // The reference's own example: a default blur (4 by 4, once) of a 100 x 200 image
+    // reaches 2 pixels past it on every side. A shadow adds where it falls; an inner one
+    // stays within the image.
+    TBitmapScript s;
+    AliasFilter(s, "BlurFilter");
+    AliasFilter(s, "DropShadowFilter");
+    s.New("b", "BitmapData", {N(100), N(200), swf::TPushValue::Bool(true), N(0)});
+    s.Object("r", {{"x", 0}, {"y", 0}, {"width", 100}, {"height", 200}});
+    s.New("blur", "BlurFilter", {});
+    s.New("shadow", "DropShadowFilter", {N(10), N(0), N(0), N(1), N(0), N(0)});
+    s.New("inner", "DropShadowFilter", {N(10), N(0), N(0), N(1), N(4), N(4), N(1), N(1), swf::TPushValue::Bool(true)});
+    for (const char* f : {"blur", "shadow", "inner"}) s.Call("g", "b", "generateFilterRect", {V("r"), V(f)}).Trace("g");
+    // And its other: a bevel 5 pixels at 45 degrees, blurred 20 by 20 three times, on a
+    // 100 x 80 image reaches 31 pixels on every side.
+    AliasFilter(s, "BevelFilter");
+    s.New("c", "BitmapData", {N(100), N(80), swf::TPushValue::Bool(true), N(0)});
+    s.Object("r", {{"x", 0}, {"y", 0}, {"width", 100}, {"height", 80}});
+    s.New("bevel", "BevelFilter", {N(5), N(45), N(0xFFFF00), N(.8), N(0x0000FF), N(.8), N(20), N(20), N(1), N(3), S("outter"),
+                                   swf::TPushValue::Bool(false)});
+    s.Call("g", "c", "generateFilterRect", {V("r"), V("bevel")}).Trace("g");
+    TBitmapMovie movie({s});
+    movie.Next();
+    EXPECT_EQ(movie.Traces, (std::vector<std::string>{"(x=-2, y=-2, w=104, h=204)", "(x=0, y=0, w=110, h=200)",
+                                                     "(x=0, y=0, w=100, h=200)", "(x=-31, y=-31, w=162, h=142)"}));
+}
+
+TEST(BitmapDataStage, ApplyFilterWritesTheFilteredSourceAtThePoint) {
+    // A white 10 x 10 square with a red shadow cast 4 pixels right, unblurred, written
+    // into another surface 1 pixel down; and a blur of the square into a third, its edge
+    // the even box's ramp (1/8 of white two pixels out, premultiplied and read back).
+    TBitmapScript s;
+    AliasFilter(s, "BlurFilter");
+    AliasFilter(s, "DropShadowFilter");
+    s.New("b", "BitmapData", {N(20), N(20), swf::TPushValue::Bool(true), N(0)});
+    s.Object("sq", {{"x", 5}, {"y", 5}, {"width", 10}, {"height", 10}});
+    s.On("b", "fillRect", {V("sq"), N(-1.0)});
+    s.New("c", "BitmapData", {N(20), N(20), swf::TPushValue::Bool(true), N(0)});
+    s.New("d", "BitmapData", {N(20), N(20), swf::TPushValue::Bool(true), N(0)});
+    s.Object("all", {{"x", 0}, {"y", 0}, {"width", 20}, {"height", 20}});
+    s.Object("down", {{"x", 0}, {"y", 1}});
+    s.New("shadow", "DropShadowFilter", {N(4), N(0), N(kRed), N(1), N(0), N(0)});
+    s.New("blur", "BlurFilter", {N(4), N(0)});
+    s.Call("ok", "c", "applyFilter", {V("b"), V("all"), V("down"), V("shadow")}).Trace("ok");
+    s.Call("p", "c", "getPixel32", {N(7), N(6)}).Trace("p");   // the square, moved down
+    s.Call("p", "c", "getPixel32", {N(17), N(6)}).Trace("p");  // its shadow beside it
+    s.Call("p", "c", "getPixel32", {N(7), N(5)}).Trace("p");   // above both: nothing
+    s.Call("ok", "d", "applyFilter", {V("b"), V("all"), V("down"), V("blur")}).Trace("ok");
+    s.Call("p", "d", "getPixel32", {N(3), N(6)}).Trace("p");
+    s.Call("ok", "d", "applyFilter", {V("b"), V("all"), V("down"), V("sq")}).Trace("ok");
+    TBitmapMovie movie({s});
+    movie.Next();
+    EXPECT_EQ(movie.Traces, (std::vector<std::string>{"0", "-1", "-65536", "0", "0", "553648127", "-1"}));
+}
+
+}  // namespace

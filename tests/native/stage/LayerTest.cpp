@@ -41,6 +41,7 @@ struct TLook {
     std::vector<swf::TFilter> Filters;
     bool Cache = false;
     int32_t X = 0;  // pixels
+    int32_t Scale = 1;
     bool HalfAlpha = false;
 };
 
@@ -62,6 +63,7 @@ swf::TTag Place(uint16_t depth, uint16_t id, const TLook& look = {}) {
     p.Place.CharacterId = id;
     p.Place.Matrix = swf::TMatrix{};
     p.Place.Matrix->TranslateX = look.X * 20;
+    p.Place.Matrix->ScaleX = p.Place.Matrix->ScaleY = look.Scale << 16;
     p.BlendMode = look.Blend;
     if (!look.Filters.empty()) p.Filters = swf::WriteFilterList(look.Filters);
     if (look.Cache) p.BitmapCache = 1;
@@ -207,6 +209,15 @@ TEST(Layers, FiltersScaleWithTheStageNotTheObject) {
         EXPECT_EQ(movie.At(40 * scale + 5 * scale - 1, 30 * scale), Rgb(0)) << scale;
         EXPECT_EQ(movie.At(40 * scale + 5 * scale + 1, 30 * scale), Rgb(0xFFFFFF)) << scale;
     }
+    // The same square as half its size placed at twice it: its shadow stays 5 pixels off.
+    TLook doubled = Filtered({Shadow(5)});
+    doubled.Scale = 2;
+    TTags tags{Square(1, 10, 10, 20, 20, 0xFF0000), Place(1, 1, doubled), swf::WriteShowFrame()};
+    TPlayed movie(std::move(tags));
+    movie.Next();
+    EXPECT_EQ(movie.At(39, 30), Rgb(0xFF0000));
+    EXPECT_EQ(movie.At(44, 30), Rgb(0));
+    EXPECT_EQ(movie.At(46, 30), Rgb(0xFFFFFF));
 }
 
 TEST(Layers, CachedObjectsAreCopiedToWholePixels) {

@@ -141,4 +141,35 @@ TEST(ScriptSurface, ClassesPropertiesAndCopies) {
     EXPECT_EQ(run.Tick(), expected);
 }
 
+TEST(ScriptSurface, FilterPropertiesKeepTheirRangesAndListsReadAsCopies) {
+    // Blurs 0 to 255, quality a whole 0 to 15, strength 0 to 255, alphas 0 to 1, a
+    // convolution's sides 0 to 15, whether given to the constructor or set later.
+    TFilterScript s;
+    s.Filter("b", "BlurFilter", {N(300), N(-4), N(20.7)}).Trace("b.blurX").Trace("b.blurY").Trace("b.quality");
+    s.Set("b", "quality", N(2.9)).Trace("b.quality");
+    s.Filter("g", "GlowFilter", {N(0xFF), N(2), N(4), N(4), N(999)}).Trace("g.alpha").Trace("g.strength");
+    s.Filter("c", "ConvolutionFilter", {N(40), N(-1)}).Trace("c.matrixX").Trace("c.matrixY");
+    // A list's items changed in place change no filter; set again, it does.
+    s.Filter("m", "ColorMatrixFilter", {});
+    s.A.Push({S("m")}).Op(ActionCode::GetVariable).Push({S("matrix")}).Op(ActionCode::GetMember);
+    s.A.Push({S("0"), N(5)}).Op(ActionCode::SetMember);
+    s.Trace("m.matrix");
+    s.A.Push({S("l"), S("m")}).Op(ActionCode::GetVariable).Push({S("matrix")}).Op(ActionCode::GetMember);
+    s.A.Op(ActionCode::SetVariable);
+    s.Set("l", "0", N(5)).Set("m", "matrix", V("l"));
+    s.Trace("m.matrix");
+    // A clip with filters is cached as a bitmap; cleared of them, it is as it was.
+    s.Trace("s.cacheAsBitmap");
+    s.SetFilters("s", "b").Trace("s.cacheAsBitmap");
+    s.Set("s", "filters", N(0)).Trace("s.cacheAsBitmap");
+    TTags tags = Stage(PlaceWith(std::nullopt, {}));
+    tags.push_back(s.Tag());
+    tags.push_back(Show());
+    TRun run(MakeMovie(std::move(tags), 1, 8));
+    const std::vector<std::string> expected = {
+        "255", "0", "15", "2", "1", "255", "15", "0", "1,0,0,0,0,0,1,0,0,0,0,0,1,0,0,0,0,0,1,0",
+        "5,0,0,0,0,0,1,0,0,0,0,0,1,0,0,0,0,0,1,0", "false", "true", "false"};
+    EXPECT_EQ(run.Tick(), expected);
+}
+
 }  // namespace
