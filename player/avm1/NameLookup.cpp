@@ -229,8 +229,21 @@ void TInterpreter::SetVariable(const std::string& name, const TValue& value) {
             FMachine.SetMember(TValue(holder), name.substr(split + 1), value);
         return;
     }
+    // Most assignments overwrite a plain variable that the first object of the chain holds
+    // itself: found once and written in place. Anything else takes the member write.
     TObject* holder = nullptr;
-    if (WalkScope([&](TObject* o) { return FMachine.HasProperty(o, name) && (holder = o); })) {
+    TProperty* slot = nullptr;
+    const bool found = WalkScope([&](TObject* o) {
+        TObject* visited = o;
+        if ((slot = visited->PlainSlot(name)))
+            return true;
+        return FMachine.HasProperty(visited, name) && (holder = visited);
+    });
+    if (slot) {
+        slot->Value = value;
+        return;
+    }
+    if (found) {
         FMachine.SetMember(TValue(holder), name, value);
         return;
     }
