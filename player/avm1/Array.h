@@ -21,6 +21,8 @@ public:
     bool GetOwn(TMachine& m, const std::string& name, const TValue& self, TValue& out) override;
     void SetOwn(TMachine& m, const std::string& name, const TValue& value) override;
     bool HasOwn(const std::string& name) const override;
+    // Every write may move the length: none is plain.
+    TProperty* PlainSlot(const std::string&) override { return nullptr; }
     bool DeleteOwn(const std::string& name) override;
     void OwnKeys(std::vector<std::string>& out) const override;
     void Trace(TTracer& tracer) override;

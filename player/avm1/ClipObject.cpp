@@ -11,7 +11,8 @@ namespace {
 
 using swf::PropertyIndex;
 
-const char* const PropertyNames[] = {
+// As views, so that a name is compared by its length first: most lengths match none.
+constexpr std::string_view PropertyNames[] = {
     "_x", "_y", "_xscale", "_yscale", "_currentframe", "_totalframes", "_alpha", "_visible",
     "_width", "_height", "_rotation", "_target", "_framesloaded", "_name", "_droptarget", "_url",
     "_highquality", "_focusrect", "_soundbuftime", "_quality", "_xmouse", "_ymouse",
@@ -41,7 +42,7 @@ std::optional<swf::PropertyIndex> TClipObject::PropertyByName(const std::string&
     if (name.empty() || name[0] != '_')
         return std::nullopt;
     for (size_t i = 0; i < std::size(PropertyNames); ++i)
-        if (name == PropertyNames[i])
+        if (std::string_view(name) == PropertyNames[i])
             return static_cast<PropertyIndex>(i);
     return std::nullopt;
 }
@@ -133,6 +134,12 @@ void TClipObject::SetOwn(TMachine& m, const std::string& name, const TValue& val
         }
     }
     TObject::SetOwn(m, name, value);
+}
+
+TProperty* TClipObject::PlainSlot(const std::string& name) {
+    // _x, _parent and the rest are the clip's own business; other names are table entries,
+    // which hold children's names only where the table has none.
+    return MayBeProperty(name) ? nullptr : TObject::PlainSlot(name);
 }
 
 bool TClipObject::HasOwn(const std::string& name) const {

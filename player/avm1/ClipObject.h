@@ -149,6 +149,7 @@ public:
     bool GetOwn(TMachine& m, const std::string& name, const TValue& self, TValue& out) override;
     void SetOwn(TMachine& m, const std::string& name, const TValue& value) override;
     bool HasOwn(const std::string& name) const override;
+    TProperty* PlainSlot(const std::string& name) override;
 
     // The property a name means, for names like "_x"; nullopt for others.
     static std::optional<swf::PropertyIndex> PropertyByName(const std::string& name);

@@ -9,6 +9,16 @@ namespace quorlin::avm1 {
 
 using swf::ActionCode;
 
+namespace {
+
+// A kept action is taken only where it also fits this code's end: a function body that cuts
+// an action short must fail on it as when it is read.
+bool FitsBlock(const TReadAction& read, std::span<const uint8_t> block) {
+    return read.Record.Offset + size_t{read.Record.Size} <= block.size();
+}
+
+}  // namespace
+
 TInterpreter::~TInterpreter() { FMachine.FDepth -= FWithsCounted; }
 
 void TInterpreter::CountWiths() {
@@ -41,7 +51,11 @@ TInterpreter::TOutcome TInterpreter::RunRange(size_t begin, size_t end) {
         if (FMachine.FEntries == 1 && FMachine.FDepth == FWithsCounted && FMachine.CollectDue())
             FMachine.CollectDuring(FFrame, FReturn);
         FMachine.Tick();
-        const TReadAction& read = ActionAt(kept.get(), block, scratch);
+        // The kept action is taken here, where it costs a look in the index; only an action
+        // not kept yet (or not kept at all) is read by ActionAt.
+        const TReadAction* keptRead = kept ? kept->At(FPc) : nullptr;
+        const TReadAction& read = keptRead && FitsBlock(*keptRead, block) ? *keptRead
+                                                                          : ActionAt(kept.get(), block, scratch);
         const TAction& action = read.Record;
         FPc = action.Next();
         if (action.Op() == ActionCode::End)
@@ -55,11 +69,9 @@ TInterpreter::TOutcome TInterpreter::RunRange(size_t begin, size_t end) {
 }
 
 const TReadAction& TInterpreter::ActionAt(TReadActions* kept, std::span<const uint8_t> block, TReadAction& scratch) {
-    // A kept action is taken only where it also fits this code's end: a function body
-    // that cuts an action short must fail on it as when it is read.
     if (kept) {
         const TReadAction* read = kept->At(FPc);
-        if (read && read->Record.Offset + size_t{read->Record.Size} <= block.size()) return *read;
+        if (read && FitsBlock(*read, block)) return *read;
     }
     scratch = TReadAction{};
     scratch.Record = Decode([&] { return swf::ReadActionRecord(block, static_cast<uint32_t>(FPc)); });

@@ -5,6 +5,7 @@
 #include "player/avm1/AsciiCase.h"
 #include "player/avm1/Interpreter.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -25,13 +26,18 @@ std::optional<int> LevelNumber(const std::string& name) {
     return level;
 }
 
-// Whether a name holds none of the given separators: one pass over the name, where
-// find_first_of calls memchr over the set once per character.
-bool HasNoneOf(std::string_view name, std::string_view separators) {
+// Whether a name holds none of the given separators: one pass over the name, a table look
+// for each character (nearly every name a script reads is checked, each time it is read).
+template <char... Separators>
+bool HasNoneOf(std::string_view name) {
+    static constexpr auto kIsSeparator = [] {
+        std::array<bool, 256> table{};
+        ((table[static_cast<unsigned char>(Separators)] = true), ...);
+        return table;
+    }();
     for (char c : name)
-        for (char s : separators)
-            if (c == s)
-                return false;
+        if (kIsSeparator[static_cast<unsigned char>(c)])
+            return false;
     return true;
 }
 
@@ -151,7 +157,7 @@ TObject* TInterpreter::ResolvePath(const std::string& path, TObject* start) {
     if (path.empty())
         return start;
     // A single name (a clip's instance name, mostly) needs no splitting.
-    if (HasNoneOf(path, "/."))
+    if (HasNoneOf<'/', '.'>(path))
         return start ? PathSegment(path, start, true, start) : nullptr;
     TObject* current = start;
     size_t i = 0;
@@ -196,7 +202,7 @@ TValue TInterpreter::GetVariable(const std::string& name) {
     if (SpecialName(name, out))
         return out;
     // Most names are plain: no path to resolve, straight to the scope chain.
-    if (HasNoneOf(name, ":/.")) {
+    if (HasNoneOf<':', '/', '.'>(name)) {
         WalkScope([&](TObject* o) { return FMachine.Lookup(o, name, TValue(o), out); });
         return out;
     }
@@ -229,8 +235,21 @@ void TInterpreter::SetVariable(const std::string& name, const TValue& value) {
             FMachine.SetMember(TValue(holder), name.substr(split + 1), value);
         return;
     }
+    // Most assignments overwrite a plain variable that the first object of the chain holds
+    // itself: found once and written in place. Anything else takes the member write.
     TObject* holder = nullptr;
-    if (WalkScope([&](TObject* o) { return FMachine.HasProperty(o, name) && (holder = o); })) {
+    TProperty* slot = nullptr;
+    const bool found = WalkScope([&](TObject* o) {
+        TObject* visited = o;
+        if ((slot = visited->PlainSlot(name)))
+            return true;
+        return FMachine.HasProperty(visited, name) && (holder = visited);
+    });
+    if (slot) {
+        slot->Value = value;
+        return;
+    }
+    if (found) {
         FMachine.SetMember(TValue(holder), name, value);
         return;
     }

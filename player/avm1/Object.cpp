@@ -125,6 +125,13 @@ void TObject::SetOwn(TMachine& m, const std::string& name, const TValue& value) 
     Define(name, value);
 }
 
+TProperty* TObject::PlainSlot(const std::string& name) {
+    TProperty* p = FindOwn(name);
+    if (!p || p->Getter || p->Setter || (p->Flags & pfReadOnly) || FindWatch(name))
+        return nullptr;
+    return p;
+}
+
 bool TObject::DeleteOwn(const std::string& name) {
     TProperty* p = FindOwn(name);
     if (!p || (p->Flags & pfDontDelete))

@@ -76,6 +76,11 @@ public:
     // properties keep their value.
     virtual void SetOwn(TMachine& m, const std::string& name, const TValue& value);
     virtual bool HasOwn(const std::string& name) const { return FindOwn(name) != nullptr; }
+    // The own property that writing name would simply overwrite: a plain writable value,
+    // with no getter, setter or watcher, and no hook of a subclass in between (subclasses
+    // that hook writes say which names they leave alone). Null when the write has to take
+    // the whole way through TMachine::SetMember.
+    virtual TProperty* PlainSlot(const std::string& name);
     // Removes an own name unless it is DontDelete; true when it was removed.
     virtual bool DeleteOwn(const std::string& name);
     // Own enumerable names in the order they were added.

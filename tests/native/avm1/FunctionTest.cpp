@@ -327,6 +327,55 @@ TEST_F(Functions, WatchDecidesWhatAnAssignmentStores) {
     EXPECT_EQ(FTraces, expected);
 }
 
+TEST_F(Functions, AssigningAVariableKeepsEveryRuleOfAMemberWrite) {
+    // A variable the timeline holds as a plain value is written in place; every other kind of
+    // holder must still see the write as a member write would make it.
+    FRoot->Define("fixed", 1.0, pfReadOnly);
+    TTestClip* clip = FRoot->AddChild("mc");
+    TActionAssembler twice;  // function twice(name, old, nv) { return nv * 2; }
+    twice.Push({S("nv")}).Op(ActionCode::GetVariable).Push({I(2)}).Op(ActionCode::Multiply).Op(ActionCode::Return);
+    TActionAssembler seven;  // function seven() { return 7; }
+    seven.Push({I(7)}).Op(ActionCode::Return);
+    TActionAssembler keep;  // function keep(v) { seen = v; }
+    keep.Push({S("seen"), S("v")}).Op(ActionCode::GetVariable).Op(ActionCode::SetVariable);
+    TActionAssembler a;
+    a.DefineFunction("twice", {"name", "old", "nv"}, twice);
+    a.DefineFunction("seven", {}, seven);
+    a.DefineFunction("keep", {"v"}, keep);
+    // plain = 1; plain = 2; fixed = 2;
+    a.Push({S("plain"), I(1)}).Op(ActionCode::SetVariable).Push({S("plain"), I(2)}).Op(ActionCode::SetVariable);
+    a.Push({S("fixed"), I(2)}).Op(ActionCode::SetVariable);
+    // watched = 1; this.watch("watched", twice); watched = 5;
+    a.Push({S("watched"), I(1)}).Op(ActionCode::SetVariable);
+    a.Push({S("twice")}).Op(ActionCode::GetVariable).Push({S("watched"), I(2), S("this")}).Op(ActionCode::GetVariable);
+    a.Push({S("watch")}).Op(ActionCode::CallMethod).Op(ActionCode::Pop);
+    a.Push({S("watched"), I(5)}).Op(ActionCode::SetVariable);
+    // this.addProperty("p", seven, keep); p = 3;
+    a.Push({S("keep")}).Op(ActionCode::GetVariable).Push({S("seven")}).Op(ActionCode::GetVariable);
+    a.Push({S("p"), I(3), S("this")}).Op(ActionCode::GetVariable).Push({S("addProperty")});
+    a.Op(ActionCode::CallMethod).Op(ActionCode::Pop).Push({S("p"), I(3)}).Op(ActionCode::SetVariable);
+    // list = [1, 2, 3]; o = {own: 1}; with (mc) { _x = 5; } with (list) { length = 1; } with (o) { own = 2; }
+    a.Push({S("list"), I(3), I(2), I(1), I(3)}).Op(ActionCode::InitArray).Op(ActionCode::SetVariable);
+    a.Push({S("o"), S("own"), I(1), I(1)}).Op(ActionCode::InitObject).Op(ActionCode::SetVariable);
+    TActionAssembler moveClip, cutList, setOwn;
+    moveClip.Push({S("_x"), I(5)}).Op(ActionCode::SetVariable);
+    cutList.Push({S("length"), I(1)}).Op(ActionCode::SetVariable);
+    setOwn.Push({S("own"), I(2)}).Op(ActionCode::SetVariable);
+    a.Push({S("mc")}).Op(ActionCode::GetVariable).With(moveClip);
+    a.Push({S("list")}).Op(ActionCode::GetVariable).With(cutList);
+    a.Push({S("o")}).Op(ActionCode::GetVariable).With(setOwn);
+    Run(a);
+
+    const std::pair<std::string, TValue> expected[] = {
+        {"plain", 2.0}, {"fixed", 1.0}, {"watched", 10.0}, {"seen", 3.0}, {"p", 7.0}, {"own", TValue()},
+    };
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(FMachine.ToString(Var(name)), FMachine.ToString(value)) << name;
+    EXPECT_EQ(FMachine.ToString(clip->GetProperty(quorlin::swf::PropertyIndex::X)), "5");
+    EXPECT_EQ(FMachine.ToString(FMachine.GetMember(Var("list"), "length")), "1");
+    EXPECT_EQ(FMachine.ToString(FMachine.GetMember(Var("o"), "own")), "2");
+}
+
 TEST_F(Functions, NamesIgnoreCaseUpToSwf6) {
     // myVar = 1; o = {Foo: 2}; o.FOO = 3; trace(MYVAR); trace(o.foo); trace(math.PI > 3);
     // and the first name for..in gives on o.
