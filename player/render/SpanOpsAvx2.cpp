@@ -128,7 +128,29 @@ void StreamSpan(uint32_t* dst, const uint32_t* src, int32_t count) {
     _mm_sfence();
 }
 
+// Lanes i..i+7 of a fixed run: start + step * (i + lane).
+inline __m256i FixedLanes(int32_t start, int32_t step) {
+    return _mm256_add_epi32(_mm256_set1_epi32(start),
+                            _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+}
+
+void ShadeLinearFixed(int32_t start, int32_t step, const uint32_t* ramp, int32_t count, uint32_t* out) {
+    const int* table = reinterpret_cast<const int*>(ramp);
+    const __m256i eightSteps = _mm256_set1_epi32(int32_t(uint32_t(step) * 8u));
+    const __m256i zero = _mm256_setzero_si256(), last = _mm256_set1_epi32(255 * kFixedOne);
+    const __m256i half = _mm256_set1_epi32(kFixedOne / 2);
+    __m256i position = FixedLanes(start, step);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8, position = _mm256_add_epi32(position, eightSteps)) {
+        const __m256i clamped = _mm256_min_epi32(_mm256_max_epi32(position, zero), last);
+        const __m256i index = _mm256_srai_epi32(_mm256_add_epi32(clamped, half), 16);
+        Store(out + i, _mm256_i32gather_epi32(table, index, 4));
+    }
+    for (; i < count; ++i) out[i] = ramp[LinearFixedIndex(FixedAt(start, step, i))];
+}
+
 void ShadeLinear(double t, double dt, const uint32_t* ramp, int32_t count, uint32_t* out) {
+    if (int32_t start, step; FixedRun(t, dt, count, start, step)) return ShadeLinearFixed(start, step, ramp, count, out);
     const __m256d base = _mm256_set1_pd(t), step = _mm256_set1_pd(dt);
     const __m256d low = _mm256_setzero_pd(), high = _mm256_set1_pd(255.0), half = _mm256_set1_pd(0.5);
     const int* table = reinterpret_cast<const int*>(ramp);
@@ -191,8 +213,63 @@ inline void SampleAxis(__m256d c, int32_t n, __m128i& i0, __m128i& i1, __m128i& 
     i1 = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(i, _mm_set1_epi32(1)), zero), last);
 }
 
+// Eight fixed coordinates along an axis of n pixels: the cells' indices either side,
+// clamped to the bitmap, and the weight of the second in 256ths.
+inline void FixedAxis(__m256i c, int32_t n, __m256i& i0, __m256i& i1, __m256i& weight) {
+    const __m256i i = _mm256_srai_epi32(c, 16);
+    weight = _mm256_srli_epi32(_mm256_add_epi32(_mm256_and_si256(c, _mm256_set1_epi32(0xFFFF)), _mm256_set1_epi32(128)), 8);
+    const __m256i zero = _mm256_setzero_si256(), last = _mm256_set1_epi32(n - 1);
+    i0 = _mm256_min_epi32(_mm256_max_epi32(i, zero), last);
+    i1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(i, _mm256_set1_epi32(1)), zero), last);
+}
+
+// Eight pixels' weights (32-bit lanes, 0..256) in the 16-bit channels of the pixels that
+// the byte unpacks put in each half, as SpreadCoverage lays out coverage.
+inline void SpreadPixelWeights(__m256i w, __m256i& low, __m256i& high) {
+    w = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    low = _mm256_unpacklo_epi32(w, w);
+    high = _mm256_unpackhi_epi32(w, w);
+}
+
+// a + (b - a) * w / 256 for the eight pixels of a and b, their weights spread as above.
+inline __m256i LerpPixels(__m256i a, __m256i b, __m256i wLow, __m256i wHigh) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = Lerp16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wLow);
+    const __m256i high = Lerp16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wHigh);
+    return _mm256_packus_epi16(low, high);
+}
+
+void ShadeBilinearFixed(const uint32_t* pixels, int32_t width, int32_t height, int32_t u0, int32_t su, int32_t v0,
+                        int32_t sv, int32_t count, uint32_t* out) {
+    const int* table = reinterpret_cast<const int*>(pixels);
+    const __m256i stride = _mm256_set1_epi32(width);
+    const __m256i eightU = _mm256_set1_epi32(int32_t(uint32_t(su) * 8u));
+    const __m256i eightV = _mm256_set1_epi32(int32_t(uint32_t(sv) * 8u));
+    __m256i u = FixedLanes(u0, su), v = FixedLanes(v0, sv);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8, u = _mm256_add_epi32(u, eightU), v = _mm256_add_epi32(v, eightV)) {
+        __m256i x0, x1, wx, y0, y1, wy;
+        FixedAxis(u, width, x0, x1, wx);
+        FixedAxis(v, height, y0, y1, wy);
+        const __m256i above = _mm256_mullo_epi32(y0, stride), below = _mm256_mullo_epi32(y1, stride);
+        const __m256i topLeft = _mm256_i32gather_epi32(table, _mm256_add_epi32(above, x0), 4);
+        const __m256i topRight = _mm256_i32gather_epi32(table, _mm256_add_epi32(above, x1), 4);
+        const __m256i bottomLeft = _mm256_i32gather_epi32(table, _mm256_add_epi32(below, x0), 4);
+        const __m256i bottomRight = _mm256_i32gather_epi32(table, _mm256_add_epi32(below, x1), 4);
+        __m256i acrossLow, acrossHigh, downLow, downHigh;
+        SpreadPixelWeights(wx, acrossLow, acrossHigh);
+        SpreadPixelWeights(wy, downLow, downHigh);
+        const __m256i top = LerpPixels(topLeft, topRight, acrossLow, acrossHigh);
+        const __m256i bottom = LerpPixels(bottomLeft, bottomRight, acrossLow, acrossHigh);
+        Store(out + i, LerpPixels(top, bottom, downLow, downHigh));
+    }
+    for (; i < count; ++i) out[i] = BilinearFixed(pixels, width, height, FixedAt(u0, su, i), FixedAt(v0, sv, i));
+}
+
 void ShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, double u, double v, double du, double dv,
                    int32_t count, uint32_t* out) {
+    if (int32_t fu, fdu, fv, fdv; FixedRun(u - 0.5, du, count, fu, fdu) && FixedRun(v - 0.5, dv, count, fv, fdv))
+        return ShadeBilinearFixed(pixels, width, height, fu, fdu, fv, fdv, count, out);
     const int* table = reinterpret_cast<const int*>(pixels);
     const __m256d u0 = _mm256_set1_pd(u), v0 = _mm256_set1_pd(v), su = _mm256_set1_pd(du), sv = _mm256_set1_pd(dv);
     const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);

@@ -62,7 +62,11 @@ uint32_t Sweep(uint32_t* cells, uint8_t* cov, int32_t lo, int32_t hi) {
 }
 
 void ShadeLinear(double t, double dt, const uint32_t* ramp, int32_t count, uint32_t* out) {
-    for (int32_t i = 0; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * i)];
+    int32_t start, step;
+    if (FixedRun(t, dt, count, start, step))
+        for (int32_t i = 0; i < count; ++i) out[i] = ramp[LinearFixedIndex(FixedAt(start, step, i))];
+    else
+        for (int32_t i = 0; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * i)];
 }
 
 void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int32_t count, uint32_t* out) {
@@ -71,7 +75,12 @@ void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int
 
 void ShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, double u, double v, double du, double dv,
                    int32_t count, uint32_t* out) {
-    for (int32_t i = 0; i < count; ++i) out[i] = BilinearClamped(pixels, width, height, u + du * i, v + dv * i);
+    int32_t u0, su, v0, sv;
+    if (FixedRun(u - 0.5, du, count, u0, su) && FixedRun(v - 0.5, dv, count, v0, sv))
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = BilinearFixed(pixels, width, height, FixedAt(u0, su, i), FixedAt(v0, sv, i));
+    else
+        for (int32_t i = 0; i < count; ++i) out[i] = BilinearClamped(pixels, width, height, u + du * i, v + dv * i);
 }
 
 }  // namespace

@@ -198,6 +198,11 @@ uint32_t Sweep(uint32_t* cells, uint8_t* cov, int32_t lo, int32_t hi) {
 }
 
 void ShadeLinear(double t, double dt, const uint32_t* ramp, int32_t count, uint32_t* out) {
+    // Without a gather, the scalar steps of a fixed run are as quick as any.
+    if (int32_t start, fixedStep; FixedRun(t, dt, count, start, fixedStep)) {
+        for (int32_t i = 0; i < count; ++i) out[i] = ramp[LinearFixedIndex(FixedAt(start, fixedStep, i))];
+        return;
+    }
     const __m128d base = _mm_set1_pd(t), step = _mm_set1_pd(dt);
     const __m128d low = _mm_setzero_pd(), high = _mm_set1_pd(255.0), half = _mm_set1_pd(0.5);
     int32_t i = 0;

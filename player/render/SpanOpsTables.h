@@ -27,17 +27,6 @@ inline int32_t LinearIndex(double v) {
     return int32_t(v + 0.5);
 }
 
-// A radial gradient's ramp index at pixel i of a run starting at (u, v) in the unit
-// circle's terms: the squared distance is clamped to the circle (a NaN to it too) so
-// that far-off pixels cannot overflow the index.
-inline int32_t RadialIndex(float u, float v, float du, float dv, int32_t i) {
-    float k = float(i);
-    float uu = u + du * k, vv = v + dv * k;
-    float squared = uu * uu + vv * vv;
-    float position = std::sqrt(squared < 1.0f ? squared : 1.0f);
-    return int32_t(position * 255.0f + 0.5f);
-}
-
 // A sample coordinate held where the integer conversion is defined: a NaN or an infinity
 // to 0, the rest to +-1e9.
 inline double TameCoordinate(double v) {
@@ -50,6 +39,51 @@ inline double TameCoordinate(double v) {
 inline int32_t FloorCoordinate(double v) {
     const int32_t truncated = int32_t(v);
     return truncated - (double(truncated) > v ? 1 : 0);
+}
+
+// Runs of linear gradient positions and of bitmap coordinates are stepped in 16.16 fixed
+// point when they stay this near zero (in ramp steps or bitmap pixels): an integer add a
+// pixel in place of a multiply-add in doubles, eight lanes wide in the vector loops. The
+// step's rounding drifts by at most half a unit of 1/65536 a pixel, a few hundredths of a
+// pixel across the widest run. Runs reaching further are stepped in doubles.
+inline constexpr double kFixedReach = 16384.0;
+inline constexpr int32_t kFixedOne = 1 << 16;
+inline constexpr int32_t kFixedRunLimit = 1 << 20;
+
+// A run's start and step in 16.16 fixed point, when every position start + step * i
+// (i < count) lies within reach; false otherwise, a NaN or an infinity among them.
+inline bool FixedRun(double start, double step, int32_t count, int32_t& fixedStart, int32_t& fixedStep) {
+    const double end = start + step * double(count);
+    if (!(std::fabs(start) < kFixedReach && std::fabs(end) < kFixedReach && std::fabs(step) < kFixedReach) ||
+        count > kFixedRunLimit)
+        return false;
+    // Within reach and with the drift of count steps, no position leaves the int range.
+    fixedStart = FloorCoordinate(start * kFixedOne + 0.5);
+    fixedStep = FloorCoordinate(step * kFixedOne + 0.5);
+    return true;
+}
+
+// Position i of a fixed run, in the wrapping arithmetic that the vector lanes use.
+inline int32_t FixedAt(int32_t start, int32_t step, int32_t i) {
+    return int32_t(uint32_t(start) + uint32_t(step) * uint32_t(i));
+}
+
+// A linear gradient's ramp index at a fixed position: clamped to the ramp, then rounded.
+inline int32_t LinearFixedIndex(int32_t position) {
+    position = position > 0 ? position : 0;
+    position = position < 255 * kFixedOne ? position : 255 * kFixedOne;
+    return (position + kFixedOne / 2) >> 16;
+}
+
+// A radial gradient's ramp index at pixel i of a run starting at (u, v) in the unit
+// circle's terms: the squared distance is clamped to the circle (a NaN to it too) so
+// that far-off pixels cannot overflow the index.
+inline int32_t RadialIndex(float u, float v, float du, float dv, int32_t i) {
+    float k = float(i);
+    float uu = u + du * k, vv = v + dv * k;
+    float squared = uu * uu + vv * vv;
+    float position = std::sqrt(squared < 1.0f ? squared : 1.0f);
+    return int32_t(position * 255.0f + 0.5f);
 }
 
 // a + (b - a) * w / 256 on every channel, w in 0..256.
@@ -67,6 +101,18 @@ inline uint32_t BilinearClamped(const uint32_t* pixels, int32_t width, int32_t h
     v = TameCoordinate(v) - 0.5;
     const int32_t x = FloorCoordinate(u), y = FloorCoordinate(v);
     const uint32_t wx = uint32_t((u - double(x)) * 256.0 + 0.5), wy = uint32_t((v - double(y)) * 256.0 + 0.5);
+    auto clamp = [](int32_t i, int32_t n) { return i < 0 ? 0 : i >= n ? n - 1 : i; };
+    const int32_t x0 = clamp(x, width), x1 = clamp(x + 1, width);
+    const uint32_t* above = pixels + size_t(clamp(y, height)) * size_t(width);
+    const uint32_t* below = pixels + size_t(clamp(y + 1, height)) * size_t(width);
+    return LerpPixel(LerpPixel(above[x0], above[x1], wx), LerpPixel(below[x0], below[x1], wx), wy);
+}
+
+// The bilinear sample at fixed coordinates already less half a pixel: the same weights
+// in 256ths, taken from the fractions' top bits rounded.
+inline uint32_t BilinearFixed(const uint32_t* pixels, int32_t width, int32_t height, int32_t u, int32_t v) {
+    const int32_t x = u >> 16, y = v >> 16;
+    const uint32_t wx = ((uint32_t(u) & 0xFFFFu) + 128u) >> 8, wy = ((uint32_t(v) & 0xFFFFu) + 128u) >> 8;
     auto clamp = [](int32_t i, int32_t n) { return i < 0 ? 0 : i >= n ? n - 1 : i; };
     const int32_t x0 = clamp(x, width), x1 = clamp(x + 1, width);
     const uint32_t* above = pixels + size_t(clamp(y, height)) * size_t(width);
