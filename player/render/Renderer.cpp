@@ -350,8 +350,13 @@ void TRenderer::DrawBandStreamed(TPixmap& target, const TRect& band, size_t from
     if (background)
         for (int32_t y = band.Y0; y < band.Y1; ++y) ops.FillSpan(rows.Row(y) + band.X0, FBackground, band.Width());
     for (size_t i = from; i < FBatch.size(); ++i) Run(rows, target.Width(), target.Height(), FBatch[i], band, &band);
-    for (int32_t y = band.Y0; y < band.Y1; ++y)
-        ops.StreamSpan(target.Row(y) + band.X0, rows.Row(y) + band.X0, band.Width());
+    // A band the output's full width is one run in memory, here and in the target: one
+    // stream, which waits for its writes once rather than once a row.
+    if (band.X0 == 0 && band.X1 == target.Width())
+        ops.StreamSpan(target.Row(band.Y0), rows.Row(band.Y0), int32_t(size));
+    else
+        for (int32_t y = band.Y0; y < band.Y1; ++y)
+            ops.StreamSpan(target.Row(y) + band.X0, rows.Row(y) + band.X0, band.Width());
 }
 
 std::vector<TDrawItem> TRenderer::MaskItemsOf(const TLevel& level, uint64_t mask) const {
