@@ -16,6 +16,8 @@ struct TSpanOps {
 
     // dst[i] = src[i] source-over dst[i], src weighted by coverage[i] (0..255).
     void (*BlendShaded)(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int32_t count);
+    // dst[i] = src[i] source-over dst[i] at full coverage: the inside of a shape.
+    void (*BlendShadedFull)(uint32_t* dst, const uint32_t* src, int32_t count);
     // The same with one premultiplied colour for every pixel.
     void (*BlendSolid)(uint32_t* dst, uint32_t pixel, const uint8_t* coverage, int32_t count);
     // pixel source-over every dst[i] at full coverage.

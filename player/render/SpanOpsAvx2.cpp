@@ -82,6 +82,32 @@ void BlendShaded(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
     if (i < count) Sse2SpanOps()->BlendShaded(dst + i, src + i, coverage + i, count - i);
 }
 
+// Each pixel's 255 - alpha in the 16-bit lanes of its channels, for the pixels that the
+// byte unpacks put in the low and the high half.
+inline void InverseAlphas(__m256i s, __m256i& low, __m256i& high) {
+    const __m256i alphaLow = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1,
+                                              3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i alphaHigh = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
+                                               11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    const __m256i full = _mm256_set1_epi16(255);
+    low = _mm256_sub_epi16(full, _mm256_shuffle_epi8(s, alphaLow));
+    high = _mm256_sub_epi16(full, _mm256_shuffle_epi8(s, alphaHigh));
+}
+
+void BlendShadedFull(uint32_t* dst, const uint32_t* src, int32_t count) {
+    const __m256i zero = _mm256_setzero_si256();
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = Load(src + i), d = Load(dst + i);
+        __m256i keepLow, keepHigh;
+        InverseAlphas(s, keepLow, keepHigh);
+        const __m256i dLow = Scale16(_mm256_unpacklo_epi8(d, zero), keepLow);
+        const __m256i dHigh = Scale16(_mm256_unpackhi_epi8(d, zero), keepHigh);
+        Store(dst + i, _mm256_add_epi32(s, _mm256_packus_epi16(dLow, dHigh)));
+    }
+    if (i < count) Sse2SpanOps()->BlendShadedFull(dst + i, src + i, count - i);
+}
+
 void BlendSolid(uint32_t* dst, uint32_t pixel, const uint8_t* coverage, int32_t count) {
     const __m256i s = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(pixel)), _mm256_setzero_si256());
     int32_t i = 0;
@@ -311,7 +337,7 @@ uint32_t SweepEvenOdd(uint32_t* cells, uint8_t* coverage, int32_t lo, int32_t hi
 namespace quorlin::render {
 
 namespace {
-const TSpanOps kAvx2SpanOps{TSpanIsa::Avx2, "avx2",       BlendShaded,  BlendSolid,  BlendSolidFull,
+const TSpanOps kAvx2SpanOps{TSpanIsa::Avx2, "avx2",       BlendShaded,  BlendShadedFull, BlendSolid,  BlendSolidFull,
                             FillSpan,       StreamSpan,   SweepNonZero, SweepEvenOdd, ShadeLinear, ShadeRadial,
                             ShadeBilinear};
 }  // namespace

@@ -15,6 +15,10 @@ void BlendShaded(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
     for (int32_t i = 0; i < count; ++i) dst[i] = BlendOverCoverage(src[i], dst[i], coverage[i]);
 }
 
+void BlendShadedFull(uint32_t* dst, const uint32_t* src, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) dst[i] = BlendOver(src[i], dst[i]);
+}
+
 void BlendSolid(uint32_t* dst, uint32_t pixel, const uint8_t* coverage, int32_t count) {
     for (int32_t i = 0; i < count; ++i) dst[i] = BlendOverCoverage(pixel, dst[i], coverage[i]);
 }
@@ -91,7 +95,7 @@ void ScalarShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, 
     ShadeBilinear(pixels, width, height, u, v, du, dv, count, out);
 }
 
-const TSpanOps kScalarSpanOps{TSpanIsa::Scalar, "scalar",        BlendShaded,
+const TSpanOps kScalarSpanOps{TSpanIsa::Scalar, "scalar",        BlendShaded,     BlendShadedFull,
                               BlendSolid,       BlendSolidFull,  FillSpan,         StreamSpan,
                               Sweep<CoverageNonZero>, Sweep<CoverageEvenOdd>, ShadeLinear,
                               ShadeRadial,      ShadeBilinear};

@@ -78,6 +78,20 @@ void BlendShaded(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
     for (; i < count; ++i) dst[i] = BlendOverCoverage(src[i], dst[i], coverage[i]);
 }
 
+void BlendShadedFull(uint32_t* dst, const uint32_t* src, int32_t count) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = Load(src + i), d = Load(dst + i);
+        const __m128i keepLow = _mm_sub_epi16(full, SpreadAlpha(_mm_unpacklo_epi8(s, zero)));
+        const __m128i keepHigh = _mm_sub_epi16(full, SpreadAlpha(_mm_unpackhi_epi8(s, zero)));
+        const __m128i dLow = Scale16(_mm_unpacklo_epi8(d, zero), keepLow);
+        const __m128i dHigh = Scale16(_mm_unpackhi_epi8(d, zero), keepHigh);
+        Store(dst + i, _mm_add_epi32(s, _mm_packus_epi16(dLow, dHigh)));
+    }
+    for (; i < count; ++i) dst[i] = BlendOver(src[i], dst[i]);
+}
+
 void BlendSolid(uint32_t* dst, uint32_t pixel, const uint8_t* coverage, int32_t count) {
     const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(int(pixel)), _mm_setzero_si128());
     int32_t i = 0;
@@ -239,6 +253,7 @@ void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int
 const TSpanOps kSse2SpanOps{TSpanIsa::Sse2,
                             "sse2",
                             BlendShaded,
+                            BlendShadedFull,
                             BlendSolid,
                             BlendSolidFull,
                             FillSpan,

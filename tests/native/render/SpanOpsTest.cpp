@@ -88,6 +88,10 @@ TEST(SpanOps, BlendingMatchesTheScalarLoops) {
                     ops->BlendShaded(actual.data() + offset, source.data() + offset, cov.data() + offset, width);
                     ASSERT_EQ(actual, expected) << "shaded";
                     expected = actual = target;
+                    Scalar().BlendShadedFull(expected.data() + offset, source.data() + offset, width);
+                    ops->BlendShadedFull(actual.data() + offset, source.data() + offset, width);
+                    ASSERT_EQ(actual, expected) << "shaded, full coverage";
+                    expected = actual = target;
                     Scalar().StreamSpan(expected.data() + offset, source.data() + offset, width);
                     ops->StreamSpan(actual.data() + offset, source.data() + offset, width);
                     ASSERT_EQ(actual, expected) << "streamed";
