@@ -31,13 +31,6 @@ inline int32_t FloorToInt(double v) {
 
 inline uint32_t ToFixed(double v) { return uint32_t(FloorToInt(v * kOne + 0.5)); }
 
-// Integral of clamp(t, 0, 1): the area that lies left of t in a unit-wide cell.
-inline double AreaRamp(double t) {
-    if (t <= 0) return 0;
-    if (t >= 1) return t - 0.5;
-    return 0.5 * t * t;
-}
-
 bool Finite(geom::TPointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
 }  // namespace
@@ -115,16 +108,28 @@ TRect TRasterizer::Bounds() const {
 // Cells hold fixed-point area: integer sums are exact in any order, which is what lets
 // a clipped fill fold everything left of the clip into its first column and still end
 // with the very pixels of the unclipped fill.
-void TRasterizer::AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells, std::vector<TCellRange>& ranges,
-                                int32_t x0, int32_t width) const {
-    double ya = std::max(s.YTop, double(row));
-    double yb = std::min(s.YBottom, double(row + 1));
-    if (yb <= ya) return;
+void TRasterizer::AccumulateRows(const TSegment& s, int32_t first, int32_t last, int32_t bandY, size_t stride,
+                                 int32_t x0, int32_t width) {
+    double ya = std::max(s.YTop, double(first));
     double xa = ya == s.YTop ? s.XTop : s.XTop + (ya - s.YTop) * s.DxDy;
-    double xb = yb == s.YBottom ? s.XBottom : s.XTop + (yb - s.YTop) * s.DxDy;
-    double d = (yb - ya) * s.Dir;
-    uint32_t whole = ToFixed(d);
-    double lo = std::min(xa, xb), hi = std::max(xa, xb);
+    for (int32_t row = first; row < last; ++row) {
+        const double yb = std::min(s.YBottom, double(row + 1));
+        if (yb <= ya) return;
+        // Where the line leaves this row is where it enters the next: found once for both.
+        const double xb = yb == s.YBottom ? s.XBottom : s.XTop + (yb - s.YTop) * s.DxDy;
+        const size_t r = size_t(row - bandY);
+        AccumulateCells(xa, xb, (yb - ya) * s.Dir, FCells.data() + r * stride, FRanges[r], x0, width);
+        ya = yb;
+        xa = xb;
+    }
+}
+
+// The line's part within one row, from xa at its top to xb at its bottom, covering
+// height d of it (negative going up).
+inline void TRasterizer::AccumulateCells(double xa, double xb, double d, uint32_t* cells,
+                                         std::vector<TCellRange>& ranges, int32_t x0, int32_t width) {
+    const uint32_t whole = ToFixed(d);
+    const double lo = std::min(xa, xb), hi = std::max(xa, xb);
     if (lo >= double(x0 + width)) return;  // only columns right of the clip see it
     if (hi <= double(x0)) {
         cells[0] += whole;
@@ -132,25 +137,34 @@ void TRasterizer::AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells,
         return;
     }
     // Positions stay absolute, so the numbers do not depend on where the clip starts.
-    int32_t i0 = FloorToInt(lo);
-    int32_t i1 = FloorToInt(hi);
+    const int32_t i0 = FloorToInt(lo);
+    const int32_t i1 = FloorToInt(hi);
     if (i0 == i1 || hi == double(i0 + 1)) {
         // Within one column: the cell holds the part right of the line's mean x.
-        uint32_t inCell = ToFixed(d * (double(i0 + 1) - 0.5 * (lo + hi)));
-        int32_t index = i0 - x0;
+        const uint32_t inCell = ToFixed(d * (double(i0 + 1) - 0.5 * (lo + hi)));
+        const int32_t index = i0 - x0;
         cells[index] += inCell;
         if (index + 1 < width) cells[index + 1] += whole - inCell;
         ranges.push_back(TCellRange{index, std::min(index + 1, width - 1)});
         return;
     }
     // The line's x runs evenly over [lo, hi] while y runs over its height, so the covered
-    // part of cell i is d times the mean of clamp(i + 1 - x, 0, 1) over that range. Each
-    // cell gets the step of the rounded running total, so rounding never accumulates.
-    double scale = d / (hi - lo);
-    int32_t first = std::max(i0, x0), last = std::min(i1, x0 + width - 1);
+    // part of cell i is d times the mean of clamp(i + 1 - x, 0, 1) over that range: with
+    // R(t) the integral of clamp(t, 0, 1), R(i + 1 - lo) - R(i + 1 - hi). In the first cell
+    // the first term is still the square t * t / 2, past it the line t - 1/2; the second
+    // is nothing but in the last cell. Each cell gets the step of the rounded running
+    // total, so rounding never accumulates.
+    const double scale = d / (hi - lo);
+    const int32_t first = std::max(i0, x0), last = std::min(i1, x0 + width - 1);
     uint32_t previous = 0;
     for (int32_t i = first; i <= last; ++i) {
-        uint32_t total = ToFixed(scale * (AreaRamp(double(i + 1) - lo) - AreaRamp(double(i + 1) - hi)));
+        const double a = double(i + 1) - lo;
+        double area = i == i0 ? 0.5 * a * a : a - 0.5;
+        if (i == i1) {
+            const double b = double(i + 1) - hi;
+            area -= 0.5 * b * b;
+        }
+        const uint32_t total = ToFixed(scale * area);
         cells[i - x0] += total - previous;
         previous = total;
     }
@@ -196,10 +210,7 @@ void TRasterizer::Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink) {
             // Compared as doubles first: a line may reach far beyond any int.
             int32_t first = s.YTop <= bandY ? bandY : int32_t(std::floor(s.YTop));
             int32_t last = s.YBottom >= bandEnd ? bandEnd : int32_t(std::ceil(s.YBottom));
-            for (int32_t row = first; row < last; ++row) {
-                size_t r = size_t(row - bandY);
-                AccumulateRow(s, row, FCells.data() + r * stride, FRanges[r], area.X0, width);
-            }
+            AccumulateRows(s, first, last, bandY, stride, area.X0, width);
         }
 
         for (int32_t row = bandY; row < bandEnd; ++row) {

@@ -76,8 +76,11 @@ private:
                   int32_t width, TRowOut&& rowOut, TSpanOut&& spanOut);
     void AddClippedRight(geom::TPointF a, geom::TPointF b);
     void PushSegment(geom::TPointF a, geom::TPointF b);
-    void AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells, std::vector<TCellRange>& ranges, int32_t x0,
-                       int32_t width) const;
+    // The segment's rows first..last-1 of the band from bandY into the band's cells.
+    void AccumulateRows(const TSegment& s, int32_t first, int32_t last, int32_t bandY, size_t stride, int32_t x0,
+                        int32_t width);
+    void AccumulateCells(double xa, double xb, double d, uint32_t* cells, std::vector<TCellRange>& ranges, int32_t x0,
+                         int32_t width);
 
     int32_t FWidth = 0;
     int32_t FHeight = 0;
