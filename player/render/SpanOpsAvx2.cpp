@@ -154,41 +154,43 @@ void StreamSpan(uint32_t* dst, const uint32_t* src, int32_t count) {
     _mm_sfence();
 }
 
-// Lanes i..i+7 of a fixed run: start + step * (i + lane).
-inline __m256i FixedLanes(int32_t start, int32_t step) {
-    return _mm256_add_epi32(_mm256_set1_epi32(start),
+// The fixed positions of pixels x .. x + 7 of a row: start + step * (x + lane).
+inline __m256i FixedLanes(int32_t start, int32_t step, int32_t x) {
+    return _mm256_add_epi32(_mm256_set1_epi32(FixedAt(start, step, x)),
                             _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
 }
 
-void ShadeLinearFixed(int32_t start, int32_t step, const uint32_t* ramp, int32_t count, uint32_t* out) {
+void ShadeLinearFixed(int32_t start, int32_t step, int32_t x0, const uint32_t* ramp, int32_t count, uint32_t* out) {
     const int* table = reinterpret_cast<const int*>(ramp);
     const __m256i eightSteps = _mm256_set1_epi32(int32_t(uint32_t(step) * 8u));
     const __m256i zero = _mm256_setzero_si256(), last = _mm256_set1_epi32(255 * kFixedOne);
     const __m256i half = _mm256_set1_epi32(kFixedOne / 2);
-    __m256i position = FixedLanes(start, step);
+    __m256i position = FixedLanes(start, step, x0);
     int32_t i = 0;
     for (; i + 8 <= count; i += 8, position = _mm256_add_epi32(position, eightSteps)) {
         const __m256i clamped = _mm256_min_epi32(_mm256_max_epi32(position, zero), last);
         const __m256i index = _mm256_srai_epi32(_mm256_add_epi32(clamped, half), 16);
         Store(out + i, _mm256_i32gather_epi32(table, index, 4));
     }
-    for (; i < count; ++i) out[i] = ramp[LinearFixedIndex(FixedAt(start, step, i))];
+    for (; i < count; ++i) out[i] = ramp[LinearFixedIndex(FixedAt(start, step, x0 + i))];
 }
 
-void ShadeLinear(double t, double dt, const uint32_t* ramp, int32_t count, uint32_t* out) {
-    if (int32_t start, step; FixedRun(t, dt, count, start, step)) return ShadeLinearFixed(start, step, ramp, count, out);
+void ShadeLinear(double t, double dt, int32_t x0, const uint32_t* ramp, int32_t count, uint32_t* out) {
+    if (int32_t start, step; FixedRow(t, dt, x0, count, start, step))
+        return ShadeLinearFixed(start, step, x0, ramp, count, out);
     const __m256d base = _mm256_set1_pd(t), step = _mm256_set1_pd(dt);
     const __m256d low = _mm256_setzero_pd(), high = _mm256_set1_pd(255.0), half = _mm256_set1_pd(0.5);
     const int* table = reinterpret_cast<const int*>(ramp);
     int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        __m256d k = _mm256_cvtepi32_pd(_mm_setr_epi32(i, i + 1, i + 2, i + 3));
+        const int32_t x = x0 + i;
+        __m256d k = _mm256_cvtepi32_pd(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
         __m256d v = _mm256_add_pd(base, _mm256_mul_pd(step, k));
         v = _mm256_min_pd(_mm256_max_pd(v, low), high);  // a NaN becomes 0
         __m128i index = _mm256_cvttpd_epi32(_mm256_add_pd(v, half));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_i32gather_epi32(table, index, 4));
     }
-    for (; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * i)];
+    for (; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * double(x0 + i))];
 }
 
 void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int32_t count, uint32_t* out) {
@@ -266,12 +268,12 @@ inline __m256i LerpPixels(__m256i a, __m256i b, __m256i wLow, __m256i wHigh) {
 }
 
 void ShadeBilinearFixed(const uint32_t* pixels, int32_t width, int32_t height, int32_t u0, int32_t su, int32_t v0,
-                        int32_t sv, int32_t count, uint32_t* out) {
+                        int32_t sv, int32_t x0, int32_t count, uint32_t* out) {
     const int* table = reinterpret_cast<const int*>(pixels);
     const __m256i stride = _mm256_set1_epi32(width);
     const __m256i eightU = _mm256_set1_epi32(int32_t(uint32_t(su) * 8u));
     const __m256i eightV = _mm256_set1_epi32(int32_t(uint32_t(sv) * 8u));
-    __m256i u = FixedLanes(u0, su), v = FixedLanes(v0, sv);
+    __m256i u = FixedLanes(u0, su, x0), v = FixedLanes(v0, sv, x0);
     int32_t i = 0;
     for (; i + 8 <= count; i += 8, u = _mm256_add_epi32(u, eightU), v = _mm256_add_epi32(v, eightV)) {
         __m256i x0, x1, wx, y0, y1, wy;
@@ -289,20 +291,22 @@ void ShadeBilinearFixed(const uint32_t* pixels, int32_t width, int32_t height, i
         const __m256i bottom = LerpPixels(bottomLeft, bottomRight, acrossLow, acrossHigh);
         Store(out + i, LerpPixels(top, bottom, downLow, downHigh));
     }
-    for (; i < count; ++i) out[i] = BilinearFixed(pixels, width, height, FixedAt(u0, su, i), FixedAt(v0, sv, i));
+    for (; i < count; ++i)
+        out[i] = BilinearFixed(pixels, width, height, FixedAt(u0, su, x0 + i), FixedAt(v0, sv, x0 + i));
 }
 
 void ShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, double u, double v, double du, double dv,
-                   int32_t count, uint32_t* out) {
-    if (int32_t fu, fdu, fv, fdv; FixedRun(u - 0.5, du, count, fu, fdu) && FixedRun(v - 0.5, dv, count, fv, fdv))
-        return ShadeBilinearFixed(pixels, width, height, fu, fdu, fv, fdv, count, out);
+                   int32_t x0, int32_t count, uint32_t* out) {
+    if (int32_t fu, fdu, fv, fdv;
+        FixedRow(u - 0.5, du, x0, count, fu, fdu) && FixedRow(v - 0.5, dv, x0, count, fv, fdv))
+        return ShadeBilinearFixed(pixels, width, height, fu, fdu, fv, fdv, x0, count, out);
     const int* table = reinterpret_cast<const int*>(pixels);
     const __m256d u0 = _mm256_set1_pd(u), v0 = _mm256_set1_pd(v), su = _mm256_set1_pd(du), sv = _mm256_set1_pd(dv);
     const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
     const __m128i stride = _mm_set1_epi32(width);
     int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m256d k = _mm256_add_pd(_mm256_set1_pd(double(i)), lanes);
+        const __m256d k = _mm256_add_pd(_mm256_set1_pd(double(x0 + i)), lanes);
         __m128i x0, x1, wx, y0, y1, wy;
         SampleAxis(_mm256_add_pd(u0, _mm256_mul_pd(su, k)), width, x0, x1, wx);
         SampleAxis(_mm256_add_pd(v0, _mm256_mul_pd(sv, k)), height, y0, y1, wy);
@@ -317,7 +321,10 @@ void ShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, double
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0x08);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
     }
-    for (; i < count; ++i) out[i] = BilinearClamped(pixels, width, height, u + du * i, v + dv * i);
+    for (; i < count; ++i) {
+        const double x = double(x0 + i);
+        out[i] = BilinearClamped(pixels, width, height, u + du * x, v + dv * x);
+    }
 }
 
 uint32_t SweepNonZero(uint32_t* cells, uint8_t* coverage, int32_t lo, int32_t hi) {

@@ -211,24 +211,24 @@ uint32_t Sweep(uint32_t* cells, uint8_t* cov, int32_t lo, int32_t hi) {
     return sum;
 }
 
-void ShadeLinear(double t, double dt, const uint32_t* ramp, int32_t count, uint32_t* out) {
-    // Without a gather, the scalar steps of a fixed run are as quick as any.
-    if (int32_t start, fixedStep; FixedRun(t, dt, count, start, fixedStep)) {
-        for (int32_t i = 0; i < count; ++i) out[i] = ramp[LinearFixedIndex(FixedAt(start, fixedStep, i))];
+void ShadeLinear(double t, double dt, int32_t x0, const uint32_t* ramp, int32_t count, uint32_t* out) {
+    // Without a gather, the scalar steps of a fixed row are as quick as any.
+    if (int32_t start, fixedStep; FixedRow(t, dt, x0, count, start, fixedStep)) {
+        for (int32_t i = 0; i < count; ++i) out[i] = ramp[LinearFixedIndex(FixedAt(start, fixedStep, x0 + i))];
         return;
     }
     const __m128d base = _mm_set1_pd(t), step = _mm_set1_pd(dt);
     const __m128d low = _mm_setzero_pd(), high = _mm_set1_pd(255.0), half = _mm_set1_pd(0.5);
     int32_t i = 0;
     for (; i + 2 <= count; i += 2) {
-        __m128d k = _mm_cvtepi32_pd(_mm_setr_epi32(i, i + 1, 0, 0));
+        __m128d k = _mm_cvtepi32_pd(_mm_setr_epi32(x0 + i, x0 + i + 1, 0, 0));
         __m128d v = _mm_add_pd(base, _mm_mul_pd(step, k));
         v = _mm_min_pd(_mm_max_pd(v, low), high);  // a NaN becomes 0, as in the scalar loop
         __m128i index = _mm_cvttpd_epi32(_mm_add_pd(v, half));
         out[i] = ramp[_mm_cvtsi128_si32(index)];
         out[i + 1] = ramp[_mm_cvtsi128_si32(_mm_srli_si128(index, 4))];
     }
-    for (; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * i)];
+    for (; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * double(x0 + i))];
 }
 
 void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int32_t count, uint32_t* out) {

@@ -12,7 +12,7 @@ namespace quorlin::render {
 extern const TSpanOps kScalarSpanOps;
 // The scalar table's bitmap sampling, for the tables that have none of their own.
 void ScalarShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, double u, double v, double du,
-                         double dv, int32_t count, uint32_t* out);
+                         double dv, int32_t x0, int32_t count, uint32_t* out);
 // Null where the target is no x86 processor.
 const TSpanOps* Sse2SpanOps();
 // Null where the target is no x86 processor; the caller checks that the processor runs it.
@@ -41,31 +41,32 @@ inline int32_t FloorCoordinate(double v) {
     return truncated - (double(truncated) > v ? 1 : 0);
 }
 
-// Runs of linear gradient positions and of bitmap coordinates are stepped in 16.16 fixed
-// point when they stay this near zero (in ramp steps or bitmap pixels): an integer add a
-// pixel in place of a multiply-add in doubles, eight lanes wide in the vector loops. The
-// step's rounding drifts by at most half a unit of 1/65536 a pixel, a few hundredths of a
-// pixel across the widest run. Runs reaching further are stepped in doubles.
-inline constexpr double kFixedReach = 16384.0;
+// Linear gradient positions and bitmap coordinates along a row are stepped in 16.16
+// fixed point when the row's position at x = 0 and its step per pixel are this small (in
+// ramp steps or bitmap pixels): an integer multiply-add a pixel in place of one in
+// doubles, eight lanes wide in the vector loops. Pixel x gets start + step * x, whatever
+// run it is drawn in, so that a region redrawn alone gets the pixels of a whole frame.
+// The step's rounding drifts by at most 1/131072 a pixel, a few hundredths of a ramp
+// step or bitmap pixel across the widest row. Other rows are stepped in doubles.
+inline constexpr double kFixedReach = 8192.0;
+inline constexpr double kFixedStepLimit = 2.0;
+inline constexpr int32_t kFixedRowEnd = 8192;  // past the widest pixmap
 inline constexpr int32_t kFixedOne = 1 << 16;
-inline constexpr int32_t kFixedRunLimit = 1 << 20;
 
-// A run's start and step in 16.16 fixed point, when every position start + step * i
-// (i < count) lies within reach; false otherwise, a NaN or an infinity among them.
-inline bool FixedRun(double start, double step, int32_t count, int32_t& fixedStart, int32_t& fixedStep) {
-    const double end = start + step * double(count);
-    if (!(std::fabs(start) < kFixedReach && std::fabs(end) < kFixedReach && std::fabs(step) < kFixedReach) ||
-        count > kFixedRunLimit)
+// A row's position at x = 0 and step in 16.16 fixed point, when they are within reach and
+// the run x0 .. x0 + count lies within kFixedRowEnd; false otherwise, for a NaN or an
+// infinity too. No position of such a run leaves the int range.
+inline bool FixedRow(double start, double step, int32_t x0, int32_t count, int32_t& fixedStart, int32_t& fixedStep) {
+    if (!(std::fabs(start) < kFixedReach && std::fabs(step) < kFixedStepLimit) || x0 < 0 || count > kFixedRowEnd - x0)
         return false;
-    // Within reach and with the drift of count steps, no position leaves the int range.
     fixedStart = FloorCoordinate(start * kFixedOne + 0.5);
     fixedStep = FloorCoordinate(step * kFixedOne + 0.5);
     return true;
 }
 
-// Position i of a fixed run, in the wrapping arithmetic that the vector lanes use.
-inline int32_t FixedAt(int32_t start, int32_t step, int32_t i) {
-    return int32_t(uint32_t(start) + uint32_t(step) * uint32_t(i));
+// The fixed position of pixel x of a row, in the wrapping arithmetic that the vector lanes use.
+inline int32_t FixedAt(int32_t start, int32_t step, int32_t x) {
+    return int32_t(uint32_t(start) + uint32_t(step) * uint32_t(x));
 }
 
 // A linear gradient's ramp index at a fixed position: clamped to the ramp, then rounded.
