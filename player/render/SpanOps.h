@@ -37,8 +37,10 @@ struct TSpanOps {
     // out[i] = ramp[index] for the pixels i = 0..count-1 of a run, where a linear gradient's
     // position at pixel x0 + i of the row is t + dt * (x0 + i) (0..255 across the ramp) ...
     void (*ShadeLinear)(double t, double dt, int32_t x0, const uint32_t* ramp, int32_t count, uint32_t* out);
-    // ... and a radial one's is 255 times the distance of (u + du * i, v + dv * i) from the centre.
-    void (*ShadeRadial)(float u, float v, float du, float dv, const uint32_t* ramp, int32_t count, uint32_t* out);
+    // ... and a radial one's is 255 times the distance of (u + du * x, v + dv * x) from the
+    // centre at pixel x = x0 + i of the row.
+    void (*ShadeRadial)(float u, float v, float du, float dv, int32_t x0, const uint32_t* ramp, int32_t count,
+                        uint32_t* out);
 
     // out[i] = the bilinear sample of a bitmap (width x height pixels, rows without padding)
     // at (u + du * x, v + dv * x) in its pixels for pixel x = x0 + i of the row, its edge

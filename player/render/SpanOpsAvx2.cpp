@@ -193,12 +193,13 @@ void ShadeLinear(double t, double dt, int32_t x0, const uint32_t* ramp, int32_t 
     for (; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * double(x0 + i))];
 }
 
-void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int32_t count, uint32_t* out) {
+void ShadeRadial(float u, float v, float du, float dv, int32_t x0, const uint32_t* ramp, int32_t count,
+                 uint32_t* out) {
     const __m256 u0 = _mm256_set1_ps(u), v0 = _mm256_set1_ps(v), su = _mm256_set1_ps(du), sv = _mm256_set1_ps(dv);
     const __m256 one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
     const __m256i eight = _mm256_set1_epi32(8);
     const int* table = reinterpret_cast<const int*>(ramp);
-    __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i lanes = _mm256_add_epi32(_mm256_set1_epi32(x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     int32_t i = 0;
     for (; i + 8 <= count; i += 8, lanes = _mm256_add_epi32(lanes, eight)) {
         __m256 k = _mm256_cvtepi32_ps(lanes);
@@ -208,7 +209,7 @@ void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int
         __m256i index = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(position, scale), half));
         Store(out + i, _mm256_i32gather_epi32(table, index, 4));
     }
-    for (; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, i)];
+    for (; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, x0 + i)];
 }
 
 // Four pixels' channels, widened to 16 bits, mixed as a + (b - a) * w / 256 with the

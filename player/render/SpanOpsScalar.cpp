@@ -74,8 +74,9 @@ void ShadeLinear(double t, double dt, int32_t x0, const uint32_t* ramp, int32_t 
     for (int32_t i = 0; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * double(x0 + i))];
 }
 
-void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int32_t count, uint32_t* out) {
-    for (int32_t i = 0; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, i)];
+void ShadeRadial(float u, float v, float du, float dv, int32_t x0, const uint32_t* ramp, int32_t count,
+                 uint32_t* out) {
+    for (int32_t i = 0; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, x0 + i)];
 }
 
 void ShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, double u, double v, double du, double dv,

@@ -231,13 +231,15 @@ void ShadeLinear(double t, double dt, int32_t x0, const uint32_t* ramp, int32_t 
     for (; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * double(x0 + i))];
 }
 
-void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int32_t count, uint32_t* out) {
+void ShadeRadial(float u, float v, float du, float dv, int32_t x0, const uint32_t* ramp, int32_t count,
+                 uint32_t* out) {
     const __m128 u0 = _mm_set1_ps(u), v0 = _mm_set1_ps(v), su = _mm_set1_ps(du), sv = _mm_set1_ps(dv);
     const __m128 one = _mm_set1_ps(1.0f), scale = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
     int32_t i = 0;
     alignas(16) int32_t index[4];
     for (; i + 4 <= count; i += 4) {
-        __m128 k = _mm_cvtepi32_ps(_mm_setr_epi32(i, i + 1, i + 2, i + 3));
+        const int32_t x = x0 + i;
+        __m128 k = _mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
         __m128 uu = _mm_add_ps(u0, _mm_mul_ps(su, k)), vv = _mm_add_ps(v0, _mm_mul_ps(sv, k));
         __m128 squared = _mm_add_ps(_mm_mul_ps(uu, uu), _mm_mul_ps(vv, vv));
         __m128 position = _mm_sqrt_ps(_mm_min_ps(squared, one));  // a NaN becomes 1
@@ -247,7 +249,7 @@ void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int
         out[i + 2] = ramp[index[2]];
         out[i + 3] = ramp[index[3]];
     }
-    for (; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, i)];
+    for (; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, x0 + i)];
 }
 
 const TSpanOps kSse2SpanOps{TSpanIsa::Sse2,

@@ -179,12 +179,13 @@ TEST(SpanOps, GradientIndicesMatchTheScalarLoops) {
                     ops->ShadeLinear(c.T, c.Dt, x0, ramp.data(), count, actual.data());
                     ASSERT_EQ(actual, expected) << "linear from " << c.T << " by " << c.Dt << " at " << x0;
                 }
-            for (const TRadial& c : radial) {
-                std::vector<uint32_t> expected(static_cast<size_t>(count)), actual(static_cast<size_t>(count));
-                Scalar().ShadeRadial(c.U, c.V, c.Du, c.Dv, ramp.data(), count, expected.data());
-                ops->ShadeRadial(c.U, c.V, c.Du, c.Dv, ramp.data(), count, actual.data());
-                ASSERT_EQ(actual, expected) << "radial from " << c.U << "," << c.V;
-            }
+            for (const TRadial& c : radial)
+                for (int32_t x0 : {0, 3, 1000}) {
+                    std::vector<uint32_t> expected(static_cast<size_t>(count)), actual(static_cast<size_t>(count));
+                    Scalar().ShadeRadial(c.U, c.V, c.Du, c.Dv, x0, ramp.data(), count, expected.data());
+                    ops->ShadeRadial(c.U, c.V, c.Du, c.Dv, x0, ramp.data(), count, actual.data());
+                    ASSERT_EQ(actual, expected) << "radial from " << c.U << "," << c.V << " at " << x0;
+                }
         }
 }
 
@@ -244,7 +245,10 @@ TEST(SpanOps, APixelsShadeDoesNotDependOnWhereItsRunStarts) {
     for (const TSpanOps* ops : tables)
         for (const TRow& row : {TRow{-300.3, 0.1234567}, TRow{1000.7, -0.37}, TRow{-9000.0, 3.1}, TRow{20.0, 400.0}}) {
             SCOPED_TRACE(std::string(ops->Name) + " from " + std::to_string(row.Start));
-            std::vector<uint32_t> whole(width), pieces(width), wholeBitmap(width), piecesBitmap(width);
+            std::vector<uint32_t> whole(width), pieces(width), wholeBitmap(width), piecesBitmap(width),
+                wholeRadial(width), piecesRadial(width);
+            const float ru = float(row.Start / 1000), rdu = float(row.Step / 1000);
+            ops->ShadeRadial(ru, 0.25f, rdu, 0.0001f, 0, ramp.data(), width, wholeRadial.data());
             const double u = row.Start / 50, du = row.Step / 7;
             ops->ShadeLinear(row.Start, row.Step, 0, ramp.data(), width, whole.data());
             ops->ShadeBilinear(bitmap.data(), 64, 16, u, 3.3, du, 0.001, 0, width, wholeBitmap.data());
@@ -252,8 +256,10 @@ TEST(SpanOps, APixelsShadeDoesNotDependOnWhereItsRunStarts) {
                 const int32_t count = std::min(n, width - x);
                 ops->ShadeLinear(row.Start, row.Step, x, ramp.data(), count, pieces.data() + x);
                 ops->ShadeBilinear(bitmap.data(), 64, 16, u, 3.3, du, 0.001, x, count, piecesBitmap.data() + x);
+                ops->ShadeRadial(ru, 0.25f, rdu, 0.0001f, x, ramp.data(), count, piecesRadial.data() + x);
             }
             ASSERT_EQ(pieces, whole) << "linear";
             ASSERT_EQ(piecesBitmap, wholeBitmap) << "bitmap";
+            ASSERT_EQ(piecesRadial, wholeRadial) << "radial";
         }
 }
