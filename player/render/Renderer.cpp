@@ -185,11 +185,12 @@ TRect OpaqueCover(const TPath& path, const TPaint& paint) {
 
 int32_t BandRows(int32_t width) { return std::max(16, (kBandPixels / std::max(width, 1)) & ~15); }
 
-// A flush that draws this many pixels or more (16 MB: a 4K frame, not a 1080p one) draws its bands in
-// pixels of their own and streams each out when done: pixels that many do not stay in
-// the cache from one frame to the next, so writing them in place would first fetch
-// every row from memory only to overwrite it. Smaller areas are drawn in place, where
-// the last frame's rows are likely still cached and streaming them out would cost more.
+// A flush that draws this many pixels or more (16 MB: a 4K frame, not a 1080p one) draws
+// its bands that an opaque cover hides in pixels of their own and streams each out when
+// done: pixels that many do not stay in the cache from one frame to the next, so painting
+// the cover in place would first fetch every row from memory only to overwrite it.
+// Smaller areas are drawn in place, where the last frame's rows are likely still cached
+// and streaming them out would cost more.
 constexpr int64_t kStreamedPixels = int64_t(4) << 20;
 // Nor is a band narrower than this streamed: it would write part of a cache line at a time.
 constexpr int32_t kStreamedBandWidth = 256;
@@ -325,10 +326,11 @@ void TRenderer::FlushBatch() {
             size_t first = FBatch.size();
             while (first > 0 && !covers[first - 1].Contains(band)) --first;
             const size_t from = first == 0 ? 0 : first - 1;
-            // A band that reads nothing of the target's old pixels (the background or an
-            // opaque cover lies under everything) is drawn where it stays in the cache and
+            // A band that an opaque cover hides is drawn where it stays in the cache and
             // written to the target once, without the target's rows being fetched first.
-            if (large && (first > 0 || FBackgroundPending) && band.Width() >= kStreamedBandWidth) {
+            // One on the background is drawn in place: the fill that starts it writes the
+            // rows without fetching them either, and nothing has to be copied afterwards.
+            if (large && first > 0 && band.Width() >= kStreamedBandWidth) {
                 DrawBandStreamed(target, band, from, first == 0);
             } else {
                 if (first == 0 && FBackgroundPending) target.Fill(band, FBackground);
