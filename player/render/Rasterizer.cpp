@@ -172,16 +172,19 @@ inline void TRasterizer::AccumulateCells(double xa, double xb, double d, uint32_
     ranges.push_back(TCellRange{first - x0, std::min(i1 + 1 - x0, width - 1)});
 }
 
+void TRasterizer::SortSegments() {
+    if (FSorted) return;
+    std::stable_sort(FSegments.begin(), FSegments.end(),
+                     [](const TSegment& a, const TSegment& b) { return a.YTop < b.YTop; });
+    FSorted = true;
+}
+
 template <class TRowSink>
-void TRasterizer::Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink) {
-    if (FSegments.empty()) return;
-    TRect area = Intersect(clip, Bounds());
+void TRasterizer::Sweep(const std::vector<TSegment>& segments, const TRect& bounds, TFillRule rule,
+                        const TRect& clip, TRowSink&& sink) {
+    if (segments.empty()) return;
+    TRect area = Intersect(clip, bounds);
     if (area.IsEmpty()) return;
-    if (!FSorted) {
-        std::stable_sort(FSegments.begin(), FSegments.end(),
-                         [](const TSegment& a, const TSegment& b) { return a.YTop < b.YTop; });
-        FSorted = true;
-    }
 
     const int32_t width = area.Width();
     const size_t stride = size_t(width) + 1;
@@ -196,17 +199,17 @@ void TRasterizer::Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink) {
 
     const TSpanOps& ops = SpanOps();
     size_t next = 0;
-    while (next < FSegments.size() && FSegments[next].YBottom <= area.Y0) ++next;
+    while (next < segments.size() && segments[next].YBottom <= area.Y0) ++next;
     for (int32_t bandY = area.Y0; bandY < area.Y1; bandY += kBandRows) {
         int32_t bandEnd = std::min(area.Y1, bandY + kBandRows);
-        while (next < FSegments.size() && FSegments[next].YTop < bandEnd) {
-            if (FSegments[next].YBottom > bandY) FActive.push_back(uint32_t(next));
+        while (next < segments.size() && segments[next].YTop < bandEnd) {
+            if (segments[next].YBottom > bandY) FActive.push_back(uint32_t(next));
             ++next;
         }
-        std::erase_if(FActive, [&](uint32_t i) { return FSegments[i].YBottom <= bandY; });
+        std::erase_if(FActive, [&](uint32_t i) { return segments[i].YBottom <= bandY; });
 
         for (uint32_t index : FActive) {
-            const TSegment& s = FSegments[index];
+            const TSegment& s = segments[index];
             // Compared as doubles first: a line may reach far beyond any int.
             int32_t first = s.YTop <= bandY ? bandY : int32_t(std::floor(s.YTop));
             int32_t last = s.YBottom >= bandEnd ? bandEnd : int32_t(std::ceil(s.YBottom));
@@ -275,14 +278,33 @@ void TRasterizer::SweepRow(TFillRule rule, const TSpanOps& ops, uint32_t* cells,
     }
 }
 
+namespace {
+
+// Hands a fill's coverage to its paint, over the target's rows.
+struct TPaintSink {
+    const TRowTarget& Target;
+    const TPaint& Paint;
+    void Row(int32_t y, int32_t x0, int32_t x1, const uint8_t* cov) { Paint.BlendRow(y, x0, x1, cov, Target.Row(y)); }
+    void Span(int32_t y, int32_t x0, int32_t x1, uint8_t value) { Paint.BlendSpan(y, x0, x1, value, Target.Row(y)); }
+};
+
+}  // namespace
+
 void TRasterizer::Fill(const TRowTarget& target, const TPaint& paint, TFillRule rule, const TRect& clip) {
-    struct TSink {
-        const TRowTarget& Target;
-        const TPaint& Paint;
-        void Row(int32_t y, int32_t x0, int32_t x1, const uint8_t* cov) { Paint.BlendRow(y, x0, x1, cov, Target.Row(y)); }
-        void Span(int32_t y, int32_t x0, int32_t x1, uint8_t value) { Paint.BlendSpan(y, x0, x1, value, Target.Row(y)); }
-    };
-    Sweep(rule, Intersect(clip, target.Bounds), TSink{target, paint});
+    SortSegments();
+    Sweep(FSegments, Bounds(), rule, Intersect(clip, target.Bounds), TPaintSink{target, paint});
+}
+
+void TRasterizer::TakeEdges(TEdges& edges) {
+    SortSegments();
+    edges.Bounds = Bounds();
+    edges.Segments.swap(FSegments);
+    Reset(FWidth, FHeight);
+}
+
+void TRasterizer::Fill(const TEdges& edges, const TRowTarget& target, const TPaint& paint, TFillRule rule,
+                       const TRect& clip) {
+    Sweep(edges.Segments, edges.Bounds, rule, Intersect(clip, target.Bounds), TPaintSink{target, paint});
 }
 
 }  // namespace quorlin::render

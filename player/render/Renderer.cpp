@@ -315,6 +315,13 @@ void TRenderer::FlushBatch() {
     std::vector<TRect> covers(FBatch.size());
     for (size_t i = 0; i < FBatch.size(); ++i)
         covers[i] = OpaqueCover(FBatch[i].Path, *FBatch[i].Paint);
+    // Every pass is filled band after band: its lines are added and sorted once.
+    if (FBatchEdges.size() < FBatch.size()) FBatchEdges.resize(FBatch.size());
+    for (size_t i = 0; i < FBatch.size(); ++i) {
+        FRasterizer.Reset(target.Width(), target.Height());
+        FRasterizer.AddPath(FBatch[i].Path);
+        FRasterizer.TakeEdges(FBatchEdges[i]);
+    }
     // Bands start at multiples of their height, the same in every rectangle.
     const int32_t rows = BandRows(target.Width());
     const bool large = Area(output.Rects) >= kStreamedPixels;
@@ -334,13 +341,19 @@ void TRenderer::FlushBatch() {
                 DrawBandStreamed(target, band, from, first == 0);
             } else {
                 if (first == 0 && FBackgroundPending) target.Fill(band, FBackground);
-                for (size_t i = from; i < FBatch.size(); ++i) Run(target, FBatch[i], r, &band);
+                for (size_t i = from; i < FBatch.size(); ++i) RunBatched(TRowTarget::Of(target), i, band);
             }
             y = next;
         }
     FBackgroundPending = false;
     FBatch.clear();
     FBatchPoints = 0;
+}
+
+void TRenderer::RunBatched(const TRowTarget& rows, size_t i, const TRect& area) {
+    const TPreparedPass& pass = FBatch[i];
+    if (Intersect(pass.Bounds, area).IsEmpty()) return;
+    FRasterizer.Fill(FBatchEdges[i], rows, *pass.Paint, pass.Rule, area);
 }
 
 void TRenderer::DrawBandStreamed(TPixmap& target, const TRect& band, size_t from, bool background) {
@@ -351,7 +364,7 @@ void TRenderer::DrawBandStreamed(TPixmap& target, const TRect& band, size_t from
     const TSpanOps& ops = SpanOps();
     if (background)
         for (int32_t y = band.Y0; y < band.Y1; ++y) ops.FillSpan(rows.Row(y) + band.X0, FBackground, band.Width());
-    for (size_t i = from; i < FBatch.size(); ++i) Run(rows, target.Width(), target.Height(), FBatch[i], band, &band);
+    for (size_t i = from; i < FBatch.size(); ++i) RunBatched(rows, i, band);
     // A band the output's full width is one run in memory, here and in the target: one
     // stream, which waits for its writes once rather than once a row.
     if (band.X0 == 0 && band.X1 == target.Width())
