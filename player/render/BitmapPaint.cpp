@@ -107,8 +107,9 @@ void TBitmapPaint::ShadeRun(int32_t y, int32_t x0, int32_t count, uint32_t* out)
     double px = x0 + 0.5, py = y + 0.5;
     double u = px * m.A + py * m.C + m.Tx;
     double v = px * m.B + py * m.D + m.Ty;
-    if (FSmooth && !FRepeat)
-        SpanOps().ShadeBilinear(FBitmap.Data(), FBitmap.Width(), FBitmap.Height(), u, v, m.A, m.B, count, out);
+    if (FSmooth && !FRepeat)  // from the row's start, so that a pixel's colour is the same in any run
+        SpanOps().ShadeBilinear(FBitmap.Data(), FBitmap.Width(), FBitmap.Height(), 0.5 * m.A + py * m.C + m.Tx,
+                                0.5 * m.B + py * m.D + m.Ty, m.A, m.B, x0, count, out);
     else if (FSmooth)
         for (int32_t i = 0; i < count; ++i) out[i] = Bilinear(u + m.A * i, v + m.B * i);
     else

@@ -21,12 +21,13 @@ TLinearGradientPaint::TLinearGradientPaint(const TGradientRamp& ramp, const geom
 void TLinearGradientPaint::ShadeRun(int32_t y, int32_t x0, int32_t count, uint32_t* out) const {
     const geom::TMatrix& m = FPixelsToGradient;
     double px = x0 + 0.5, py = y + 0.5;
-    double u = px * m.A + py * m.C + m.Tx;
     if (FSpread == TGradientSpread::Pad) {
-        double t = (u + 1.0) * 127.5;
-        SpanOps().ShadeLinear(t, m.A * 127.5, FRamp.Data(), count, out);
+        // Given from the row's start, so that a pixel's colour is the same in any run.
+        const double start = (0.5 * m.A + py * m.C + m.Tx + 1.0) * 127.5;
+        SpanOps().ShadeLinear(start, m.A * 127.5, x0, FRamp.Data(), count, out);
         return;
     }
+    double u = px * m.A + py * m.C + m.Tx;
     const uint32_t* ramp = FRamp.Data();
     for (int32_t i = 0; i < count; ++i) out[i] = ramp[SpreadIndex((u + m.A * i + 1.0) * 0.5, FSpread)];
 }

@@ -26,9 +26,9 @@ void TRadialGradientPaint::ShadeRun(int32_t y, int32_t x0, int32_t count, uint32
     const geom::TMatrix& m = FPixelsToGradient;
     double px = x0 + 0.5, py = y + 0.5;
     if (FSpread == TGradientSpread::Pad && FFocal == 0) {
-        float u = float(px * m.A + py * m.C + m.Tx);
-        float v = float(px * m.B + py * m.D + m.Ty);
-        SpanOps().ShadeRadial(u, v, float(m.A), float(m.B), FRamp.Data(), count, out);
+        // Given from the row's start, so that a pixel's colour is the same in any run.
+        const float u = float(0.5 * m.A + py * m.C + m.Tx), v = float(0.5 * m.B + py * m.D + m.Ty);
+        SpanOps().ShadeRadial(u, v, float(m.A), float(m.B), x0, FRamp.Data(), count, out);
         return;
     }
     const double u = px * m.A + py * m.C + m.Tx, v = px * m.B + py * m.D + m.Ty;

@@ -31,13 +31,6 @@ inline int32_t FloorToInt(double v) {
 
 inline uint32_t ToFixed(double v) { return uint32_t(FloorToInt(v * kOne + 0.5)); }
 
-// Integral of clamp(t, 0, 1): the area that lies left of t in a unit-wide cell.
-inline double AreaRamp(double t) {
-    if (t <= 0) return 0;
-    if (t >= 1) return t - 0.5;
-    return 0.5 * t * t;
-}
-
 bool Finite(geom::TPointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
 }  // namespace
@@ -115,16 +108,28 @@ TRect TRasterizer::Bounds() const {
 // Cells hold fixed-point area: integer sums are exact in any order, which is what lets
 // a clipped fill fold everything left of the clip into its first column and still end
 // with the very pixels of the unclipped fill.
-void TRasterizer::AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells, std::vector<TCellRange>& ranges,
-                                int32_t x0, int32_t width) const {
-    double ya = std::max(s.YTop, double(row));
-    double yb = std::min(s.YBottom, double(row + 1));
-    if (yb <= ya) return;
+void TRasterizer::AccumulateRows(const TSegment& s, int32_t first, int32_t last, int32_t bandY, size_t stride,
+                                 int32_t x0, int32_t width) {
+    double ya = std::max(s.YTop, double(first));
     double xa = ya == s.YTop ? s.XTop : s.XTop + (ya - s.YTop) * s.DxDy;
-    double xb = yb == s.YBottom ? s.XBottom : s.XTop + (yb - s.YTop) * s.DxDy;
-    double d = (yb - ya) * s.Dir;
-    uint32_t whole = ToFixed(d);
-    double lo = std::min(xa, xb), hi = std::max(xa, xb);
+    for (int32_t row = first; row < last; ++row) {
+        const double yb = std::min(s.YBottom, double(row + 1));
+        if (yb <= ya) return;
+        // Where the line leaves this row is where it enters the next: found once for both.
+        const double xb = yb == s.YBottom ? s.XBottom : s.XTop + (yb - s.YTop) * s.DxDy;
+        const size_t r = size_t(row - bandY);
+        AccumulateCells(xa, xb, (yb - ya) * s.Dir, FCells.data() + r * stride, FRanges[r], x0, width);
+        ya = yb;
+        xa = xb;
+    }
+}
+
+// The line's part within one row, from xa at its top to xb at its bottom, covering
+// height d of it (negative going up).
+inline void TRasterizer::AccumulateCells(double xa, double xb, double d, uint32_t* cells,
+                                         std::vector<TCellRange>& ranges, int32_t x0, int32_t width) {
+    const uint32_t whole = ToFixed(d);
+    const double lo = std::min(xa, xb), hi = std::max(xa, xb);
     if (lo >= double(x0 + width)) return;  // only columns right of the clip see it
     if (hi <= double(x0)) {
         cells[0] += whole;
@@ -132,25 +137,34 @@ void TRasterizer::AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells,
         return;
     }
     // Positions stay absolute, so the numbers do not depend on where the clip starts.
-    int32_t i0 = FloorToInt(lo);
-    int32_t i1 = FloorToInt(hi);
+    const int32_t i0 = FloorToInt(lo);
+    const int32_t i1 = FloorToInt(hi);
     if (i0 == i1 || hi == double(i0 + 1)) {
         // Within one column: the cell holds the part right of the line's mean x.
-        uint32_t inCell = ToFixed(d * (double(i0 + 1) - 0.5 * (lo + hi)));
-        int32_t index = i0 - x0;
+        const uint32_t inCell = ToFixed(d * (double(i0 + 1) - 0.5 * (lo + hi)));
+        const int32_t index = i0 - x0;
         cells[index] += inCell;
         if (index + 1 < width) cells[index + 1] += whole - inCell;
         ranges.push_back(TCellRange{index, std::min(index + 1, width - 1)});
         return;
     }
     // The line's x runs evenly over [lo, hi] while y runs over its height, so the covered
-    // part of cell i is d times the mean of clamp(i + 1 - x, 0, 1) over that range. Each
-    // cell gets the step of the rounded running total, so rounding never accumulates.
-    double scale = d / (hi - lo);
-    int32_t first = std::max(i0, x0), last = std::min(i1, x0 + width - 1);
+    // part of cell i is d times the mean of clamp(i + 1 - x, 0, 1) over that range: with
+    // R(t) the integral of clamp(t, 0, 1), R(i + 1 - lo) - R(i + 1 - hi). In the first cell
+    // the first term is still the square t * t / 2, past it the line t - 1/2; the second
+    // is nothing but in the last cell. Each cell gets the step of the rounded running
+    // total, so rounding never accumulates.
+    const double scale = d / (hi - lo);
+    const int32_t first = std::max(i0, x0), last = std::min(i1, x0 + width - 1);
     uint32_t previous = 0;
     for (int32_t i = first; i <= last; ++i) {
-        uint32_t total = ToFixed(scale * (AreaRamp(double(i + 1) - lo) - AreaRamp(double(i + 1) - hi)));
+        const double a = double(i + 1) - lo;
+        double area = i == i0 ? 0.5 * a * a : a - 0.5;
+        if (i == i1) {
+            const double b = double(i + 1) - hi;
+            area -= 0.5 * b * b;
+        }
+        const uint32_t total = ToFixed(scale * area);
         cells[i - x0] += total - previous;
         previous = total;
     }
@@ -158,16 +172,19 @@ void TRasterizer::AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells,
     ranges.push_back(TCellRange{first - x0, std::min(i1 + 1 - x0, width - 1)});
 }
 
+void TRasterizer::SortSegments() {
+    if (FSorted) return;
+    std::stable_sort(FSegments.begin(), FSegments.end(),
+                     [](const TSegment& a, const TSegment& b) { return a.YTop < b.YTop; });
+    FSorted = true;
+}
+
 template <class TRowSink>
-void TRasterizer::Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink) {
-    if (FSegments.empty()) return;
-    TRect area = Intersect(clip, Bounds());
+void TRasterizer::Sweep(const std::vector<TSegment>& segments, const TRect& bounds, TFillRule rule,
+                        const TRect& clip, TRowSink&& sink) {
+    if (segments.empty()) return;
+    TRect area = Intersect(clip, bounds);
     if (area.IsEmpty()) return;
-    if (!FSorted) {
-        std::stable_sort(FSegments.begin(), FSegments.end(),
-                         [](const TSegment& a, const TSegment& b) { return a.YTop < b.YTop; });
-        FSorted = true;
-    }
 
     const int32_t width = area.Width();
     const size_t stride = size_t(width) + 1;
@@ -182,24 +199,21 @@ void TRasterizer::Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink) {
 
     const TSpanOps& ops = SpanOps();
     size_t next = 0;
-    while (next < FSegments.size() && FSegments[next].YBottom <= area.Y0) ++next;
+    while (next < segments.size() && segments[next].YBottom <= area.Y0) ++next;
     for (int32_t bandY = area.Y0; bandY < area.Y1; bandY += kBandRows) {
         int32_t bandEnd = std::min(area.Y1, bandY + kBandRows);
-        while (next < FSegments.size() && FSegments[next].YTop < bandEnd) {
-            if (FSegments[next].YBottom > bandY) FActive.push_back(uint32_t(next));
+        while (next < segments.size() && segments[next].YTop < bandEnd) {
+            if (segments[next].YBottom > bandY) FActive.push_back(uint32_t(next));
             ++next;
         }
-        std::erase_if(FActive, [&](uint32_t i) { return FSegments[i].YBottom <= bandY; });
+        std::erase_if(FActive, [&](uint32_t i) { return segments[i].YBottom <= bandY; });
 
         for (uint32_t index : FActive) {
-            const TSegment& s = FSegments[index];
+            const TSegment& s = segments[index];
             // Compared as doubles first: a line may reach far beyond any int.
             int32_t first = s.YTop <= bandY ? bandY : int32_t(std::floor(s.YTop));
             int32_t last = s.YBottom >= bandEnd ? bandEnd : int32_t(std::ceil(s.YBottom));
-            for (int32_t row = first; row < last; ++row) {
-                size_t r = size_t(row - bandY);
-                AccumulateRow(s, row, FCells.data() + r * stride, FRanges[r], area.X0, width);
-            }
+            AccumulateRows(s, first, last, bandY, stride, area.X0, width);
         }
 
         for (int32_t row = bandY; row < bandEnd; ++row) {
@@ -264,14 +278,33 @@ void TRasterizer::SweepRow(TFillRule rule, const TSpanOps& ops, uint32_t* cells,
     }
 }
 
+namespace {
+
+// Hands a fill's coverage to its paint, over the target's rows.
+struct TPaintSink {
+    const TRowTarget& Target;
+    const TPaint& Paint;
+    void Row(int32_t y, int32_t x0, int32_t x1, const uint8_t* cov) { Paint.BlendRow(y, x0, x1, cov, Target.Row(y)); }
+    void Span(int32_t y, int32_t x0, int32_t x1, uint8_t value) { Paint.BlendSpan(y, x0, x1, value, Target.Row(y)); }
+};
+
+}  // namespace
+
 void TRasterizer::Fill(const TRowTarget& target, const TPaint& paint, TFillRule rule, const TRect& clip) {
-    struct TSink {
-        const TRowTarget& Target;
-        const TPaint& Paint;
-        void Row(int32_t y, int32_t x0, int32_t x1, const uint8_t* cov) { Paint.BlendRow(y, x0, x1, cov, Target.Row(y)); }
-        void Span(int32_t y, int32_t x0, int32_t x1, uint8_t value) { Paint.BlendSpan(y, x0, x1, value, Target.Row(y)); }
-    };
-    Sweep(rule, Intersect(clip, target.Bounds), TSink{target, paint});
+    SortSegments();
+    Sweep(FSegments, Bounds(), rule, Intersect(clip, target.Bounds), TPaintSink{target, paint});
+}
+
+void TRasterizer::TakeEdges(TEdges& edges) {
+    SortSegments();
+    edges.Bounds = Bounds();
+    edges.Segments.swap(FSegments);
+    Reset(FWidth, FHeight);
+}
+
+void TRasterizer::Fill(const TEdges& edges, const TRowTarget& target, const TPaint& paint, TFillRule rule,
+                       const TRect& clip) {
+    Sweep(edges.Segments, edges.Bounds, rule, Intersect(clip, target.Bounds), TPaintSink{target, paint});
 }
 
 }  // namespace quorlin::render

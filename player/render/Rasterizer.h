@@ -32,7 +32,21 @@ struct TRowTarget {
 };
 
 class TRasterizer {
+    struct TSegment {
+        double XTop, YTop, XBottom, YBottom;
+        double DxDy;
+        float Dir;  // +1 for a line going down the screen, -1 going up
+    };
+
 public:
+    // Lines taken out of the rasterizer, sorted, to be filled again and again (a band of
+    // rows at a time, say) without being added anew.
+    class TEdges {
+        friend class TRasterizer;
+        std::vector<TSegment> Segments;
+        TRect Bounds;
+    };
+
     // Forgets all lines; the next ones are meant for an output of this size.
     void Reset(int32_t width, int32_t height);
 
@@ -52,21 +66,23 @@ public:
         Fill(TRowTarget::Of(target), paint, rule, clip);
     }
     void Fill(const TRowTarget& target, const TPaint& paint, TFillRule rule, const TRect& clip);
+    // The lines added since the last Reset moved into edges (whose old storage the
+    // rasterizer keeps for the next lines); the rasterizer is left without lines.
+    void TakeEdges(TEdges& edges);
+    // The same fill from lines taken out before, with the output size they were added for.
+    void Fill(const TEdges& edges, const TRowTarget& target, const TPaint& paint, TFillRule rule, const TRect& clip);
     // Aliased, a pixel is covered wholly when the lines cover at least half of it and
     // not at all otherwise, as a player at low quality draws.
     void SetAliased(bool aliased) { FAliased = aliased; }
 
 private:
-    struct TSegment {
-        double XTop, YTop, XBottom, YBottom;
-        double DxDy;
-        float Dir;  // +1 for a line going down the screen, -1 going up
-    };
-
     // The sink takes a row's coverage as Row(y, x0, x1, coverage bytes) and, where one
-    // coverage holds over many pixels, as Span(y, x0, x1, coverage).
+    // coverage holds over many pixels, as Span(y, x0, x1, coverage). The segments are
+    // sorted by their tops and bounds are the pixels they can cover.
     template <class TRowSink>
-    void Sweep(TFillRule rule, const TRect& clip, TRowSink&& sink);
+    void Sweep(const std::vector<TSegment>& segments, const TRect& bounds, TFillRule rule, const TRect& clip,
+               TRowSink&& sink);
+    void SortSegments();
     // The cells of a row that a line touched, first to last.
     struct TCellRange {
         int32_t First, Last;
@@ -76,8 +92,11 @@ private:
                   int32_t width, TRowOut&& rowOut, TSpanOut&& spanOut);
     void AddClippedRight(geom::TPointF a, geom::TPointF b);
     void PushSegment(geom::TPointF a, geom::TPointF b);
-    void AccumulateRow(const TSegment& s, int32_t row, uint32_t* cells, std::vector<TCellRange>& ranges, int32_t x0,
-                       int32_t width) const;
+    // The segment's rows first..last-1 of the band from bandY into the band's cells.
+    void AccumulateRows(const TSegment& s, int32_t first, int32_t last, int32_t bandY, size_t stride, int32_t x0,
+                        int32_t width);
+    void AccumulateCells(double xa, double xb, double d, uint32_t* cells, std::vector<TCellRange>& ranges, int32_t x0,
+                         int32_t width);
 
     int32_t FWidth = 0;
     int32_t FHeight = 0;

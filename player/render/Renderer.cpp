@@ -185,11 +185,12 @@ TRect OpaqueCover(const TPath& path, const TPaint& paint) {
 
 int32_t BandRows(int32_t width) { return std::max(16, (kBandPixels / std::max(width, 1)) & ~15); }
 
-// A flush that draws this many pixels or more (16 MB: a 4K frame, not a 1080p one) draws its bands in
-// pixels of their own and streams each out when done: pixels that many do not stay in
-// the cache from one frame to the next, so writing them in place would first fetch
-// every row from memory only to overwrite it. Smaller areas are drawn in place, where
-// the last frame's rows are likely still cached and streaming them out would cost more.
+// A flush that draws this many pixels or more (16 MB: a 4K frame, not a 1080p one) draws
+// its bands that an opaque cover hides in pixels of their own and streams each out when
+// done: pixels that many do not stay in the cache from one frame to the next, so painting
+// the cover in place would first fetch every row from memory only to overwrite it.
+// Smaller areas are drawn in place, where the last frame's rows are likely still cached
+// and streaming them out would cost more.
 constexpr int64_t kStreamedPixels = int64_t(4) << 20;
 // Nor is a band narrower than this streamed: it would write part of a cache line at a time.
 constexpr int32_t kStreamedBandWidth = 256;
@@ -314,6 +315,13 @@ void TRenderer::FlushBatch() {
     std::vector<TRect> covers(FBatch.size());
     for (size_t i = 0; i < FBatch.size(); ++i)
         covers[i] = OpaqueCover(FBatch[i].Path, *FBatch[i].Paint);
+    // Every pass is filled band after band: its lines are added and sorted once.
+    if (FBatchEdges.size() < FBatch.size()) FBatchEdges.resize(FBatch.size());
+    for (size_t i = 0; i < FBatch.size(); ++i) {
+        FRasterizer.Reset(target.Width(), target.Height());
+        FRasterizer.AddPath(FBatch[i].Path);
+        FRasterizer.TakeEdges(FBatchEdges[i]);
+    }
     // Bands start at multiples of their height, the same in every rectangle.
     const int32_t rows = BandRows(target.Width());
     const bool large = Area(output.Rects) >= kStreamedPixels;
@@ -325,20 +333,27 @@ void TRenderer::FlushBatch() {
             size_t first = FBatch.size();
             while (first > 0 && !covers[first - 1].Contains(band)) --first;
             const size_t from = first == 0 ? 0 : first - 1;
-            // A band that reads nothing of the target's old pixels (the background or an
-            // opaque cover lies under everything) is drawn where it stays in the cache and
+            // A band that an opaque cover hides is drawn where it stays in the cache and
             // written to the target once, without the target's rows being fetched first.
-            if (large && (first > 0 || FBackgroundPending) && band.Width() >= kStreamedBandWidth) {
+            // One on the background is drawn in place: the fill that starts it writes the
+            // rows without fetching them either, and nothing has to be copied afterwards.
+            if (large && first > 0 && band.Width() >= kStreamedBandWidth) {
                 DrawBandStreamed(target, band, from, first == 0);
             } else {
                 if (first == 0 && FBackgroundPending) target.Fill(band, FBackground);
-                for (size_t i = from; i < FBatch.size(); ++i) Run(target, FBatch[i], r, &band);
+                for (size_t i = from; i < FBatch.size(); ++i) RunBatched(TRowTarget::Of(target), i, band);
             }
             y = next;
         }
     FBackgroundPending = false;
     FBatch.clear();
     FBatchPoints = 0;
+}
+
+void TRenderer::RunBatched(const TRowTarget& rows, size_t i, const TRect& area) {
+    const TPreparedPass& pass = FBatch[i];
+    if (Intersect(pass.Bounds, area).IsEmpty()) return;
+    FRasterizer.Fill(FBatchEdges[i], rows, *pass.Paint, pass.Rule, area);
 }
 
 void TRenderer::DrawBandStreamed(TPixmap& target, const TRect& band, size_t from, bool background) {
@@ -349,9 +364,14 @@ void TRenderer::DrawBandStreamed(TPixmap& target, const TRect& band, size_t from
     const TSpanOps& ops = SpanOps();
     if (background)
         for (int32_t y = band.Y0; y < band.Y1; ++y) ops.FillSpan(rows.Row(y) + band.X0, FBackground, band.Width());
-    for (size_t i = from; i < FBatch.size(); ++i) Run(rows, target.Width(), target.Height(), FBatch[i], band, &band);
-    for (int32_t y = band.Y0; y < band.Y1; ++y)
-        ops.StreamSpan(target.Row(y) + band.X0, rows.Row(y) + band.X0, band.Width());
+    for (size_t i = from; i < FBatch.size(); ++i) RunBatched(rows, i, band);
+    // A band the output's full width is one run in memory, here and in the target: one
+    // stream, which waits for its writes once rather than once a row.
+    if (band.X0 == 0 && band.X1 == target.Width())
+        ops.StreamSpan(target.Row(band.Y0), rows.Row(band.Y0), int32_t(size));
+    else
+        for (int32_t y = band.Y0; y < band.Y1; ++y)
+            ops.StreamSpan(target.Row(y) + band.X0, rows.Row(y) + band.X0, band.Width());
 }
 
 std::vector<TDrawItem> TRenderer::MaskItemsOf(const TLevel& level, uint64_t mask) const {

@@ -102,6 +102,8 @@ private:
     // The same into rows of a width x height output held anywhere.
     void Run(const TRowTarget& rows, int32_t width, int32_t height, const TPreparedPass& pass, const TRect& clip,
              const TRect* band);
+    // Batched pass i over the band's rows of area, from its edges taken out once per flush.
+    void RunBatched(const TRowTarget& rows, size_t i, const TRect& area);
     // The batch's passes from the first given over one band of the output, drawn into
     // FBandPixels (on the background, when asked) and then written to the target.
     void DrawBandStreamed(TPixmap& target, const TRect& band, size_t from, bool background);
@@ -158,6 +160,7 @@ private:
     // the band's pixels stay in the cache while every pass blends into them; the background
     // is filled band by band just before them.
     std::vector<TPreparedPass> FBatch;
+    std::vector<TRasterizer::TEdges> FBatchEdges;  // each batched pass's lines, added once per flush
     size_t FBatchPoints = 0;
     uint32_t FBackground = 0;
     std::vector<uint32_t> FBandPixels;  // one band of the output, full width

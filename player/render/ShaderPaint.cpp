@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "player/render/Blend.h"
@@ -19,6 +20,9 @@ int32_t SkipCoverage(const uint8_t* coverage, int32_t from, int32_t to, uint8_t 
 }
 
 namespace {
+
+// Pixels of a fully covered span shaded and blended at a time.
+constexpr int32_t kFullPiece = 512;
 
 // The first index in [from, to) without coverage, or to.
 int32_t SkipCovered(const uint8_t* coverage, int32_t from, int32_t to) {
@@ -46,6 +50,17 @@ void TShaderPaint::BlendSpan(int32_t y, int32_t x0, int32_t x1, uint8_t coverage
     // An opaque paint over the whole of its pixels replaces them: shaded straight in.
     if (FOpaque && coverage == 255) {
         ShadeRun(y, x0, x1 - x0, dst + x0);
+        return;
+    }
+    if (coverage == 255) {
+        // Shaded a piece at a time, so that each piece is blended while still in the cache.
+        if (FScratch.size() < size_t(kFullPiece)) FScratch.resize(size_t(kFullPiece));
+        const TSpanOps& ops = SpanOps();
+        for (int32_t x = x0; x < x1; x += kFullPiece) {
+            const int32_t count = std::min(kFullPiece, x1 - x);
+            ShadeRun(y, x, count, FScratch.data());
+            ops.BlendShadedFull(dst + x, FScratch.data(), count);
+        }
         return;
     }
     BlendRun(y, x0, x1 - x0, SpanCoverage(FSpanCoverage, coverage, x1 - x0), dst + x0);

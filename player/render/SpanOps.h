@@ -16,6 +16,8 @@ struct TSpanOps {
 
     // dst[i] = src[i] source-over dst[i], src weighted by coverage[i] (0..255).
     void (*BlendShaded)(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int32_t count);
+    // dst[i] = src[i] source-over dst[i] at full coverage: the inside of a shape.
+    void (*BlendShadedFull)(uint32_t* dst, const uint32_t* src, int32_t count);
     // The same with one premultiplied colour for every pixel.
     void (*BlendSolid)(uint32_t* dst, uint32_t pixel, const uint8_t* coverage, int32_t count);
     // pixel source-over every dst[i] at full coverage.
@@ -33,15 +35,18 @@ struct TSpanOps {
     uint32_t (*SweepEvenOdd)(uint32_t* cells, uint8_t* coverage, int32_t lo, int32_t hi);
 
     // out[i] = ramp[index] for the pixels i = 0..count-1 of a run, where a linear gradient's
-    // position is t + dt * i (0..255 across the ramp) ...
-    void (*ShadeLinear)(double t, double dt, const uint32_t* ramp, int32_t count, uint32_t* out);
-    // ... and a radial one's is 255 times the distance of (u + du * i, v + dv * i) from the centre.
-    void (*ShadeRadial)(float u, float v, float du, float dv, const uint32_t* ramp, int32_t count, uint32_t* out);
+    // position at pixel x0 + i of the row is t + dt * (x0 + i) (0..255 across the ramp) ...
+    void (*ShadeLinear)(double t, double dt, int32_t x0, const uint32_t* ramp, int32_t count, uint32_t* out);
+    // ... and a radial one's is 255 times the distance of (u + du * x, v + dv * x) from the
+    // centre at pixel x = x0 + i of the row.
+    void (*ShadeRadial)(float u, float v, float du, float dv, int32_t x0, const uint32_t* ramp, int32_t count,
+                        uint32_t* out);
 
     // out[i] = the bilinear sample of a bitmap (width x height pixels, rows without padding)
-    // at (u + du * i, v + dv * i) in its pixels, its edge pixels stretched outwards.
+    // at (u + du * x, v + dv * x) in its pixels for pixel x = x0 + i of the row, its edge
+    // pixels stretched outwards. A pixel's colour does not depend on where its run starts.
     void (*ShadeBilinear)(const uint32_t* pixels, int32_t width, int32_t height, double u, double v, double du,
-                          double dv, int32_t count, uint32_t* out);
+                          double dv, int32_t x0, int32_t count, uint32_t* out);
 };
 
 // The loops in use: the best the processor runs, unless UseSpanIsa chose others.

@@ -82,6 +82,32 @@ void BlendShaded(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
     if (i < count) Sse2SpanOps()->BlendShaded(dst + i, src + i, coverage + i, count - i);
 }
 
+// Each pixel's 255 - alpha in the 16-bit lanes of its channels, for the pixels that the
+// byte unpacks put in the low and the high half.
+inline void InverseAlphas(__m256i s, __m256i& low, __m256i& high) {
+    const __m256i alphaLow = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1,
+                                              3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i alphaHigh = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
+                                               11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    const __m256i full = _mm256_set1_epi16(255);
+    low = _mm256_sub_epi16(full, _mm256_shuffle_epi8(s, alphaLow));
+    high = _mm256_sub_epi16(full, _mm256_shuffle_epi8(s, alphaHigh));
+}
+
+void BlendShadedFull(uint32_t* dst, const uint32_t* src, int32_t count) {
+    const __m256i zero = _mm256_setzero_si256();
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = Load(src + i), d = Load(dst + i);
+        __m256i keepLow, keepHigh;
+        InverseAlphas(s, keepLow, keepHigh);
+        const __m256i dLow = Scale16(_mm256_unpacklo_epi8(d, zero), keepLow);
+        const __m256i dHigh = Scale16(_mm256_unpackhi_epi8(d, zero), keepHigh);
+        Store(dst + i, _mm256_add_epi32(s, _mm256_packus_epi16(dLow, dHigh)));
+    }
+    if (i < count) Sse2SpanOps()->BlendShadedFull(dst + i, src + i, count - i);
+}
+
 void BlendSolid(uint32_t* dst, uint32_t pixel, const uint8_t* coverage, int32_t count) {
     const __m256i s = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(pixel)), _mm256_setzero_si256());
     int32_t i = 0;
@@ -128,27 +154,52 @@ void StreamSpan(uint32_t* dst, const uint32_t* src, int32_t count) {
     _mm_sfence();
 }
 
-void ShadeLinear(double t, double dt, const uint32_t* ramp, int32_t count, uint32_t* out) {
+// The fixed positions of pixels x .. x + 7 of a row: start + step * (x + lane).
+inline __m256i FixedLanes(int32_t start, int32_t step, int32_t x) {
+    return _mm256_add_epi32(_mm256_set1_epi32(FixedAt(start, step, x)),
+                            _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+}
+
+void ShadeLinearFixed(int32_t start, int32_t step, int32_t x0, const uint32_t* ramp, int32_t count, uint32_t* out) {
+    const int* table = reinterpret_cast<const int*>(ramp);
+    const __m256i eightSteps = _mm256_set1_epi32(int32_t(uint32_t(step) * 8u));
+    const __m256i zero = _mm256_setzero_si256(), last = _mm256_set1_epi32(255 * kFixedOne);
+    const __m256i half = _mm256_set1_epi32(kFixedOne / 2);
+    __m256i position = FixedLanes(start, step, x0);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8, position = _mm256_add_epi32(position, eightSteps)) {
+        const __m256i clamped = _mm256_min_epi32(_mm256_max_epi32(position, zero), last);
+        const __m256i index = _mm256_srai_epi32(_mm256_add_epi32(clamped, half), 16);
+        Store(out + i, _mm256_i32gather_epi32(table, index, 4));
+    }
+    for (; i < count; ++i) out[i] = ramp[LinearFixedIndex(FixedAt(start, step, x0 + i))];
+}
+
+void ShadeLinear(double t, double dt, int32_t x0, const uint32_t* ramp, int32_t count, uint32_t* out) {
+    if (int32_t start, step; FixedRow(t, dt, x0, count, start, step))
+        return ShadeLinearFixed(start, step, x0, ramp, count, out);
     const __m256d base = _mm256_set1_pd(t), step = _mm256_set1_pd(dt);
     const __m256d low = _mm256_setzero_pd(), high = _mm256_set1_pd(255.0), half = _mm256_set1_pd(0.5);
     const int* table = reinterpret_cast<const int*>(ramp);
     int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        __m256d k = _mm256_cvtepi32_pd(_mm_setr_epi32(i, i + 1, i + 2, i + 3));
+        const int32_t x = x0 + i;
+        __m256d k = _mm256_cvtepi32_pd(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
         __m256d v = _mm256_add_pd(base, _mm256_mul_pd(step, k));
         v = _mm256_min_pd(_mm256_max_pd(v, low), high);  // a NaN becomes 0
         __m128i index = _mm256_cvttpd_epi32(_mm256_add_pd(v, half));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_i32gather_epi32(table, index, 4));
     }
-    for (; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * i)];
+    for (; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * double(x0 + i))];
 }
 
-void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int32_t count, uint32_t* out) {
+void ShadeRadial(float u, float v, float du, float dv, int32_t x0, const uint32_t* ramp, int32_t count,
+                 uint32_t* out) {
     const __m256 u0 = _mm256_set1_ps(u), v0 = _mm256_set1_ps(v), su = _mm256_set1_ps(du), sv = _mm256_set1_ps(dv);
     const __m256 one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(255.0f), half = _mm256_set1_ps(0.5f);
     const __m256i eight = _mm256_set1_epi32(8);
     const int* table = reinterpret_cast<const int*>(ramp);
-    __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i lanes = _mm256_add_epi32(_mm256_set1_epi32(x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     int32_t i = 0;
     for (; i + 8 <= count; i += 8, lanes = _mm256_add_epi32(lanes, eight)) {
         __m256 k = _mm256_cvtepi32_ps(lanes);
@@ -158,7 +209,7 @@ void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int
         __m256i index = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(position, scale), half));
         Store(out + i, _mm256_i32gather_epi32(table, index, 4));
     }
-    for (; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, i)];
+    for (; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, x0 + i)];
 }
 
 // Four pixels' channels, widened to 16 bits, mixed as a + (b - a) * w / 256 with the
@@ -191,15 +242,72 @@ inline void SampleAxis(__m256d c, int32_t n, __m128i& i0, __m128i& i1, __m128i& 
     i1 = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(i, _mm_set1_epi32(1)), zero), last);
 }
 
+// Eight fixed coordinates along an axis of n pixels: the cells' indices either side,
+// clamped to the bitmap, and the weight of the second in 256ths.
+inline void FixedAxis(__m256i c, int32_t n, __m256i& i0, __m256i& i1, __m256i& weight) {
+    const __m256i i = _mm256_srai_epi32(c, 16);
+    weight = _mm256_srli_epi32(_mm256_add_epi32(_mm256_and_si256(c, _mm256_set1_epi32(0xFFFF)), _mm256_set1_epi32(128)), 8);
+    const __m256i zero = _mm256_setzero_si256(), last = _mm256_set1_epi32(n - 1);
+    i0 = _mm256_min_epi32(_mm256_max_epi32(i, zero), last);
+    i1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(i, _mm256_set1_epi32(1)), zero), last);
+}
+
+// Eight pixels' weights (32-bit lanes, 0..256) in the 16-bit channels of the pixels that
+// the byte unpacks put in each half, as SpreadCoverage lays out coverage.
+inline void SpreadPixelWeights(__m256i w, __m256i& low, __m256i& high) {
+    w = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    low = _mm256_unpacklo_epi32(w, w);
+    high = _mm256_unpackhi_epi32(w, w);
+}
+
+// a + (b - a) * w / 256 for the eight pixels of a and b, their weights spread as above.
+inline __m256i LerpPixels(__m256i a, __m256i b, __m256i wLow, __m256i wHigh) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = Lerp16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wLow);
+    const __m256i high = Lerp16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wHigh);
+    return _mm256_packus_epi16(low, high);
+}
+
+void ShadeBilinearFixed(const uint32_t* pixels, int32_t width, int32_t height, int32_t u0, int32_t su, int32_t v0,
+                        int32_t sv, int32_t x0, int32_t count, uint32_t* out) {
+    const int* table = reinterpret_cast<const int*>(pixels);
+    const __m256i stride = _mm256_set1_epi32(width);
+    const __m256i eightU = _mm256_set1_epi32(int32_t(uint32_t(su) * 8u));
+    const __m256i eightV = _mm256_set1_epi32(int32_t(uint32_t(sv) * 8u));
+    __m256i u = FixedLanes(u0, su, x0), v = FixedLanes(v0, sv, x0);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8, u = _mm256_add_epi32(u, eightU), v = _mm256_add_epi32(v, eightV)) {
+        __m256i x0, x1, wx, y0, y1, wy;
+        FixedAxis(u, width, x0, x1, wx);
+        FixedAxis(v, height, y0, y1, wy);
+        const __m256i above = _mm256_mullo_epi32(y0, stride), below = _mm256_mullo_epi32(y1, stride);
+        const __m256i topLeft = _mm256_i32gather_epi32(table, _mm256_add_epi32(above, x0), 4);
+        const __m256i topRight = _mm256_i32gather_epi32(table, _mm256_add_epi32(above, x1), 4);
+        const __m256i bottomLeft = _mm256_i32gather_epi32(table, _mm256_add_epi32(below, x0), 4);
+        const __m256i bottomRight = _mm256_i32gather_epi32(table, _mm256_add_epi32(below, x1), 4);
+        __m256i acrossLow, acrossHigh, downLow, downHigh;
+        SpreadPixelWeights(wx, acrossLow, acrossHigh);
+        SpreadPixelWeights(wy, downLow, downHigh);
+        const __m256i top = LerpPixels(topLeft, topRight, acrossLow, acrossHigh);
+        const __m256i bottom = LerpPixels(bottomLeft, bottomRight, acrossLow, acrossHigh);
+        Store(out + i, LerpPixels(top, bottom, downLow, downHigh));
+    }
+    for (; i < count; ++i)
+        out[i] = BilinearFixed(pixels, width, height, FixedAt(u0, su, x0 + i), FixedAt(v0, sv, x0 + i));
+}
+
 void ShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, double u, double v, double du, double dv,
-                   int32_t count, uint32_t* out) {
+                   int32_t x0, int32_t count, uint32_t* out) {
+    if (int32_t fu, fdu, fv, fdv;
+        FixedRow(u - 0.5, du, x0, count, fu, fdu) && FixedRow(v - 0.5, dv, x0, count, fv, fdv))
+        return ShadeBilinearFixed(pixels, width, height, fu, fdu, fv, fdv, x0, count, out);
     const int* table = reinterpret_cast<const int*>(pixels);
     const __m256d u0 = _mm256_set1_pd(u), v0 = _mm256_set1_pd(v), su = _mm256_set1_pd(du), sv = _mm256_set1_pd(dv);
     const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
     const __m128i stride = _mm_set1_epi32(width);
     int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m256d k = _mm256_add_pd(_mm256_set1_pd(double(i)), lanes);
+        const __m256d k = _mm256_add_pd(_mm256_set1_pd(double(x0 + i)), lanes);
         __m128i x0, x1, wx, y0, y1, wy;
         SampleAxis(_mm256_add_pd(u0, _mm256_mul_pd(su, k)), width, x0, x1, wx);
         SampleAxis(_mm256_add_pd(v0, _mm256_mul_pd(sv, k)), height, y0, y1, wy);
@@ -214,7 +322,10 @@ void ShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, double
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0x08);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
     }
-    for (; i < count; ++i) out[i] = BilinearClamped(pixels, width, height, u + du * i, v + dv * i);
+    for (; i < count; ++i) {
+        const double x = double(x0 + i);
+        out[i] = BilinearClamped(pixels, width, height, u + du * x, v + dv * x);
+    }
 }
 
 uint32_t SweepNonZero(uint32_t* cells, uint8_t* coverage, int32_t lo, int32_t hi) {
@@ -234,7 +345,7 @@ uint32_t SweepEvenOdd(uint32_t* cells, uint8_t* coverage, int32_t lo, int32_t hi
 namespace quorlin::render {
 
 namespace {
-const TSpanOps kAvx2SpanOps{TSpanIsa::Avx2, "avx2",       BlendShaded,  BlendSolid,  BlendSolidFull,
+const TSpanOps kAvx2SpanOps{TSpanIsa::Avx2, "avx2",       BlendShaded,  BlendShadedFull, BlendSolid,  BlendSolidFull,
                             FillSpan,       StreamSpan,   SweepNonZero, SweepEvenOdd, ShadeLinear, ShadeRadial,
                             ShadeBilinear};
 }  // namespace

@@ -15,6 +15,10 @@ void BlendShaded(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
     for (int32_t i = 0; i < count; ++i) dst[i] = BlendOverCoverage(src[i], dst[i], coverage[i]);
 }
 
+void BlendShadedFull(uint32_t* dst, const uint32_t* src, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) dst[i] = BlendOver(src[i], dst[i]);
+}
+
 void BlendSolid(uint32_t* dst, uint32_t pixel, const uint8_t* coverage, int32_t count) {
     for (int32_t i = 0; i < count; ++i) dst[i] = BlendOverCoverage(pixel, dst[i], coverage[i]);
 }
@@ -61,28 +65,43 @@ uint32_t Sweep(uint32_t* cells, uint8_t* cov, int32_t lo, int32_t hi) {
     return sum;
 }
 
-void ShadeLinear(double t, double dt, const uint32_t* ramp, int32_t count, uint32_t* out) {
-    for (int32_t i = 0; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * i)];
+void ShadeLinear(double t, double dt, int32_t x0, const uint32_t* ramp, int32_t count, uint32_t* out) {
+    int32_t start, step;
+    if (FixedRow(t, dt, x0, count, start, step)) {
+        for (int32_t i = 0; i < count; ++i) out[i] = ramp[LinearFixedIndex(FixedAt(start, step, x0 + i))];
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * double(x0 + i))];
 }
 
-void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int32_t count, uint32_t* out) {
-    for (int32_t i = 0; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, i)];
+void ShadeRadial(float u, float v, float du, float dv, int32_t x0, const uint32_t* ramp, int32_t count,
+                 uint32_t* out) {
+    for (int32_t i = 0; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, x0 + i)];
 }
 
 void ShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, double u, double v, double du, double dv,
-                   int32_t count, uint32_t* out) {
-    for (int32_t i = 0; i < count; ++i) out[i] = BilinearClamped(pixels, width, height, u + du * i, v + dv * i);
+                   int32_t x0, int32_t count, uint32_t* out) {
+    int32_t fu, fdu, fv, fdv;
+    if (FixedRow(u - 0.5, du, x0, count, fu, fdu) && FixedRow(v - 0.5, dv, x0, count, fv, fdv)) {
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = BilinearFixed(pixels, width, height, FixedAt(fu, fdu, x0 + i), FixedAt(fv, fdv, x0 + i));
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const double x = double(x0 + i);
+        out[i] = BilinearClamped(pixels, width, height, u + du * x, v + dv * x);
+    }
 }
 
 }  // namespace
 
 // The other tables without a loop of their own for a look-up share this one's.
 void ScalarShadeBilinear(const uint32_t* pixels, int32_t width, int32_t height, double u, double v, double du,
-                         double dv, int32_t count, uint32_t* out) {
-    ShadeBilinear(pixels, width, height, u, v, du, dv, count, out);
+                         double dv, int32_t x0, int32_t count, uint32_t* out) {
+    ShadeBilinear(pixels, width, height, u, v, du, dv, x0, count, out);
 }
 
-const TSpanOps kScalarSpanOps{TSpanIsa::Scalar, "scalar",        BlendShaded,
+const TSpanOps kScalarSpanOps{TSpanIsa::Scalar, "scalar",        BlendShaded,     BlendShadedFull,
                               BlendSolid,       BlendSolidFull,  FillSpan,         StreamSpan,
                               Sweep<CoverageNonZero>, Sweep<CoverageEvenOdd>, ShadeLinear,
                               ShadeRadial,      ShadeBilinear};

@@ -78,6 +78,20 @@ void BlendShaded(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
     for (; i < count; ++i) dst[i] = BlendOverCoverage(src[i], dst[i], coverage[i]);
 }
 
+void BlendShadedFull(uint32_t* dst, const uint32_t* src, int32_t count) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = Load(src + i), d = Load(dst + i);
+        const __m128i keepLow = _mm_sub_epi16(full, SpreadAlpha(_mm_unpacklo_epi8(s, zero)));
+        const __m128i keepHigh = _mm_sub_epi16(full, SpreadAlpha(_mm_unpackhi_epi8(s, zero)));
+        const __m128i dLow = Scale16(_mm_unpacklo_epi8(d, zero), keepLow);
+        const __m128i dHigh = Scale16(_mm_unpackhi_epi8(d, zero), keepHigh);
+        Store(dst + i, _mm_add_epi32(s, _mm_packus_epi16(dLow, dHigh)));
+    }
+    for (; i < count; ++i) dst[i] = BlendOver(src[i], dst[i]);
+}
+
 void BlendSolid(uint32_t* dst, uint32_t pixel, const uint8_t* coverage, int32_t count) {
     const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(int(pixel)), _mm_setzero_si128());
     int32_t i = 0;
@@ -197,28 +211,35 @@ uint32_t Sweep(uint32_t* cells, uint8_t* cov, int32_t lo, int32_t hi) {
     return sum;
 }
 
-void ShadeLinear(double t, double dt, const uint32_t* ramp, int32_t count, uint32_t* out) {
+void ShadeLinear(double t, double dt, int32_t x0, const uint32_t* ramp, int32_t count, uint32_t* out) {
+    // Without a gather, the scalar steps of a fixed row are as quick as any.
+    if (int32_t start, fixedStep; FixedRow(t, dt, x0, count, start, fixedStep)) {
+        for (int32_t i = 0; i < count; ++i) out[i] = ramp[LinearFixedIndex(FixedAt(start, fixedStep, x0 + i))];
+        return;
+    }
     const __m128d base = _mm_set1_pd(t), step = _mm_set1_pd(dt);
     const __m128d low = _mm_setzero_pd(), high = _mm_set1_pd(255.0), half = _mm_set1_pd(0.5);
     int32_t i = 0;
     for (; i + 2 <= count; i += 2) {
-        __m128d k = _mm_cvtepi32_pd(_mm_setr_epi32(i, i + 1, 0, 0));
+        __m128d k = _mm_cvtepi32_pd(_mm_setr_epi32(x0 + i, x0 + i + 1, 0, 0));
         __m128d v = _mm_add_pd(base, _mm_mul_pd(step, k));
         v = _mm_min_pd(_mm_max_pd(v, low), high);  // a NaN becomes 0, as in the scalar loop
         __m128i index = _mm_cvttpd_epi32(_mm_add_pd(v, half));
         out[i] = ramp[_mm_cvtsi128_si32(index)];
         out[i + 1] = ramp[_mm_cvtsi128_si32(_mm_srli_si128(index, 4))];
     }
-    for (; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * i)];
+    for (; i < count; ++i) out[i] = ramp[LinearIndex(t + dt * double(x0 + i))];
 }
 
-void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int32_t count, uint32_t* out) {
+void ShadeRadial(float u, float v, float du, float dv, int32_t x0, const uint32_t* ramp, int32_t count,
+                 uint32_t* out) {
     const __m128 u0 = _mm_set1_ps(u), v0 = _mm_set1_ps(v), su = _mm_set1_ps(du), sv = _mm_set1_ps(dv);
     const __m128 one = _mm_set1_ps(1.0f), scale = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
     int32_t i = 0;
     alignas(16) int32_t index[4];
     for (; i + 4 <= count; i += 4) {
-        __m128 k = _mm_cvtepi32_ps(_mm_setr_epi32(i, i + 1, i + 2, i + 3));
+        const int32_t x = x0 + i;
+        __m128 k = _mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
         __m128 uu = _mm_add_ps(u0, _mm_mul_ps(su, k)), vv = _mm_add_ps(v0, _mm_mul_ps(sv, k));
         __m128 squared = _mm_add_ps(_mm_mul_ps(uu, uu), _mm_mul_ps(vv, vv));
         __m128 position = _mm_sqrt_ps(_mm_min_ps(squared, one));  // a NaN becomes 1
@@ -228,12 +249,13 @@ void ShadeRadial(float u, float v, float du, float dv, const uint32_t* ramp, int
         out[i + 2] = ramp[index[2]];
         out[i + 3] = ramp[index[3]];
     }
-    for (; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, i)];
+    for (; i < count; ++i) out[i] = ramp[RadialIndex(u, v, du, dv, x0 + i)];
 }
 
 const TSpanOps kSse2SpanOps{TSpanIsa::Sse2,
                             "sse2",
                             BlendShaded,
+                            BlendShadedFull,
                             BlendSolid,
                             BlendSolidFull,
                             FillSpan,

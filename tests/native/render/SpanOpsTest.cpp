@@ -88,6 +88,10 @@ TEST(SpanOps, BlendingMatchesTheScalarLoops) {
                     ops->BlendShaded(actual.data() + offset, source.data() + offset, cov.data() + offset, width);
                     ASSERT_EQ(actual, expected) << "shaded";
                     expected = actual = target;
+                    Scalar().BlendShadedFull(expected.data() + offset, source.data() + offset, width);
+                    ops->BlendShadedFull(actual.data() + offset, source.data() + offset, width);
+                    ASSERT_EQ(actual, expected) << "shaded, full coverage";
+                    expected = actual = target;
                     Scalar().StreamSpan(expected.data() + offset, source.data() + offset, width);
                     ops->StreamSpan(actual.data() + offset, source.data() + offset, width);
                     ASSERT_EQ(actual, expected) << "streamed";
@@ -154,8 +158,10 @@ TEST(SpanOps, GradientIndicesMatchTheScalarLoops) {
     struct TLinear {
         double T, Dt;
     };
+    // Rows stepped in fixed point and, steeper or further off, in doubles.
     const TLinear linear[] = {{-40.3, 0.77}, {300, -1.9}, {127.5, 0.0}, {0.49999, 1e-9}, {254.5, 0.5},
-                              {-1e300, 1e298}, {nan, 1}, {0, nan}, {inf, -inf}, {12.25, 3.0 / 7.0}};
+                              {-1e300, 1e298}, {nan, 1}, {0, nan}, {inf, -inf}, {12.25, 3.0 / 7.0},
+                              {-8191.9, 1.999}, {9000, -2.5}, {-3.0, 40.0}};
     struct TRadial {
         float U, V, Du, Dv;
     };
@@ -166,18 +172,20 @@ TEST(SpanOps, GradientIndicesMatchTheScalarLoops) {
     for (const TSpanOps* ops : VectorTables())
         for (int32_t count : kWidths) {
             SCOPED_TRACE(std::string(ops->Name) + " count " + std::to_string(count));
-            for (const TLinear& c : linear) {
-                std::vector<uint32_t> expected(static_cast<size_t>(count)), actual(static_cast<size_t>(count));
-                Scalar().ShadeLinear(c.T, c.Dt, ramp.data(), count, expected.data());
-                ops->ShadeLinear(c.T, c.Dt, ramp.data(), count, actual.data());
-                ASSERT_EQ(actual, expected) << "linear from " << c.T << " by " << c.Dt;
-            }
-            for (const TRadial& c : radial) {
-                std::vector<uint32_t> expected(static_cast<size_t>(count)), actual(static_cast<size_t>(count));
-                Scalar().ShadeRadial(c.U, c.V, c.Du, c.Dv, ramp.data(), count, expected.data());
-                ops->ShadeRadial(c.U, c.V, c.Du, c.Dv, ramp.data(), count, actual.data());
-                ASSERT_EQ(actual, expected) << "radial from " << c.U << "," << c.V;
-            }
+            for (const TLinear& c : linear)
+                for (int32_t x0 : {0, 3, 7000}) {
+                    std::vector<uint32_t> expected(static_cast<size_t>(count)), actual(static_cast<size_t>(count));
+                    Scalar().ShadeLinear(c.T, c.Dt, x0, ramp.data(), count, expected.data());
+                    ops->ShadeLinear(c.T, c.Dt, x0, ramp.data(), count, actual.data());
+                    ASSERT_EQ(actual, expected) << "linear from " << c.T << " by " << c.Dt << " at " << x0;
+                }
+            for (const TRadial& c : radial)
+                for (int32_t x0 : {0, 3, 1000}) {
+                    std::vector<uint32_t> expected(static_cast<size_t>(count)), actual(static_cast<size_t>(count));
+                    Scalar().ShadeRadial(c.U, c.V, c.Du, c.Dv, x0, ramp.data(), count, expected.data());
+                    ops->ShadeRadial(c.U, c.V, c.Du, c.Dv, x0, ramp.data(), count, actual.data());
+                    ASSERT_EQ(actual, expected) << "radial from " << c.U << "," << c.V << " at " << x0;
+                }
         }
 }
 
@@ -196,7 +204,7 @@ TEST(SpanOps, BitmapSamplesMatchTheScalarLoops) {
     const TRun runs[] = {{0.5, 0.5, 0.37, 0.11},   {-3.2, 2.7, 0.4, -0.05}, {36.9, 22.99, -1.7, -0.9},
                          {5.0, 5.0, 1.0, 0.0},     {0.25, -0.75, 0.0, 0.5}, {1e12, -1e12, -3e10, 1e9},
                          {nan, 1.5, 0.5, 0.5},     {2.5, 2.5, nan, inf},    {-inf, inf, 1, 1},
-                         {10.1, 7.3, 0.0390625, 0.00390625}};
+                         {10.1, 7.3, 0.0390625, 0.00390625}, {-40.0, 9000.0, 3.5, -0.25}};
     for (const TSize& size : sizes) {
         std::vector<uint32_t> bitmap(size_t(size.Width) * size_t(size.Height));
         for (uint32_t& p : bitmap) {
@@ -209,11 +217,49 @@ TEST(SpanOps, BitmapSamplesMatchTheScalarLoops) {
                     SCOPED_TRACE(std::string(ops->Name) + " " + std::to_string(size.Width) + "x" +
                                  std::to_string(size.Height) + " count " + std::to_string(count));
                     std::vector<uint32_t> expected(static_cast<size_t>(count)), actual(static_cast<size_t>(count));
-                    Scalar().ShadeBilinear(bitmap.data(), size.Width, size.Height, r.U, r.V, r.Du, r.Dv, count,
-                                           expected.data());
-                    ops->ShadeBilinear(bitmap.data(), size.Width, size.Height, r.U, r.V, r.Du, r.Dv, count,
-                                       actual.data());
-                    ASSERT_EQ(actual, expected) << "from " << r.U << "," << r.V << " by " << r.Du << "," << r.Dv;
+                    for (int32_t x0 : {0, 5}) {
+                        Scalar().ShadeBilinear(bitmap.data(), size.Width, size.Height, r.U, r.V, r.Du, r.Dv, x0,
+                                               count, expected.data());
+                        ops->ShadeBilinear(bitmap.data(), size.Width, size.Height, r.U, r.V, r.Du, r.Dv, x0, count,
+                                           actual.data());
+                        ASSERT_EQ(actual, expected)
+                            << "from " << r.U << "," << r.V << " by " << r.Du << "," << r.Dv << " at " << x0;
+                    }
                 }
     }
+}
+
+// A region redrawn alone must get the pixels of the whole frame: a pixel's colour may not
+// depend on where the run that shades it starts, in fixed-point rows as in the others.
+TEST(SpanOps, APixelsShadeDoesNotDependOnWhereItsRunStarts) {
+    std::vector<uint32_t> ramp(256);
+    for (uint32_t i = 0; i < 256; ++i) ramp[i] = i * 0x01010101u;
+    std::vector<uint32_t> bitmap(64 * 16);
+    for (size_t i = 0; i < bitmap.size(); ++i) bitmap[i] = uint32_t(i * 2654435761u) | 0xFF000000u;
+    const int32_t width = 3000;
+    std::vector<const TSpanOps*> tables = VectorTables();
+    tables.push_back(&Scalar());
+    struct TRow {
+        double Start, Step;
+    };
+    for (const TSpanOps* ops : tables)
+        for (const TRow& row : {TRow{-300.3, 0.1234567}, TRow{1000.7, -0.37}, TRow{-9000.0, 3.1}, TRow{20.0, 400.0}}) {
+            SCOPED_TRACE(std::string(ops->Name) + " from " + std::to_string(row.Start));
+            std::vector<uint32_t> whole(width), pieces(width), wholeBitmap(width), piecesBitmap(width),
+                wholeRadial(width), piecesRadial(width);
+            const float ru = float(row.Start / 1000), rdu = float(row.Step / 1000);
+            ops->ShadeRadial(ru, 0.25f, rdu, 0.0001f, 0, ramp.data(), width, wholeRadial.data());
+            const double u = row.Start / 50, du = row.Step / 7;
+            ops->ShadeLinear(row.Start, row.Step, 0, ramp.data(), width, whole.data());
+            ops->ShadeBilinear(bitmap.data(), 64, 16, u, 3.3, du, 0.001, 0, width, wholeBitmap.data());
+            for (int32_t x = 0, n = 1; x < width; x += n, n = n * 3 % 97 + 1) {
+                const int32_t count = std::min(n, width - x);
+                ops->ShadeLinear(row.Start, row.Step, x, ramp.data(), count, pieces.data() + x);
+                ops->ShadeBilinear(bitmap.data(), 64, 16, u, 3.3, du, 0.001, x, count, piecesBitmap.data() + x);
+                ops->ShadeRadial(ru, 0.25f, rdu, 0.0001f, x, ramp.data(), count, piecesRadial.data() + x);
+            }
+            ASSERT_EQ(pieces, whole) << "linear";
+            ASSERT_EQ(piecesBitmap, wholeBitmap) << "bitmap";
+            ASSERT_EQ(piecesRadial, wholeRadial) << "radial";
+        }
 }
