@@ -4,6 +4,7 @@
 // the player's integers are) and 0xRRGGBB. A BitmapData made with a size outside 1 to
 // 2880, or disposed, reads -1 for its width, height and pixels and changes nothing.
 
+#include "player/avm1/BitmapDataObject.h"
 #include "player/avm1/BitmapHost.h"
 #include "player/avm1/BitmapSurface.h"
 #include "player/avm1/BuiltinSupport.h"
@@ -16,21 +17,7 @@
 
 namespace quorlin::avm1 {
 
-namespace {
-
-class TBitmapDataObject : public TObject {
-public:
-    TBitmapDataObject(TObject* proto, std::shared_ptr<TBitmapSurface> surface)
-        : TObject(proto), FSurface(std::move(surface)) {}
-
-    // The surface while it has pixels; nullptr for an invalid or disposed one.
-    TBitmapSurface* Live() const { return FSurface && !FSurface->Disposed() ? FSurface.get() : nullptr; }
-    const std::shared_ptr<TBitmapSurface>& Shared() const { return FSurface; }
-    size_t Footprint() const override { return TObject::Footprint() + (FSurface ? FSurface->Bytes() : 0); }
-
-private:
-    std::shared_ptr<TBitmapSurface> FSurface;
-};
+namespace bitmapdata {
 
 TBitmapSurface* SurfaceOf(const TValue& v) {
     auto* b = dynamic_cast<TBitmapDataObject*>(v.ObjectOrNull());
@@ -42,7 +29,6 @@ std::shared_ptr<TBitmapSurface> SharedOf(const TValue& v) {
     return b && b->Live() ? b->Shared() : nullptr;
 }
 
-// A pixel coordinate or size: the number truncated, anything not finite as 0.
 int Int(TMachine& m, const TValue& v) {
     const double d = ToIntegerNumber(m.ToNumber(v));
     return std::isfinite(d) ? int(std::clamp(d, -1e9, 1e9)) : 0;
@@ -52,13 +38,25 @@ int Field(TMachine& m, const TValue& object, const char* name) { return Int(m, m
 
 uint32_t Colour(TMachine& m, const TValue& v) { return ToUint32(m.ToNumber(v)); }
 
-// A new BitmapData of the class, its surface already made; the machine is told of the bytes.
 TValue Wrap(TMachine& m, std::shared_ptr<TBitmapSurface> surface) {
     const TValue ctor = m.GetMember(m.GetMember(m.GetMember(TValue(m.Global()), "flash"), "display"), "BitmapData");
     TObject* proto = m.GetMember(ctor, "prototype").ObjectOrNull();
     if (surface) m.Account(surface->Bytes());
     return TValue(m.Heap().Make<TBitmapDataObject>(proto, std::move(surface)));
 }
+
+TValue MakeRectangle(TMachine& m, double x, double y, double w, double h) {
+    const TValue geom = m.GetMember(m.GetMember(TValue(m.Global()), "flash"), "geom");
+    const TValue args[] = {TValue(x), TValue(y), TValue(w), TValue(h)};
+    TObject* made = m.Construct(m.GetMember(geom, "Rectangle"), args);
+    return made ? TValue(made) : TValue();
+}
+
+}  // namespace bitmapdata
+
+namespace {
+
+using namespace bitmapdata;
 
 std::shared_ptr<TBitmapSurface> NewSurface(TMachine& m, TArgs args) {
     const double w = ToIntegerNumber(NumberArg(m, args, 0, 0)), h = ToIntegerNumber(NumberArg(m, args, 1, 0));
@@ -68,22 +66,6 @@ std::shared_ptr<TBitmapSurface> NewSurface(TMachine& m, TArgs args) {
     // Charged before the pixels exist, so that a script past the memory limit stops here.
     m.Account(size_t(w) * size_t(h) * 4);
     return std::make_shared<TBitmapSurface>(int(w), int(h), transparent, fill);
-}
-
-// A method on a live surface; on anything else it does nothing and gives fallback.
-template <class TCall>
-void Method(TMachine& m, TObject* proto, const char* name, TValue fallback, TCall call) {
-    m.DefineMethod(proto, name, [call, fallback](TMachine& m, const TValue& self, TArgs args) -> TValue {
-        TBitmapSurface* s = SurfaceOf(self);
-        return s ? call(m, *s, args) : fallback;
-    });
-}
-
-TValue MakeRectangle(TMachine& m, double x, double y, double w, double h) {
-    const TValue geom = m.GetMember(m.GetMember(TValue(m.Global()), "flash"), "geom");
-    const TValue args[] = {TValue(x), TValue(y), TValue(w), TValue(h)};
-    TObject* made = m.Construct(m.GetMember(geom, "Rectangle"), args);
-    return made ? TValue(made) : TValue();
 }
 
 // A matrix object {a, b, c, d, tx, ty} (a flash.geom.Matrix or its like); none is identity.
@@ -298,6 +280,7 @@ void InstallBitmapData(TMachine& m) {
     });
     InstallPixels(m, proto);
     InstallFilterMethods(m, proto);
+    InstallPixelMethods(m, proto);
 
     TObject* flash = m.GetMember(TValue(m.Global()), "flash").ObjectOrNull();
     if (!flash) return;

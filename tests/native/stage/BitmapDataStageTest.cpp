@@ -206,3 +206,26 @@ TEST(BitmapDataStage, ApplyFilterWritesTheFilteredSourceAtThePoint) {
 }
 
 }  // namespace
+
+// The pixel methods change what an attached bitmap shows: threshold turns the left half's
+// red blue and gives its count, scroll then moves the picture right and keeps its left.
+TEST(BitmapDataStage, PixelMethodsRedrawTheAttachedBitmap) {
+    TBitmapScript first, second, third;
+    first.New("b", "BitmapData", {N(20), N(10), swf::TPushValue::Bool(false), N(kRed)});
+    first.On("_root", "attachBitmap", {V("b"), N(1)});
+    first.Object("half", {{"x", 0}, {"y", 0}, {"width", 10}, {"height", 10}}).Object("corner", {{"x", 0}, {"y", 0}});
+    second.Call("n", "b", "threshold",
+                {V("b"), V("half"), V("corner"), S("=="), N(0xFFFF0000u), N(0xFF0000FFu)});
+    second.Trace("n");
+    third.On("b", "scroll", {N(15), N(0)});
+    TBitmapMovie movie({first, second, third});
+    movie.Next();
+    EXPECT_GT(movie.Next(), 0u);
+    EXPECT_EQ(movie.Traces, std::vector<std::string>{"100"});
+    EXPECT_EQ(movie.Rgb(9, 9), 0x0000FFu);
+    EXPECT_EQ(movie.Rgb(10, 0), 0xFF0000u);
+    EXPECT_GT(movie.Next(), 0u);
+    EXPECT_EQ(movie.Rgb(15, 0), 0x0000FFu) << "moved";
+    EXPECT_EQ(movie.Rgb(0, 0), 0x0000FFu) << "nothing moved onto it";
+    EXPECT_EQ(movie.Rgb(19, 9), 0x0000FFu);
+}
