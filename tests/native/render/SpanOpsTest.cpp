@@ -189,6 +189,30 @@ TEST(SpanOps, GradientIndicesMatchTheScalarLoops) {
         }
 }
 
+// Distances a few float steps either side of where the ramp index changes, where an
+// approximate square root would pick the neighbouring entry: each row of eight holds one
+// distance, stepped along u with the pixel.
+TEST(SpanOps, RadialIndicesAtRampBoundariesMatchTheScalarLoop) {
+    std::vector<uint32_t> ramp(256);
+    for (uint32_t i = 0; i < 256; ++i) ramp[i] = i;
+    for (const TSpanOps* ops : VectorTables())
+        for (int32_t k = 1; k < 256; ++k) {
+            float u = (float(k) - 0.5f) / 255.0f;
+            for (int32_t step = 0; step < 8; ++step) u = std::nextafter(u, 0.0f);
+            std::vector<uint32_t> expected(64), actual(64);
+            // Pixel i of the row is at u + i * du: du one float step there.
+            const float du = std::nextafter(u, 1.0f) - u;
+            Scalar().ShadeRadial(u, 0, du, 0, 0, ramp.data(), 64, expected.data());
+            ops->ShadeRadial(u, 0, du, 0, 0, ramp.data(), 64, actual.data());
+            ASSERT_EQ(actual, expected) << ops->Name << " near index " << k;
+            // The same distances along a diagonal, where both coordinates round.
+            const float w = u / std::sqrt(2.0f);
+            Scalar().ShadeRadial(w, w, du, du, 0, ramp.data(), 64, expected.data());
+            ops->ShadeRadial(w, w, du, du, 0, ramp.data(), 64, actual.data());
+            ASSERT_EQ(actual, expected) << ops->Name << " diagonally near index " << k;
+        }
+}
+
 TEST(SpanOps, BitmapSamplesMatchTheScalarLoops) {
     std::mt19937 random(13);
     const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
