@@ -4,10 +4,7 @@
 #include "player/runtime/StyleSheet.h"
 #include "player/runtime/TextFieldObject.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <optional>
 
 namespace quorlin::runtime {
 
@@ -44,49 +41,6 @@ TStyleSheet::TStyle StyleOf(TMachine& m, TObject* object) {
     TStyleSheet::TStyle style;
     for (const std::string& name : names) style.emplace_back(name, m.ToString(m.GetMember(TValue(object), name)));
     return style;
-}
-
-// The number a CSS length starts with: 12 for "12px"; none when it starts with none.
-std::optional<double> Length(const std::string& value) {
-    const char* begin = value.c_str();
-    char* end = nullptr;
-    const double d = std::strtod(begin, &end);
-    return end != begin && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
-}
-
-// "#RRGGBB" as a colour number.
-std::optional<double> Color(const std::string& value) {
-    if (value.size() != 7 || value[0] != '#') return std::nullopt;
-    char* end = nullptr;
-    const long rgb = std::strtol(value.c_str() + 1, &end, 16);
-    return *end == '\0' ? std::optional<double>(double(rgb)) : std::nullopt;
-}
-
-// Sets on a TextFormat what one CSS property of a style says. Properties a TextFormat has
-// no field for (display) and values it cannot take set nothing.
-void SetFormatField(TMachine& m, TObject* format, const std::string& name, const std::string& value) {
-    auto number = [&](const char* field) {
-        if (auto d = Length(value)) m.SetMember(format, field, *d);
-    };
-    auto flag = [&](const char* field, const char* on, const char* off) {
-        if (value == on || value == off) m.SetMember(format, field, value == on);
-    };
-    if (name == "color") {
-        if (auto c = Color(value)) m.SetMember(format, "color", *c);
-    } else if (name == "fontFamily") m.SetMember(format, "font", value);
-    else if (name == "fontSize") number("size");
-    else if (name == "fontWeight") flag("bold", "bold", "normal");
-    else if (name == "fontStyle") flag("italic", "italic", "normal");
-    else if (name == "textDecoration") flag("underline", "underline", "none");
-    else if (name == "kerning") flag("kerning", "true", "false");
-    else if (name == "textAlign") {
-        if (value == "left" || value == "right" || value == "center" || value == "justify")
-            m.SetMember(format, "align", value);
-    } else if (name == "marginLeft") number("leftMargin");
-    else if (name == "marginRight") number("rightMargin");
-    else if (name == "textIndent") number("indent");
-    else if (name == "leading") number("leading");
-    else if (name == "letterSpacing") number("letterSpacing");
 }
 
 }  // namespace
@@ -139,12 +93,15 @@ void InstallStyleSheet(TMachine& m, TObject* textFieldClass) {
         return TValue();
     });
     m.DefineMethod(proto, "transform", [](TMachine& m, const TValue&, TArgs args) {
-        // The TextFormat a style object stands for; fields it does not give stay null.
+        // The TextFormat a style object stands for, read as a styled field reads it;
+        // fields it does not give stay null. Kerning is a TextFormat field that text
+        // layout does not carry, so it is set here from the style itself.
         TObject* style = args.empty() ? nullptr : args[0].ObjectOrNull();
         if (!style) return TValue::Null();
-        TObject* format = m.Construct(m.GetMember(TValue(m.Global()), "TextFormat"), {});
-        if (!format) return TValue::Null();
-        for (const auto& [name, value] : StyleOf(m, style)) SetFormatField(m, format, name, value);
+        const TStyleSheet::TStyle properties = StyleOf(m, style);
+        TObject* format = TextFormatObject(m, FormatOfStyle(properties).Format);
+        for (const auto& [name, value] : properties)
+            if (name == "kerning" && (value == "true" || value == "false")) m.SetMember(format, "kerning", value == "true");
         return TValue(format);
     });
     // This player reads no files or addresses for a sheet: load fails at once and

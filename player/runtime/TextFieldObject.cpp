@@ -73,7 +73,9 @@ TValue Maybe(const std::optional<T>& v) {
     return v ? TValue(*v) : TValue::Null();
 }
 
-TObject* FormatObject(TMachine& m, const TTextFormat& f) {
+}  // namespace
+
+TObject* TextFormatObject(TMachine& m, const TTextFormat& f) {
     TObject* o = m.Construct(m.GetMember(TValue(m.Global()), "TextFormat"), {});
     if (!o) o = m.NewObject();
     m.SetMember(o, "font", Maybe(f.Font));
@@ -95,7 +97,6 @@ TObject* FormatObject(TMachine& m, const TTextFormat& f) {
     return o;
 }
 
-}  // namespace
 
 TTextFormat FormatOf(TMachine& m, const TValue& object) {
     TTextFormat f;
@@ -316,7 +317,7 @@ void InstallTextField(TMachine& m) {
         TEditText* t = FieldOf(self);
         if (!t) return TValue();
         const auto [begin, end] = Range(m, args, 0, t->Length());
-        return TValue(FormatObject(m, t->Format(begin, end)));
+        return TValue(TextFormatObject(m, t->Format(begin, end)));
     });
     m.DefineMethod(proto, "setNewTextFormat", [](TMachine& m, const TValue& self, TArgs args) {
         if (TEditText* t = FieldOf(self); t && !args.empty() && args[0].IsObject()) t->SetNewFormat(FormatOf(m, args[0]));
@@ -324,7 +325,7 @@ void InstallTextField(TMachine& m) {
     });
     m.DefineMethod(proto, "getNewTextFormat", [](TMachine& m, const TValue& self, TArgs) {
         TEditText* t = FieldOf(self);
-        return t ? TValue(FormatObject(m, t->NewFormat())) : TValue();
+        return t ? TValue(TextFormatObject(m, t->NewFormat())) : TValue();
     });
     m.DefineMethod(proto, "replaceSel", [](TMachine& m, const TValue& self, TArgs args) {
         // The selection of the field, whether or not it has the focus, in the new format.

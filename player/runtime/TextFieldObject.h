@@ -46,5 +46,7 @@ void InstallTextSnapshot(avm1::TMachine& m);
 
 // The fields a TextFormat object sets; null and undefined ones set nothing.
 TTextFormat FormatOf(avm1::TMachine& m, const avm1::TValue& object);
+// A new TextFormat object with the fields of a format; those it leaves unset are null.
+avm1::TObject* TextFormatObject(avm1::TMachine& m, const TTextFormat& format);
 
 }  // namespace quorlin::runtime

@@ -278,7 +278,7 @@ TEST(TextFieldScript, StyleSheetsParseReadAndTransformStyles) {
     s.Call("st", "css", "getStyle", {S("p")}).Set("st", "fontSize", S("99"));
     s.TraceCall("css", "getStyle", {S("p")}, "fontSize");
     // setStyle adds or replaces a style; null removes it.
-    s.New("em", "Object", {}).Set("em", "fontStyle", S("italic"));
+    s.New("em", "Object", {}).Set("em", "fontStyle", S("italic")).Set("em", "fontFamily", S("mono, Courier"));
     s.Call("", "css", "setStyle", {S("em"), V("em")});
     s.Call("", "css", "setStyle", {S("h1"), swf::TPushValue::Null()});
     s.TraceCall("css", "getStyleNames", {});
@@ -287,13 +287,15 @@ TEST(TextFieldScript, StyleSheetsParseReadAndTransformStyles) {
     s.Traces({"f.size", "f.color", "f.bold", "f.font"});
     s.Call("st", "css", "getStyle", {S(".note")}).Call("f", "css", "transform", {V("st")});
     s.Traces({"f.bold", "f.align"});
-    s.Call("f", "css", "transform", {V("em")}).Trace("f.italic");
+    // A generic family is read as the device font a styled field would use.
+    s.Call("f", "css", "transform", {V("em")});
+    s.Traces({"f.italic", "f.font"});
     s.TraceCall("css", "load", {S("styles.css")});
     s.Call("", "css", "clear", {});
     s.TraceCall("css", "getStyleNames", {}, "length");
     EXPECT_EQ(RunScript(s), (std::vector<std::string>{"true", "false", "p,.note,h1", "12px", "#FF0000", "null",
                                                        "12px", "p,.note,em", "12", "16711680", "null", "null",
-                                                       "true", "center", "true", "false", "0"}));
+                                                       "true", "center", "true", "_typewriter", "false", "0"}));
 }
 
 TEST(TextFieldScript, AFieldLaysOutItsHtmlByItsStyleSheet) {
