@@ -50,6 +50,21 @@ swf::TDefineText StText(int version, swf::TMatrix matrix = {}, uint8_t alpha = 2
     return t;
 }
 
+// A read-only field drawn from the outlines of font 1, green at 20 pixels, its box
+// width x height twips from its origin.
+swf::TDefineEditText GreenField(int32_t width, int32_t height, std::string text) {
+    swf::TDefineEditText e;
+    e.Id = 3;
+    e.Bounds = {0, width, 0, height};
+    e.ReadOnly = true;
+    e.UseOutlines = true;
+    e.FontId = 1;
+    e.FontHeight = 400;
+    e.TextColor = swf::TRgba{0, 255, 0, 255};
+    e.InitialText = std::move(text);
+    return e;
+}
+
 }  // namespace
 
 TEST(TextPicture, StaticTextDrawsItsGlyphs) {
@@ -157,15 +172,7 @@ TEST(TextPicture, AFieldClipsTextToItsBox) {
     // ones past the box's right edge (150), the descent past its bottom (122). What lies
     // past the box is cut off; a field that holds its text is drawn as before.
     auto field = [](uint16_t height, const char* text) {
-        swf::TDefineEditText e;
-        e.Id = 3;
-        e.Bounds = {0, 1000, 0, height};
-        e.ReadOnly = true;
-        e.UseOutlines = true;
-        e.FontId = 1;
-        e.FontHeight = 400;
-        e.TextColor = swf::TRgba{0, 255, 0, 255};
-        e.InitialText = text;
+        swf::TDefineEditText e = GreenField(1000, height, text);
         return TTags{swf::WriteDefineFont(SquareTriangleFont(1, 2)), swf::WriteDefineEditText(e),
                      Place(1, 3, "", swf::TMatrix::Translation(2000, 2000))};
     };
@@ -183,15 +190,7 @@ TEST(TextPicture, HScrollShiftsTheTextLeftInsideTheBox) {
     // x 72, so the second square covers 92..112, the triangle 112..132 (its point at the
     // top right) and the last square 132..152, cut at the box's edge (150). Nothing shows
     // left of the box.
-    swf::TDefineEditText e;
-    e.Id = 3;
-    e.Bounds = {0, 1000, 0, 440};
-    e.ReadOnly = true;
-    e.UseOutlines = true;
-    e.FontId = 1;
-    e.FontHeight = 400;
-    e.TextColor = swf::TRgba{0, 255, 0, 255};
-    e.InitialText = "SSTS";
+    swf::TDefineEditText e = GreenField(1000, 440, "SSTS");
     TPicture picture({swf::WriteDefineFont(SquareTriangleFont(1, 2)), swf::WriteDefineEditText(e),
                       Place(1, 3, "tf", swf::TMatrix::Translation(2000, 2000)),
                       TScript().Set("tf", "hscroll", N(30)).Tag()},
@@ -204,16 +203,8 @@ TEST(TextPicture, AStyleSheetColoursAndSpacesTheHtmlItLaysOut) {
     // An HTML field at (100, 100) with "SS" in green; a sheet set by the frame's script
     // makes paragraphs red with 10 pixels after each letter: the squares at x 102..122
     // and 132..152 in place of 102..142 side by side.
-    swf::TDefineEditText e;
-    e.Id = 3;
-    e.Bounds = {0, 2000, 0, 1000};
-    e.ReadOnly = true;
+    swf::TDefineEditText e = GreenField(2000, 1000, "<p>SS</p>");
     e.Html = true;
-    e.UseOutlines = true;
-    e.FontId = 1;
-    e.FontHeight = 400;
-    e.TextColor = swf::TRgba{0, 255, 0, 255};
-    e.InitialText = "<p>SS</p>";
     TScript script;
     script.A.Push({S("css"), swf::TPushValue::Int(0), S("TextField")}).Op(swf::ActionCode::GetVariable)
         .Push({S("StyleSheet")}).Op(swf::ActionCode::NewMethod).Op(swf::ActionCode::SetVariable);
@@ -233,16 +224,8 @@ TEST(TextPicture, ListItemDrawsItsBulletBeforeItsText) {
     font.Codes.push_back(0x2022);
     font.Layout->Advances.push_back(512);
     font.Layout->Bounds.push_back({0, 512, -512, 0});
-    swf::TDefineEditText e;
-    e.Id = 3;
-    e.Bounds = {0, 2000, 0, 1000};
-    e.ReadOnly = true;
+    swf::TDefineEditText e = GreenField(2000, 1000, "<li>S</li>");
     e.Html = true;
-    e.UseOutlines = true;
-    e.FontId = 1;
-    e.FontHeight = 400;
-    e.TextColor = swf::TRgba{0, 255, 0, 255};
-    e.InitialText = "<li>S</li>";
     TPicture picture({swf::WriteDefineFont(font), swf::WriteDefineEditText(e),
                       Place(1, 3, "", swf::TMatrix::Translation(2000, 2000))},
                      kBlue);
@@ -256,14 +239,8 @@ TEST(TextPicture, ListItemDrawsItsBulletBeforeItsText) {
 // selected, an input field shows its caret, a black line one pixel wide.
 TEST(TextPicture, FocusedFieldShowsItsSelectionAndCaret) {
     auto movie = [](double begin, double end) {
-        swf::TDefineEditText e;
-        e.Id = 3;
-        e.Bounds = {0, 2000, 0, 1000};
-        e.UseOutlines = true;
-        e.FontId = 1;
-        e.FontHeight = 400;
-        e.TextColor = swf::TRgba{0, 255, 0, 255};
-        e.InitialText = "ST";
+        swf::TDefineEditText e = GreenField(2000, 1000, "ST");
+        e.ReadOnly = false;
         TScript s;
         s.Call("", "Selection", "setFocus", {S("f")}).Call("", "Selection", "setSelection", {N(begin), N(end)});
         return TTags{swf::WriteDefineFont(SquareTriangleFont(1, 2)), swf::WriteDefineEditText(e),
