@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "player/render/Paint.h"
@@ -52,6 +53,10 @@ public:
         Fill(TRowTarget::Of(target), paint, rule, clip);
     }
     void Fill(const TRowTarget& target, const TPaint& paint, TFillRule rule, const TRect& clip);
+    // The same inside any of a few rectangles at once: the lines are swept once over their
+    // bounds, and only the pixels inside one of them are painted (each pixel as a fill
+    // clipped to that rectangle alone would paint it). The rectangles must not overlap.
+    void Fill(const TRowTarget& target, const TPaint& paint, TFillRule rule, std::span<const TRect> clips);
     // Aliased, a pixel is covered wholly when the lines cover at least half of it and
     // not at all otherwise, as a player at low quality draws.
     void SetAliased(bool aliased) { FAliased = aliased; }

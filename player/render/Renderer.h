@@ -70,6 +70,9 @@ public:
 
     // The pixels an item can touch, in output bounds.
     static TRect ItemBounds(const TDrawItem& item, const TRect& output);
+    // The same as rectangles of kCoverRows rows, each as wide as the item reaches in them.
+    static constexpr int32_t kCoverRows = 64;
+    static std::vector<TRect> ItemCover(const TDrawItem& item, const TRect& output);
 
     // The points and items one RenderFrame may prepare; a frame that would take more is
     // drawn up to the item that passed them.
@@ -99,6 +102,8 @@ private:
                         std::vector<TPreparedPass>& passes, size_t& pointsLeft, bool smooth = true);
     // A band limits the pass to its rows, with the pixels of the pass clipped to clip alone.
     void Run(TPixmap& target, const TPreparedPass& pass, const TRect& clip, const TRect* band = nullptr);
+    // The pass over one band's parts of the redrawn rectangles, swept once (band bounds them).
+    void RunParts(TPixmap& target, const TPreparedPass& pass, std::span<const TRect> parts, const TRect& band);
     // The same into rows of a width x height output held anywhere.
     void Run(const TRowTarget& rows, int32_t width, int32_t height, const TPreparedPass& pass, const TRect& clip,
              const TRect* band);
