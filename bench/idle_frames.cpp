@@ -54,6 +54,7 @@ struct TFigures {
     double RedrawsPerFrame = 0;
     double ScriptShare = 0;     // of the frame's CPU time: advancing (scripts, display list)
     double RedrawMicroseconds = 0;  // CPU time of drawing a frame that changed, on average
+    double RedrawPixels = 0;        // pixels a frame that changed redrew, on average
     double StillMicroseconds = 0;   // CPU time of Render on a frame that did not change
 };
 
@@ -70,13 +71,15 @@ TFigures Play(const std::vector<uint8_t>& bytes, const char* vars, int frames, b
     render::TMoviePlayback movie(bytes, vars, clock);
     render::TPixmap picture(1920, 1080);
     const double frameMs = 1000.0 / movie.FramesPerSecond();
-    double advanceCpu = 0, renderCpu = 0, redrawCpu = 0, stillCpu = 0;
+    double advanceCpu = 0, renderCpu = 0, redrawCpu = 0, stillCpu = 0, redrawPixels = 0;
     auto frame = [&] {
         const double start = ThreadCpuMicroseconds();
         movie.Advance();
         const double advanced = ThreadCpuMicroseconds();
-        const size_t redrawn = movie.Render(picture, "showall").size();
+        const std::vector<render::TRect> rects = movie.Render(picture, "showall");
         const double rendered = ThreadCpuMicroseconds();
+        const size_t redrawn = rects.size();
+        for (const render::TRect& r : rects) redrawPixels += double(r.Area());
         advanceCpu += advanced - start;
         renderCpu += rendered - advanced;
         if (redrawn) redrawCpu += rendered - advanced;
@@ -86,7 +89,7 @@ TFigures Play(const std::vector<uint8_t>& bytes, const char* vars, int frames, b
     };
     for (int i = 0; i < 100; ++i) frame();  // settle: the first frames draw in full
 
-    advanceCpu = renderCpu = redrawCpu = stillCpu = 0;
+    advanceCpu = renderCpu = redrawCpu = stillCpu = redrawPixels = 0;
     const size_t allocationsBefore = GAllocations;
     size_t redraws = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -105,15 +108,16 @@ TFigures Play(const std::vector<uint8_t>& bytes, const char* vars, int frames, b
     f.RedrawsPerFrame = double(redraws) / frames;
     f.ScriptShare = advanceCpu / (advanceCpu + renderCpu);
     f.RedrawMicroseconds = redraws ? redrawCpu / double(redraws) : 0;
+    f.RedrawPixels = redraws ? redrawPixels / double(redraws) : 0;
     f.StillMicroseconds = redraws < size_t(frames) ? stillCpu / double(size_t(frames) - redraws) : 0;
     return f;
 }
 
 void Print(const char* name, const TFigures& f) {
     printf("  %-8s %8.1f allocations, %8.1f us a frame (%.0f%% advancing), %.3f of the frames redrawn"
-           " (%.0f us each; %.1f us to find no change)\n",
+           " (%.0f us and %.0f pixels each; %.1f us to find no change)\n",
            name, f.AllocationsPerFrame, f.MicrosecondsPerFrame, f.ScriptShare * 100, f.RedrawsPerFrame,
-           f.RedrawMicroseconds, f.StillMicroseconds);
+           f.RedrawMicroseconds, f.RedrawPixels, f.StillMicroseconds);
 }
 
 }  // namespace

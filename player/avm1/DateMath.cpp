@@ -57,11 +57,19 @@ double TimeWithinDay(double t) { return PositiveMod(t, kMsPerDay); }
 double YearFromTime(double t) {
     if (!std::isfinite(t))
         return NAN;
+    // A script asks about the same moment over and over (every getter of a date, every
+    // frame of a clock): the year last found is kept with the times it spans.
+    thread_local double lastYear = 0, lastFrom = 0, lastTo = 0;
+    if (t >= lastFrom && t < lastTo)
+        return lastYear;
     double y = std::floor(t / (kMsPerDay * 365.2425)) + 1970;
     while (TimeFromYear(y) > t)
         --y;
     while (TimeFromYear(y + 1) <= t)
         ++y;
+    lastYear = y;
+    lastFrom = TimeFromYear(y);
+    lastTo = TimeFromYear(y + 1);
     return y;
 }
 

@@ -7,6 +7,7 @@
 #include "player/avm1/Error.h"
 #include "player/avm1/Frame.h"
 #include "player/avm1/Interpreter.h"
+#include "player/avm1/ResolveNotice.h"
 #include "player/avm1/Super.h"
 #include "player/avm1/Utf8.h"
 
@@ -481,7 +482,7 @@ bool TMachine::LookupMember(TObject* o, const std::string& name, const TValue& s
                             TObject** holder) {
     if (Lookup(o, name, self, out, holder))
         return true;
-    if (std::string_view(name) == "__resolve")
+    if (!ResolveEverDefined() || std::string_view(name) == "__resolve")
         return false;
     TValue resolve;
     if (!Lookup(o, "__resolve", self, resolve) || !resolve.IsObject() || !resolve.AsObject()->IsFunction())

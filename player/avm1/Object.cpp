@@ -4,6 +4,7 @@
 #include "player/avm1/Function.h"
 #include "player/avm1/Heap.h"
 #include "player/avm1/Machine.h"
+#include "player/avm1/ResolveNotice.h"
 #include "player/avm1/Utf8.h"
 
 namespace quorlin::avm1 {
@@ -15,7 +16,11 @@ namespace {
 // (activations, arguments, dates, prototypes of functions) are that small.
 constexpr size_t kIndexFrom = 9;
 
+std::atomic<bool> GResolveDefined{false};
+
 }  // namespace
+
+bool ResolveEverDefined() { return GResolveDefined.load(std::memory_order_relaxed); }
 
 const std::string& TObject::Key(const std::string& name, std::string& folded) const {
     if (!FFoldCase)
@@ -57,9 +62,11 @@ void TObject::Define(const std::string& name, TValue value, uint8_t flags) {
         return;
     }
     // Every new property passes here, so the one name the player asks of every clip each
-    // frame is noted here too.
+    // frame, and the one a missed read asks for, are noted here too.
     if (!GEnterFrameDefined.load(std::memory_order_relaxed) && SameIgnoringAsciiCase(name, "onEnterFrame"))
         GEnterFrameDefined.store(true, std::memory_order_relaxed);
+    if (!GResolveDefined.load(std::memory_order_relaxed) && SameIgnoringAsciiCase(name, "__resolve"))
+        GResolveDefined.store(true, std::memory_order_relaxed);
     FProperties.emplace_back(name, TProperty{std::move(value), flags});
     if (FProperties.size() == kIndexFrom) {
         Reindex();

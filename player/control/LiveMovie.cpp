@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <type_traits>
 
 #include "player/control/Failure.h"
 
@@ -11,6 +13,36 @@ namespace {
 
 // Requests kept for one delivery: a script that asks in a loop loses the ones beyond.
 constexpr size_t kMaxQueuedRequests = 256;
+
+struct TRegionDeleter {
+    void operator()(HRGN region) const { DeleteObject(region); }
+};
+using TRegion = std::unique_ptr<std::remove_pointer_t<HRGN>, TRegionDeleter>;
+
+// The changed rectangles go to the window as one region, so that a frame that changed in
+// many places costs one call into the window manager instead of one for each.
+void InvalidateChanged(HWND window, const std::vector<TPixelRect>& changed) {
+    if (changed.empty()) return;
+    static_assert(sizeof(RGNDATAHEADER) % sizeof(RECT) == 0);
+    std::vector<RECT> data(sizeof(RGNDATAHEADER) / sizeof(RECT) + changed.size());
+    auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
+    RECT* rects = data.data() + sizeof(RGNDATAHEADER) / sizeof(RECT);
+    *header = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(changed.size()),
+                            DWORD(changed.size() * sizeof(RECT)), changed[0].Left, changed[0].Top,
+                            changed[0].Right, changed[0].Bottom};
+    for (size_t i = 0; i < changed.size(); ++i) {
+        const TPixelRect& r = changed[i];
+        rects[i] = RECT{r.Left, r.Top, r.Right, r.Bottom};
+        UnionRect(&header->rcBound, &header->rcBound, &rects[i]);
+    }
+    const TRegion region(
+        ExtCreateRegion(nullptr, DWORD(data.size() * sizeof(RECT)), reinterpret_cast<const RGNDATA*>(data.data())));
+    if (region) {
+        InvalidateRgn(window, region.get(), FALSE);
+        return;
+    }
+    for (const RECT* r = rects; r != rects + changed.size(); ++r) InvalidateRect(window, r, FALSE);
+}
 
 }  // namespace
 
@@ -173,10 +205,7 @@ TPause TLiveMovie::RunFrames() {
     }
     // Invalidating and posting never wait for the window's thread, so they may follow the
     // lock's release; the window outlives this call (Hide() waits for it).
-    for (const TPixelRect& r : changed) {
-        const RECT area = {r.Left, r.Top, r.Right, r.Bottom};
-        InvalidateRect(window, &area, FALSE);
-    }
+    InvalidateChanged(window, changed);
     if (postNews) PostMessageW(window, newsMessage, 0, 0);
     return pause;
 }

@@ -10,7 +10,7 @@ namespace quorlin::render {
 
 class TDirtyRegion {
 public:
-    static constexpr size_t kMaxRects = 8;
+    static constexpr size_t kMaxRects = 16;
     // Two rectangles merge when their bounds waste no more than this many pixels.
     static constexpr int64_t kMergeSlack = 32 * 32;
 

@@ -307,4 +307,31 @@ void TRasterizer::Fill(const TEdges& edges, const TRowTarget& target, const TPai
     Sweep(edges.Segments, edges.Bounds, rule, Intersect(clip, target.Bounds), TPaintSink{target, paint});
 }
 
+void TRasterizer::Fill(const TEdges& edges, const TRowTarget& target, const TPaint& paint, TFillRule rule,
+                       std::span<const TRect> clips) {
+    // Each run of coverage is cut to the rectangles that hold its row.
+    struct TSink {
+        const TRowTarget& Target;
+        const TPaint& Paint;
+        std::span<const TRect> Clips;
+        void Row(int32_t y, int32_t x0, int32_t x1, const uint8_t* cov) {
+            for (const TRect& c : Clips) {
+                if (y < c.Y0 || y >= c.Y1) continue;
+                const int32_t from = std::max(x0, c.X0), to = std::min(x1, c.X1);
+                if (from < to) Paint.BlendRow(y, from, to, cov + (from - x0), Target.Row(y));
+            }
+        }
+        void Span(int32_t y, int32_t x0, int32_t x1, uint8_t value) {
+            for (const TRect& c : Clips) {
+                if (y < c.Y0 || y >= c.Y1) continue;
+                const int32_t from = std::max(x0, c.X0), to = std::min(x1, c.X1);
+                if (from < to) Paint.BlendSpan(y, from, to, value, Target.Row(y));
+            }
+        }
+    };
+    TRect bounds;
+    for (const TRect& c : clips) bounds = render::Bounds(bounds, c);
+    Sweep(edges.Segments, edges.Bounds, rule, Intersect(bounds, target.Bounds), TSink{target, paint, clips});
+}
+
 }  // namespace quorlin::render

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "player/render/Paint.h"
@@ -71,6 +72,11 @@ public:
     void TakeEdges(TEdges& edges);
     // The same fill from lines taken out before, with the output size they were added for.
     void Fill(const TEdges& edges, const TRowTarget& target, const TPaint& paint, TFillRule rule, const TRect& clip);
+    // The same inside any of a few rectangles at once: the lines are swept once over their
+    // bounds, and only the pixels inside one of them are painted (each pixel as a fill
+    // clipped to that rectangle alone would paint it). The rectangles must not overlap.
+    void Fill(const TEdges& edges, const TRowTarget& target, const TPaint& paint, TFillRule rule,
+              std::span<const TRect> clips);
     // Aliased, a pixel is covered wholly when the lines cover at least half of it and
     // not at all otherwise, as a player at low quality draws.
     void SetAliased(bool aliased) { FAliased = aliased; }

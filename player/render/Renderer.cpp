@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "player/render/BandCover.h"
 #include "player/render/PaintFactory.h"
 #include "player/render/SpanOps.h"
 #include "player/render/Stroker.h"
@@ -195,6 +196,12 @@ constexpr int64_t kStreamedPixels = int64_t(4) << 20;
 // Nor is a band narrower than this streamed: it would write part of a cache line at a time.
 constexpr int32_t kStreamedBandWidth = 256;
 
+TRect BoundsOf(const std::vector<TRect>& rects) {
+    TRect b;
+    for (const TRect& r : rects) b = Bounds(b, r);
+    return b;
+}
+
 int64_t Area(const std::vector<TRect>& rects) {
     int64_t area = 0;
     for (const TRect& r : rects) area += int64_t(r.Width()) * r.Height();
@@ -322,38 +329,46 @@ void TRenderer::FlushBatch() {
         FRasterizer.AddPath(FBatch[i].Path);
         FRasterizer.TakeEdges(FBatchEdges[i]);
     }
-    // Bands start at multiples of their height, the same in every rectangle.
+    // Bands start at multiples of their height, the same in every rectangle; the parts
+    // of all rectangles within a band's rows are drawn together, each pass swept once.
     const int32_t rows = BandRows(target.Width());
     const bool large = Area(output.Rects) >= kStreamedPixels;
-    for (const TRect& r : output.Rects)
-        for (int32_t y = r.Y0; y < r.Y1;) {
-            const int32_t next = std::min(r.Y1, (y / rows + 1) * rows);
-            const TRect band{r.X0, y, r.X1, next};
-            // What the last pass that hides the whole band hides is left undrawn.
-            size_t first = FBatch.size();
-            while (first > 0 && !covers[first - 1].Contains(band)) --first;
-            const size_t from = first == 0 ? 0 : first - 1;
-            // A band that an opaque cover hides is drawn where it stays in the cache and
-            // written to the target once, without the target's rows being fetched first.
-            // One on the background is drawn in place: the fill that starts it writes the
-            // rows without fetching them either, and nothing has to be copied afterwards.
-            if (large && first > 0 && band.Width() >= kStreamedBandWidth) {
-                DrawBandStreamed(target, band, from, first == 0);
-            } else {
-                if (first == 0 && FBackgroundPending) target.Fill(band, FBackground);
-                for (size_t i = from; i < FBatch.size(); ++i) RunBatched(TRowTarget::Of(target), i, band);
-            }
-            y = next;
+    const TRect all = BoundsOf(output.Rects);
+    std::vector<TRect> parts;
+    for (int32_t y = all.Y0; y < all.Y1;) {
+        const int32_t next = std::min(all.Y1, (y / rows + 1) * rows);
+        parts.clear();
+        for (const TRect& r : output.Rects)
+            if (const TRect part = Intersect(r, TRect{r.X0, y, r.X1, next}); !part.IsEmpty()) parts.push_back(part);
+        y = next;
+        if (parts.empty()) continue;
+        const TRect band = BoundsOf(parts);
+        // What the last pass that hides the whole band hides is left undrawn.
+        size_t first = FBatch.size();
+        while (first > 0 && !covers[first - 1].Contains(band)) --first;
+        const size_t from = first == 0 ? 0 : first - 1;
+        // A band that an opaque cover hides is drawn where it stays in the cache and
+        // written to the target once, without the target's rows being fetched first.
+        // One on the background is drawn in place: the fill that starts it writes the
+        // rows without fetching them either, and nothing has to be copied afterwards.
+        if (large && parts.size() == 1 && first > 0 && band.Width() >= kStreamedBandWidth) {
+            DrawBandStreamed(target, band, from, first == 0);
+        } else {
+            if (first == 0 && FBackgroundPending)
+                for (const TRect& part : parts) target.Fill(part, FBackground);
+            for (size_t i = from; i < FBatch.size(); ++i) RunBatched(TRowTarget::Of(target), i, parts, band);
         }
+    }
     FBackgroundPending = false;
     FBatch.clear();
     FBatchPoints = 0;
 }
 
-void TRenderer::RunBatched(const TRowTarget& rows, size_t i, const TRect& area) {
+void TRenderer::RunBatched(const TRowTarget& rows, size_t i, std::span<const TRect> parts, const TRect& band) {
     const TPreparedPass& pass = FBatch[i];
-    if (Intersect(pass.Bounds, area).IsEmpty()) return;
-    FRasterizer.Fill(FBatchEdges[i], rows, *pass.Paint, pass.Rule, area);
+    if (Intersect(pass.Bounds, band).IsEmpty()) return;
+    if (parts.size() == 1) FRasterizer.Fill(FBatchEdges[i], rows, *pass.Paint, pass.Rule, parts[0]);
+    else FRasterizer.Fill(FBatchEdges[i], rows, *pass.Paint, pass.Rule, parts);
 }
 
 void TRenderer::DrawBandStreamed(TPixmap& target, const TRect& band, size_t from, bool background) {
@@ -364,7 +379,7 @@ void TRenderer::DrawBandStreamed(TPixmap& target, const TRect& band, size_t from
     const TSpanOps& ops = SpanOps();
     if (background)
         for (int32_t y = band.Y0; y < band.Y1; ++y) ops.FillSpan(rows.Row(y) + band.X0, FBackground, band.Width());
-    for (size_t i = from; i < FBatch.size(); ++i) RunBatched(rows, i, band);
+    for (size_t i = from; i < FBatch.size(); ++i) RunBatched(rows, i, std::span(&band, 1), band);
     // A band the output's full width is one run in memory, here and in the target: one
     // stream, which waits for its writes once rather than once a row.
     if (band.X0 == 0 && band.X1 == target.Width())
@@ -474,6 +489,18 @@ TRect TRenderer::ItemBounds(const TDrawItem& item, const TRect& output) {
     return b;
 }
 
+std::vector<TRect> TRenderer::ItemCover(const TDrawItem& item, const TRect& output) {
+    if (!item.Shape) return {};
+    std::vector<TPreparedPass> passes;
+    size_t unlimited = SIZE_MAX;
+    Prepare(*item.Shape, item.Matrix, item.IsMask ? kOpaque : item.ColorTransform, output, passes, unlimited);
+    TRect bounds;
+    for (const auto& pass : passes) bounds = Bounds(bounds, pass.Bounds);
+    TBandCover cover(bounds, kCoverRows);
+    for (const auto& pass : passes) cover.AddPath(pass.Path, kBoundsMargin);
+    return cover.Rects();
+}
+
 TDirtyRegion ChangedRegion(const std::vector<TDrawItem>& before, const std::vector<TDrawItem>& after,
                            const TRect& output) {
     // Within layers an item reaches as far as their filters spread it; without any, its
@@ -484,12 +511,16 @@ TDirtyRegion ChangedRegion(const std::vector<TDrawItem>& before, const std::vect
         LayerSpans(before, output, &reachBefore);
         LayerSpans(after, output, &reachAfter);
     }
+    // Outside layers an item is redrawn where it reaches, band by band.
     auto reach = [&](const std::vector<TDrawItem>& items, std::vector<TRect>& reaches, size_t i) {
-        return layered ? reaches[i] : TRenderer::ItemBounds(items[i], output);
+        return layered ? std::vector<TRect>{reaches[i]} : TRenderer::ItemCover(items[i], output);
+    };
+    TDirtyRegion region;
+    auto add = [&region](const std::vector<TRect>& rects) {
+        for (const TRect& r : rects) region.Add(r);
     };
     std::unordered_map<uint64_t, size_t> old;
     for (size_t i = 0; i < before.size(); ++i) old[before[i].Key] = i;
-    TDirtyRegion region;
     std::vector<bool> matched(before.size(), false);
     for (size_t i = 0; i < after.size(); ++i) {
         const TDrawItem& now = after[i];
@@ -498,12 +529,12 @@ TDirtyRegion ChangedRegion(const std::vector<TDrawItem>& before, const std::vect
             const TDrawItem& was = before[it->second];
             matched[it->second] = true;
             if (it->second == i && SameDrawing(was, now)) continue;
-            region.Add(reach(before, reachBefore, it->second));
+            add(reach(before, reachBefore, it->second));
         }
-        region.Add(reach(after, reachAfter, i));
+        add(reach(after, reachAfter, i));
     }
     for (size_t i = 0; i < before.size(); ++i)
-        if (!matched[i]) region.Add(reach(before, reachBefore, i));
+        if (!matched[i]) add(reach(before, reachBefore, i));
     return region;
 }
 

@@ -70,6 +70,9 @@ public:
 
     // The pixels an item can touch, in output bounds.
     static TRect ItemBounds(const TDrawItem& item, const TRect& output);
+    // The same as rectangles of kCoverRows rows, each as wide as the item reaches in them.
+    static constexpr int32_t kCoverRows = 64;
+    static std::vector<TRect> ItemCover(const TDrawItem& item, const TRect& output);
 
     // The points and items one RenderFrame may prepare; a frame that would take more is
     // drawn up to the item that passed them.
@@ -102,8 +105,9 @@ private:
     // The same into rows of a width x height output held anywhere.
     void Run(const TRowTarget& rows, int32_t width, int32_t height, const TPreparedPass& pass, const TRect& clip,
              const TRect* band);
-    // Batched pass i over the band's rows of area, from its edges taken out once per flush.
-    void RunBatched(const TRowTarget& rows, size_t i, const TRect& area);
+    // Batched pass i over one band's parts of the redrawn rectangles (band bounds them),
+    // from its edges taken out once per flush, swept once for all the parts.
+    void RunBatched(const TRowTarget& rows, size_t i, std::span<const TRect> parts, const TRect& band);
     // The batch's passes from the first given over one band of the output, drawn into
     // FBandPixels (on the background, when asked) and then written to the target.
     void DrawBandStreamed(TPixmap& target, const TRect& band, size_t from, bool background);

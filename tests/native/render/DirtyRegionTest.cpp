@@ -83,20 +83,27 @@ TPixmap FullFrame(TRenderer& r, const std::vector<TDrawItem>& items) {
 
 }  // namespace
 
-// Any rectangle redrawn alone ends with exactly the pixels of a full redraw.
+// Any rectangle redrawn alone, or a few of them side by side (drawn in one sweep a
+// band), ends with exactly the pixels of a full redraw.
 TEST(Renderer, ClippedRedrawEqualsFullRedraw) {
     TScene scene;
     TRenderer r;
     auto items = scene.Frame(7);
     TPixmap full = FullFrame(r, items);
     std::mt19937 rng(5);
-    for (int i = 0; i < 40; ++i) {
-        int32_t x0 = int32_t(rng() % 80), y0 = int32_t(rng() % 64);
-        TRect clip{x0, y0, x0 + 1 + int32_t(rng() % 30), y0 + 1 + int32_t(rng() % 30)};
+    for (int i = 0; i < 60; ++i) {
+        TDirtyRegion region;
         TPixmap partial = full;
-        partial.Fill(clip, 0xFF00FF00u);  // stale pixels that the redraw must replace
-        r.RenderFrame(partial, kBackground, items, TDirtyRegion(clip));
-        ASSERT_EQ(partial, full) << clip.X0 << "," << clip.Y0 << " " << clip.X1 << "," << clip.Y1;
+        for (int n = 0; n <= i % 4; ++n) {
+            int32_t x0 = int32_t(rng() % 80), y0 = int32_t(rng() % 64);
+            TRect clip{x0, y0, x0 + 1 + int32_t(rng() % 30), y0 + 1 + int32_t(rng() % 30)};
+            partial.Fill(clip, 0xFF00FF00u);  // stale pixels that the redraw must replace
+            region.Add(clip);
+        }
+        r.RenderFrame(partial, kBackground, items, region);
+        const TRect b = region.Bounds();
+        ASSERT_EQ(partial, full) << i << ": " << region.Rects().size() << " within " << b.X0 << "," << b.Y0 << " "
+                                 << b.X1 << "," << b.Y1;
     }
 }
 
