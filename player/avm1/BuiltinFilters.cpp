@@ -381,6 +381,17 @@ std::optional<swf::TFilter> FilterOfValue(TMachine& m, const TValue& value) {
     return ToFilter(m, *c, value);
 }
 
+std::optional<uint8_t> BlendModeOfValue(TMachine& m, const TValue& v) {
+    if (v.IsString()) {
+        for (size_t i = 0; i < kBlendNames.size(); ++i)
+            if (v.AsString() == kBlendNames[i]) return uint8_t(i + 1);
+    } else if (v.IsNumber()) {
+        const double n = m.ToNumber(v);
+        if (n >= 1 && n <= 14) return uint8_t(n);
+    }
+    return std::nullopt;
+}
+
 void InstallSurfaceProperties(TMachine& m, TObject* clips, bool filtersOnly) {
     DefineAccessor(
         m, clips, "filters",
@@ -420,15 +431,8 @@ void InstallSurfaceProperties(TMachine& m, TObject* clips, bool filtersOnly) {
         [](TMachine& m, const TValue& self, TArgs args) {
             auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull());
             if (!clip) return TValue();
-            // A name or a number; one that names no mode leaves the mode as it is.
-            const TValue v = Arg(args, 0);
-            if (v.IsString()) {
-                for (size_t i = 0; i < kBlendNames.size(); ++i)
-                    if (v.AsString() == kBlendNames[i]) clip->SetBlendMode(uint8_t(i + 1));
-            } else if (v.IsNumber()) {
-                const double n = m.ToNumber(v);
-                if (n >= 1 && n <= 14) clip->SetBlendMode(uint8_t(n));
-            }
+            // One that names no mode leaves the mode as it is.
+            if (const std::optional<uint8_t> mode = BlendModeOfValue(m, Arg(args, 0))) clip->SetBlendMode(*mode);
             return TValue();
         });
     DefineAccessor(

@@ -119,6 +119,52 @@ TEST(BitmapDataStage, DrawRendersAClipInItsOwnSpace) {
     EXPECT_EQ(movie.Traces, (std::vector<std::string>{"-65536", "0", "-65536", "0"}));
 }
 
+// Each of draw's arguments counts the same for a clip and for a BitmapData: a red
+// 10 x 10 source drawn onto green, one argument at a time, read at two pixels.
+TEST(BitmapDataStage, DrawHonoursEachArgumentForEitherSource) {
+    const swf::TPushValue none = swf::TPushValue::Undef();
+    const struct {
+        const char* Name;
+        std::vector<swf::TPushValue> Args;  // after the source
+        int X, Y;
+        const char* At, *Beside;            // getPixel32 at (X, Y) and at (X + 1, Y + 1)
+    } cases[] = {
+        {"no arguments", {}, 9, 9, "-65536", "-16711936"},
+        {"matrix moves and scales", {V("twice")}, 21, 21, "-65536", "-16711936"},
+        {"colour transform", {none, V("blueInstead")}, 0, 0, "-16776961", "-16776961"},
+        {"blend mode by name", {none, none, S("multiply")}, 9, 9, "-16777216", "-16711936"},
+        {"blend mode by number", {none, none, N(7)}, 9, 9, "-256", "-16711936"},
+        {"unknown blend mode draws as normal", {none, none, S("sideways")}, 0, 0, "-65536", "-65536"},
+        {"clip rectangle", {none, none, none, V("corner")}, 2, 2, "-65536", "-16711936"},
+    };
+    for (bool fromBitmap : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(fromBitmap ? "bitmap: " : "clip: ") + c.Name);
+            TBitmapScript s;
+            if (fromBitmap) {
+                s.New("src", "BitmapData", {N(10), N(10), swf::TPushValue::Bool(false), N(0xFFFF0000)});
+            } else {
+                s.Call("src", "_root", "createEmptyMovieClip", {S("c"), N(1)});
+                s.On("src", "beginFill", {N(kRed)}).Rect("src", 0, 0, 10, 10).On("src", "endFill", {});
+            }
+            s.Object("twice", {{"a", 2}, {"b", 0}, {"c", 0}, {"d", 2}, {"tx", 2}, {"ty", 2}});
+            s.Object("blueInstead", {{"redMultiplier", 0}, {"greenMultiplier", 1}, {"blueMultiplier", 1},
+                                     {"alphaMultiplier", 1}, {"redOffset", 0}, {"greenOffset", 0},
+                                     {"blueOffset", 255}, {"alphaOffset", 0}});
+            s.Object("corner", {{"x", 0}, {"y", 0}, {"width", 3}, {"height", 3}});
+            s.New("b", "BitmapData", {N(30), N(30), swf::TPushValue::Bool(false), N(0xFF00FF00)});
+            std::vector<swf::TPushValue> args = {V("src")};
+            args.insert(args.end(), c.Args.begin(), c.Args.end());
+            s.On("b", "draw", args);
+            s.Call("p", "b", "getPixel32", {N(c.X), N(c.Y)}).Trace("p");
+            s.Call("p", "b", "getPixel32", {N(c.X + 1), N(c.Y + 1)}).Trace("p");
+            TBitmapMovie movie({s});
+            movie.Next();
+            EXPECT_EQ(movie.Traces, (std::vector<std::string>{c.At, c.Beside}));
+        }
+    }
+}
+
 TEST(BitmapDataStage, LoadBitmapCopiesAnExportedBitmap) {
     swf::TDefineBitsLossless pic;
     pic.Id = 5;
