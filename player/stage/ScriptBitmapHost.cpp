@@ -43,7 +43,12 @@ TRect SourceArea(const avm1::TBitmapSurface& source, const avm1::TPixelRect& rec
 }
 
 // A script's filter works on the bitmap's own pixels: no stage scale applies.
-TFilterSpec SurfaceFilter(const swf::TFilter& filter) { return FilterSpec(filter, 1, 1); }
+// A displacement counts from the corner of the source rectangle, all of which is the image.
+TFilterSpec SurfaceFilter(const swf::TFilter& filter) {
+    TFilterSpec spec = FilterSpec(filter, 1, 1);
+    if (spec.Displacement) spec.Displacement->WithinPainted = false;
+    return spec;
+}
 
 }  // namespace
 

@@ -251,6 +251,75 @@ TEST(BitmapDataStage, ApplyFilterWritesTheFilteredSourceAtThePoint) {
     EXPECT_EQ(movie.Traces, (std::vector<std::string>{"0", "-1", "-65536", "0", "0", "553648127", "-1"}));
 }
 
+// A row of four colours displaced by a map whose red is 0 (green 128 moves nothing
+// down): each pixel takes the one 2 pixels to its left, and the mode says what lies past
+// the left edge. A map placed 2 pixels in moves only the pixels it covers.
+TEST(BitmapDataStage, DisplacementMapMovesPixelsByTheMapAndItsMode) {
+    const struct {
+        const char* Mode;
+        std::vector<std::string> Row;  // getPixel32 at x = 0 .. 3
+    } cases[] = {
+        {"wrap", {"-16776961", "-1", "-65536", "-16711936"}},
+        {"clamp", {"-65536", "-65536", "-65536", "-16711936"}},
+        {"ignore", {"-65536", "-16711936", "-65536", "-16711936"}},
+        {"color", {"-15584170", "-15584170", "-65536", "-16711936"}},
+        {"sideways", {"-16776961", "-1", "-65536", "-16711936"}},  // none of the four: wrap
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        TBitmapScript s;
+        AliasFilter(s, "DisplacementMapFilter");
+        s.New("src", "BitmapData", {N(4), N(1), swf::TPushValue::Bool(false), N(0)});
+        const double colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+        for (int x = 0; x < 4; ++x) s.On("src", "setPixel32", {N(x), N(0), N(colours[x])});
+        s.New("map", "BitmapData", {N(4), N(1), swf::TPushValue::Bool(false), N(0xFF008000)});
+        s.Object("origin", {{"x", 0}, {"y", 0}});
+        s.New("f", "DisplacementMapFilter", {V("map"), V("origin"), N(1), N(2), N(4), N(100), S(c.Mode), N(0x123456), N(1)});
+        s.New("out", "BitmapData", {N(4), N(1), swf::TPushValue::Bool(false), N(0)});
+        s.Object("all", {{"x", 0}, {"y", 0}, {"width", 4}, {"height", 1}});
+        s.Call("ok", "out", "applyFilter", {V("src"), V("all"), V("origin"), V("f")}).Trace("ok");
+        for (int x = 0; x < 4; ++x) s.Call("p", "out", "getPixel32", {N(x), N(0)}).Trace("p");
+        TBitmapMovie movie({s});
+        movie.Next();
+        std::vector<std::string> expected = {"0"};
+        expected.insert(expected.end(), c.Row.begin(), c.Row.end());
+        EXPECT_EQ(movie.Traces, expected);
+    }
+    TBitmapScript s;
+    AliasFilter(s, "DisplacementMapFilter");
+    s.New("src", "BitmapData", {N(4), N(1), swf::TPushValue::Bool(false), N(0)});
+    s.On("src", "setPixel32", {N(1), N(0), N(0xFF0000FF)});
+    s.New("map", "BitmapData", {N(2), N(1), swf::TPushValue::Bool(false), N(0xFF008000)});
+    s.Object("in2", {{"x", 2}, {"y", 0}});
+    s.New("f", "DisplacementMapFilter", {V("map"), V("in2"), N(1), N(2), N(4), N(0), S("clamp")});
+    s.Object("all", {{"x", 0}, {"y", 0}, {"width", 4}, {"height", 1}});
+    s.Call("ok", "src", "applyFilter", {V("src"), V("all"), V("all"), V("f")});
+    for (int x = 0; x < 4; ++x) s.Call("p", "src", "getPixel32", {N(x), N(0)}).Trace("p");
+    TBitmapMovie movie({s});
+    movie.Next();
+    EXPECT_EQ(movie.Traces, (std::vector<std::string>{"-16777216", "-16776961", "-16777216", "-16776961"}));
+}
+
+// On a clip the map lies from the corner of what the clip draws: a square half red, half
+// blue, moved 10 pixels left and wrapped, shows blue then red.
+TEST(BitmapDataStage, DisplacementMapFiltersAClip) {
+    TBitmapScript s;
+    AliasFilter(s, "DisplacementMapFilter");
+    s.Call("c", "_root", "createEmptyMovieClip", {S("c"), N(1)});
+    s.On("c", "beginFill", {N(kRed)}).Rect("c", 100, 100, 110, 120).On("c", "endFill", {});
+    s.On("c", "beginFill", {N(kBlue)}).Rect("c", 110, 100, 120, 120).On("c", "endFill", {});
+    s.New("map", "BitmapData", {N(20), N(20), swf::TPushValue::Bool(false), N(0xFF008080)});
+    s.Object("origin", {{"x", 0}, {"y", 0}});
+    s.New("f", "DisplacementMapFilter", {V("map"), V("origin"), N(1), N(2), N(20), N(20)});
+    s.A.Push({S("c")}).Op(ActionCode::GetVariable).Push({S("filters"), S("f")}).Op(ActionCode::GetVariable);
+    s.A.Push({swf::TPushValue::Int(1)}).Op(ActionCode::InitArray).Op(ActionCode::SetMember);
+    TBitmapMovie movie({s});
+    movie.Next();
+    EXPECT_EQ(movie.Rgb(104, 110), 0x0000FFu);
+    EXPECT_EQ(movie.Rgb(115, 110), 0xFF0000u);
+    EXPECT_EQ(movie.Rgb(125, 110), 0xFFFFFFu) << "nothing spreads past the clip";
+}
+
 }  // namespace
 
 // The pixel methods change what an attached bitmap shows: threshold turns the left half's
