@@ -295,9 +295,16 @@ TEST(BitmapDataStage, DisplacementMapMovesPixelsByTheMapAndItsMode) {
     s.Object("all", {{"x", 0}, {"y", 0}, {"width", 4}, {"height", 1}});
     s.Call("ok", "src", "applyFilter", {V("src"), V("all"), V("all"), V("f")});
     for (int x = 0; x < 4; ++x) s.Call("p", "src", "getPixel32", {N(x), N(0)}).Trace("p");
+    // No map, or a scale past any number, moves nothing.
+    s.New("g", "DisplacementMapFilter", {N(0), V("in2"), N(1), N(2), N(1e308 * 10), N(0)});
+    s.Call("ok", "src", "applyFilter", {V("src"), V("all"), V("all"), V("g")}).Trace("ok");
+    s.New("g", "DisplacementMapFilter", {V("map"), V("in2"), N(1), N(2), N(1e308 * 10), N(0)});
+    s.Call("ok", "src", "applyFilter", {V("src"), V("all"), V("all"), V("g")}).Trace("ok");
+    s.Call("p", "src", "getPixel32", {N(3), N(0)}).Trace("p");
     TBitmapMovie movie({s});
     movie.Next();
-    EXPECT_EQ(movie.Traces, (std::vector<std::string>{"-16777216", "-16776961", "-16777216", "-16776961"}));
+    EXPECT_EQ(movie.Traces, (std::vector<std::string>{"-16777216", "-16776961", "-16777216", "-16776961", "0", "0",
+                                                      "-16776961"}));
 }
 
 // On a clip the map lies from the corner of what the clip draws: a square half red, half
