@@ -11,11 +11,13 @@
 
 namespace quorlin::avm1 {
 
+// A rectangle of a surface's pixels.
 struct TPixelRect {
     int X = 0;
     int Y = 0;
     int Width = 0;
     int Height = 0;
+    bool operator==(const TPixelRect&) const = default;
 };
 
 // A source rectangle placed with its corner at a point of a target, cut to the part that

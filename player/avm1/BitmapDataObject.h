@@ -2,6 +2,7 @@
 // What the BitmapData built-ins share between their files: the script object that holds a
 // surface, and the small readers of their arguments.
 
+#include "player/avm1/BitmapChannels.h"
 #include "player/avm1/BitmapSurface.h"
 #include "player/avm1/Machine.h"
 
@@ -29,6 +30,8 @@ std::shared_ptr<TBitmapSurface> SharedOf(const TValue& v);
 int Int(TMachine& m, const TValue& v);
 int Field(TMachine& m, const TValue& object, const char* name);
 uint32_t Colour(TMachine& m, const TValue& v);
+// A ColorTransform's terms in 8.8 fixed point, as clips' colour transforms hold them.
+TChannelTerms TermsOf(TMachine& m, const TValue& transform);
 // A new BitmapData of the class, its surface already made; the machine is told of the bytes.
 TValue Wrap(TMachine& m, std::shared_ptr<TBitmapSurface> surface);
 TValue MakeRectangle(TMachine& m, double x, double y, double w, double h);

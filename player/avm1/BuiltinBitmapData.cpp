@@ -5,6 +5,7 @@
 // 2880, or disposed, reads -1 for its width, height and pixels and changes nothing.
 
 #include "player/avm1/BitmapDataObject.h"
+#include "player/avm1/BitmapDraw.h"
 #include "player/avm1/BitmapHost.h"
 #include "player/avm1/BitmapSurface.h"
 #include "player/avm1/BuiltinSupport.h"
@@ -77,6 +78,10 @@ geom::TMatrix MatrixArg(TMachine& m, const TValue& v) {
         return std::isfinite(d) ? d : fallback;
     };
     return geom::TMatrix{get("a", 1), get("b", 0), get("c", 0), get("d", 1), get("tx", 0), get("ty", 0)};
+}
+
+TPixelRect RectArg(TMachine& m, const TValue& v) {
+    return TPixelRect{Field(m, v, "x"), Field(m, v, "y"), Field(m, v, "width"), Field(m, v, "height")};
 }
 
 void InstallPixels(TMachine& m, TObject* proto) {
@@ -189,25 +194,32 @@ void InstallPixels(TMachine& m, TObject* proto) {
         s.Dispose();
         return TValue();
     });
-    // draw(source, matrix, colorTransform, blendMode, clipRect, smooth): a clip through the
-    // host's renderer; another BitmapData composed over this one at the matrix's offset.
+    // draw(source, matrix, colorTransform, blendMode, clipRect, smooth): the source (a clip
+    // through the host's renderer, or another BitmapData) drawn through the matrix onto a
+    // clear layer, its colours transformed, then composed onto this surface in the blend
+    // mode, only inside the clip rectangle.
     Method(m, proto, "draw", TValue(), [](TMachine& m, TBitmapSurface& s, TArgs a) {
+        TBitmapHost* host = m.BitmapHost();
+        if (!host) return TValue();
         const geom::TMatrix matrix = MatrixArg(m, Arg(a, 1));
-        m.ChargeElements(size_t(s.Width()) * size_t(s.Height()) / 16);
+        const bool smooth = m.ToBoolean(Arg(a, 5));
+        m.ChargeElements(size_t(s.Width()) * size_t(s.Height()) / 8);
+        TBitmapSurface layer(s.Width(), s.Height(), true, 0);
         if (const TBitmapSurface* source = SurfaceOf(Arg(a, 0))) {
-            s.CopyPixels(*source, 0, 0, source->Width(), source->Height(), int(std::lround(matrix.Tx)),
-                         int(std::lround(matrix.Ty)), true);
+            DrawSurface(*source, layer, matrix, smooth);
         } else if (auto* clip = dynamic_cast<TClipObject*>(Arg(a, 0).ObjectOrNull())) {
             // The host draws in twips; the matrix maps the clip's pixels.
-            const geom::TMatrix twips = geom::Concat(matrix, geom::TMatrix::Scale(0.05, 0.05));
-            if (TBitmapHost* host = m.BitmapHost()) host->DrawClip(*clip, s, twips, m.ToBoolean(Arg(a, 5)));
+            host->DrawClip(*clip, layer, geom::Concat(matrix, geom::TMatrix::Scale(0.05, 0.05)), smooth);
+        } else {
+            return TValue();
         }
+        if (Arg(a, 2).IsObject()) TransformColours(layer, {0, 0, s.Width(), s.Height()}, TermsOf(m, a[2]));
+        // A mode not named, or named wrongly, draws as normal does.
+        const uint8_t blend = BlendModeOfValue(m, Arg(a, 3)).value_or(1);
+        const TPixelRect area = Arg(a, 4).IsObject() ? RectArg(m, a[4]) : TPixelRect{0, 0, s.Width(), s.Height()};
+        host->Compose(layer, s, blend, area);
         return TValue();
     });
-}
-
-TPixelRect RectArg(TMachine& m, const TValue& v) {
-    return TPixelRect{Field(m, v, "x"), Field(m, v, "y"), Field(m, v, "width"), Field(m, v, "height")};
 }
 
 // applyFilter and generateFilterRect: the filters run in the host's renderer.

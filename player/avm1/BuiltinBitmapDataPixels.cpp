@@ -18,6 +18,22 @@
 
 namespace quorlin::avm1::bitmapdata {
 
+// A ColorTransform's terms in 8.8 fixed point, as clips' colour transforms hold them.
+TChannelTerms TermsOf(TMachine& m, const TValue& transform) {
+    auto fixed = [&](const char* name, double scale) {
+        const double d = std::trunc(m.ToNumber(m.GetMember(transform, name)) * scale);
+        return std::isnan(d) ? 0 : int(std::clamp(d, -32768.0, 32767.0));
+    };
+    TChannelTerms t;
+    const char* multipliers[] = {"redMultiplier", "greenMultiplier", "blueMultiplier", "alphaMultiplier"};
+    const char* offsets[] = {"redOffset", "greenOffset", "blueOffset", "alphaOffset"};
+    for (size_t c = 0; c < 4; ++c) {
+        t.Multiply[c] = fixed(multipliers[c], 256);
+        t.Add[c] = fixed(offsets[c], 1);
+    }
+    return t;
+}
+
 namespace {
 
 std::optional<TPixelRect> RectArg(TMachine& m, const TValue& v) {
@@ -60,21 +76,6 @@ int IntArg(TMachine& m, TArgs a, size_t index, int fallback) {
     return Arg(a, index).IsUndefined() ? fallback : Int(m, a[index]);
 }
 
-// A ColorTransform's terms in 8.8 fixed point, as clips' colour transforms hold them.
-TChannelTerms TermsOf(TMachine& m, const TValue& transform) {
-    auto fixed = [&](const char* name, double scale) {
-        const double d = std::trunc(m.ToNumber(m.GetMember(transform, name)) * scale);
-        return std::isnan(d) ? 0 : int(std::clamp(d, -32768.0, 32767.0));
-    };
-    TChannelTerms t;
-    const char* multipliers[] = {"redMultiplier", "greenMultiplier", "blueMultiplier", "alphaMultiplier"};
-    const char* offsets[] = {"redOffset", "greenOffset", "blueOffset", "alphaOffset"};
-    for (size_t c = 0; c < 4; ++c) {
-        t.Multiply[c] = fixed(multipliers[c], 256);
-        t.Add[c] = fixed(offsets[c], 1);
-    }
-    return t;
-}
 
 // A channel's 256 entries from an array; without one, the channel's own value in its
 // place, which copies it from the source.

@@ -5,6 +5,7 @@
 // copies; a list is taken as a whole when it is set, never changed in place.
 
 #include "player/avm1/Array.h"
+#include "player/avm1/BitmapDataObject.h"
 #include "player/avm1/BuiltinSupport.h"
 #include "player/avm1/Builtins.h"
 #include "player/avm1/ClipObject.h"
@@ -26,7 +27,9 @@ constexpr const char* kKindKey = "\x01filter";
 // The longest gradient or convolution list read from a script's array.
 constexpr size_t kMaxListItems = 256;
 
-enum class TFieldKind { Number, Bool, Text, List };
+// Object fields keep the value given (a map's BitmapData); Point fields keep a copy of
+// the point's x and y as a new flash.geom.Point.
+enum class TFieldKind { Number, Bool, Text, List, Object, Point };
 
 struct TField {
     const char* Name;
@@ -58,6 +61,12 @@ TField Quality() { return Count("quality", 1, 15); }
 TField Flag(const char* name, bool value) { return {name, TFieldKind::Bool, value ? 1.0 : 0.0}; }
 TField Text(const char* name, const char* value) { return {name, TFieldKind::Text, 0, value}; }
 TField List(const char* name) { return {name, TFieldKind::List}; }
+TField Whole(const char* name) {
+    return {name, TFieldKind::Number, 0, nullptr, -std::numeric_limits<double>::infinity(),
+            std::numeric_limits<double>::infinity(), true};
+}
+TField Reference(const char* name) { return {name, TFieldKind::Object}; }
+TField PointField(const char* name) { return {name, TFieldKind::Point}; }
 
 const std::vector<TClass>& Classes() {
     static const std::vector<TClass> classes = {
@@ -88,6 +97,10 @@ const std::vector<TClass>& Classes() {
          swf::FilterType::Convolution,
          {Count("matrixX", 0, 15), Count("matrixY", 0, 15), List("matrix"), Num("divisor", 1), Num("bias", 0),
           Flag("preserveAlpha", true), Flag("clamp", true), Num("color", 0), Alpha("alpha", 0)}},
+        {"DisplacementMapFilter",
+         swf::FilterType::DisplacementMap,
+         {Reference("mapBitmap"), PointField("mapPoint"), Whole("componentX"), Whole("componentY"), Num("scaleX", 0),
+          Num("scaleY", 0), Text("mode", "wrap"), Num("color", 0), Alpha("alpha", 0)}},
     };
     return classes;
 }
@@ -110,6 +123,19 @@ TValue IdentityMatrix(TMachine& m) {
     return TValue(m.NewArray(std::move(items)));
 }
 
+TValue NewPoint(TMachine& m, double x, double y) {
+    const TValue geom = m.GetMember(m.GetMember(TValue(m.Global()), "flash"), "geom");
+    const TValue args[] = {TValue(x), TValue(y)};
+    TObject* made = m.Construct(m.GetMember(geom, "Point"), args);
+    return made ? TValue(made) : TValue();
+}
+
+// A copy of a point-like value; anything else is the origin.
+TValue CopyPoint(TMachine& m, const TValue& v) {
+    if (!v.ObjectOrNull()) return NewPoint(m, 0, 0);
+    return NewPoint(m, m.ToNumber(m.GetMember(v, "x")), m.ToNumber(m.GetMember(v, "y")));
+}
+
 TValue DefaultOf(TMachine& m, const TClass& c, const TField& f) {
     switch (f.Kind) {
     case TFieldKind::Number: return TValue(f.Number);
@@ -119,6 +145,8 @@ TValue DefaultOf(TMachine& m, const TClass& c, const TField& f) {
         if (c.Type == swf::FilterType::ColorMatrix) return IdentityMatrix(m);
         if (c.Type == swf::FilterType::Convolution) return TValue(m.NewArray());
         return TValue::Null();
+    case TFieldKind::Object: return TValue();
+    case TFieldKind::Point: return NewPoint(m, 0, 0);
     }
     return TValue();
 }
@@ -139,8 +167,10 @@ TValue NumberArray(TMachine& m, const std::vector<double>& values) {
     return TValue(m.NewArray(std::move(items)));
 }
 
-// A copy of a list field: arrays are copied, never shared between filters.
+// A copy of a list or point field: arrays and points are copied, never shared between
+// filters.
 TValue CopyField(TMachine& m, const TField& f, const TValue& v) {
+    if (f.Kind == TFieldKind::Point) return CopyPoint(m, v);
     if (f.Kind != TFieldKind::List || !v.ObjectOrNull()) return v;
     return NumberArray(m, Numbers(m, v));
 }
@@ -154,13 +184,60 @@ swf::TRgba ColorOf(double rgb, double alpha) {
 
 double RgbOf(const swf::TRgba& c) { return double((uint32_t(c.R) << 16) | (uint32_t(c.G) << 8) | c.B); }
 
+constexpr std::array<const char*, 4> kDisplacementModes = {"wrap", "clamp", "ignore", "color"};
+
 // ---- script values to what the clip draws ----
+
+double FiniteOr0(double v) { return std::isfinite(v) ? v : 0; }
+
+// The map's pixels as they are now: changing the BitmapData later changes no filter until
+// the filter is applied again, as every other field is read when it is applied.
+swf::TDisplacementMap DisplacementOf(TMachine& m, const TValue& v) {
+    auto num = [&](const char* name) { return m.ToNumber(m.GetMember(v, name)); };
+    swf::TDisplacementMap d;
+    if (const TBitmapSurface* map = bitmapdata::SurfaceOf(m.GetMember(v, "mapBitmap"))) {
+        m.ChargeElements(size_t(map->Width()) * size_t(map->Height()) / 64);
+        d.Width = map->Width();
+        d.Height = map->Height();
+        d.Pixels = std::make_shared<const std::vector<uint32_t>>(map->Pixels(),
+                                                                 map->Pixels() + size_t(d.Width) * size_t(d.Height));
+    }
+    const TValue point = m.GetMember(v, "mapPoint");
+    if (point.ObjectOrNull()) {
+        d.PointX = FiniteOr0(m.ToNumber(m.GetMember(point, "x")));
+        d.PointY = FiniteOr0(m.ToNumber(m.GetMember(point, "y")));
+    }
+    d.ComponentX = ToUint32(num("componentX"));
+    d.ComponentY = ToUint32(num("componentY"));
+    d.ScaleX = FiniteOr0(num("scaleX"));
+    d.ScaleY = FiniteOr0(num("scaleY"));
+    // A mode that is none of the four is taken as the default, wrap.
+    const std::string mode = m.ToString(m.GetMember(v, "mode"));
+    for (size_t i = 0; i < kDisplacementModes.size(); ++i)
+        if (mode == kDisplacementModes[i]) d.Mode = swf::TDisplacementMap::TMode(i);
+    d.Color = ColorOf(num("color"), num("alpha"));
+    return d;
+}
+
+// A new BitmapData with the pixels a filter's map kept.
+TValue MapBitmapOf(TMachine& m, const swf::TDisplacementMap& d) {
+    if (!d.Pixels || d.Width <= 0 || d.Height <= 0) return TValue();
+    const bool transparent = std::any_of(d.Pixels->begin(), d.Pixels->end(), [](uint32_t p) { return p >> 24 != 0xFF; });
+    auto surface = std::make_shared<TBitmapSurface>(d.Width, d.Height, transparent, 0);
+    for (int y = 0; y < d.Height; ++y)
+        std::copy_n(d.Pixels->data() + size_t(y) * size_t(d.Width), d.Width, surface->Row(y));
+    return bitmapdata::Wrap(m, std::move(surface));
+}
 
 swf::TFilter ToFilter(TMachine& m, const TClass& c, const TValue& v) {
     auto num = [&](const char* name) { return m.ToNumber(m.GetMember(v, name)); };
     auto flag = [&](const char* name) { return m.ToBoolean(m.GetMember(v, name)); };
     swf::TFilter f;
     f.Type = c.Type;
+    if (c.Type == swf::FilterType::DisplacementMap) {
+        f.Displacement = DisplacementOf(m, v);
+        return f;
+    }
     if (c.Type == swf::FilterType::ColorMatrix) {
         std::vector<double> terms = Numbers(m, m.GetMember(v, "matrix"), 20);
         terms.resize(20, 0);
@@ -241,6 +318,19 @@ TValue FromFilter(TMachine& m, const swf::TFilter& f) {
         set(alpha, TValue(from.A / 255.0));
     };
     std::vector<double> matrix(f.Matrix.begin(), f.Matrix.end());
+    if (f.Type == swf::FilterType::DisplacementMap && f.Displacement) {
+        const swf::TDisplacementMap& d = *f.Displacement;
+        // The map comes back as a new BitmapData with the pixels the filter kept.
+        set("mapBitmap", MapBitmapOf(m, d));
+        set("mapPoint", NewPoint(m, d.PointX, d.PointY));
+        set("componentX", TValue(double(d.ComponentX)));
+        set("componentY", TValue(double(d.ComponentY)));
+        set("scaleX", TValue(d.ScaleX));
+        set("scaleY", TValue(d.ScaleY));
+        set("mode", TValue(std::string(kDisplacementModes[size_t(d.Mode)])));
+        color("color", "alpha", d.Color);
+        return v;
+    }
     switch (f.Type) {
     case swf::FilterType::ColorMatrix: set("matrix", NumberArray(m, matrix)); return v;
     case swf::FilterType::Convolution:
@@ -311,7 +401,9 @@ TValue Kept(TMachine& m, const TField& f, const TValue& v) {
     }
     case TFieldKind::Bool: return TValue(m.ToBoolean(v));
     case TFieldKind::Text: return TValue(m.ToString(v));
-    case TFieldKind::List: return CopyField(m, f, v);
+    case TFieldKind::List:
+    case TFieldKind::Point: return CopyField(m, f, v);
+    case TFieldKind::Object: return v;
     }
     return v;
 }
@@ -326,7 +418,7 @@ void InstallFields(TMachine& m, TObject* proto, const TClass& c) {
                 TObject* o = self.ObjectOrNull();
                 const TProperty* p = o ? o->FindOwn(SlotOf(f)) : nullptr;
                 if (!p) return TValue();
-                return f.Kind == TFieldKind::List ? CopyField(m, f, p->Value) : p->Value;
+                return f.Kind == TFieldKind::List || f.Kind == TFieldKind::Point ? CopyField(m, f, p->Value) : p->Value;
             },
             [&f](TMachine& m, const TValue& self, TArgs args) {
                 if (TObject* o = self.ObjectOrNull()) o->Define(SlotOf(f), Kept(m, f, Arg(args, 0)), pfDontEnum);
@@ -381,6 +473,17 @@ std::optional<swf::TFilter> FilterOfValue(TMachine& m, const TValue& value) {
     return ToFilter(m, *c, value);
 }
 
+std::optional<uint8_t> BlendModeOfValue(TMachine& m, const TValue& v) {
+    if (v.IsString()) {
+        for (size_t i = 0; i < kBlendNames.size(); ++i)
+            if (v.AsString() == kBlendNames[i]) return uint8_t(i + 1);
+    } else if (v.IsNumber()) {
+        const double n = m.ToNumber(v);
+        if (n >= 1 && n <= 14) return uint8_t(n);
+    }
+    return std::nullopt;
+}
+
 void InstallSurfaceProperties(TMachine& m, TObject* clips, bool filtersOnly) {
     DefineAccessor(
         m, clips, "filters",
@@ -420,15 +523,8 @@ void InstallSurfaceProperties(TMachine& m, TObject* clips, bool filtersOnly) {
         [](TMachine& m, const TValue& self, TArgs args) {
             auto* clip = dynamic_cast<TClipObject*>(self.ObjectOrNull());
             if (!clip) return TValue();
-            // A name or a number; one that names no mode leaves the mode as it is.
-            const TValue v = Arg(args, 0);
-            if (v.IsString()) {
-                for (size_t i = 0; i < kBlendNames.size(); ++i)
-                    if (v.AsString() == kBlendNames[i]) clip->SetBlendMode(uint8_t(i + 1));
-            } else if (v.IsNumber()) {
-                const double n = m.ToNumber(v);
-                if (n >= 1 && n <= 14) clip->SetBlendMode(uint8_t(n));
-            }
+            // One that names no mode leaves the mode as it is.
+            if (const std::optional<uint8_t> mode = BlendModeOfValue(m, Arg(args, 0))) clip->SetBlendMode(*mode);
             return TValue();
         });
     DefineAccessor(

@@ -38,6 +38,8 @@ void InstallFilters(TMachine& m);  // flash.filters, and MovieClip's blendMode, 
 void InstallSurfaceProperties(TMachine& m, TObject* prototype, bool filtersOnly);
 // A flash.filters object as the filter it describes, now; none for anything else.
 std::optional<swf::TFilter> FilterOfValue(TMachine& m, const TValue& value);
+// A blend mode given by name ("multiply") or number (1 normal .. 14 hardlight), or none.
+std::optional<uint8_t> BlendModeOfValue(TMachine& m, const TValue& value);
 void InstallClipLook(TMachine& m);  // MovieClip's setMask, scrollRect, opaqueBackground, scale9Grid
 void InstallXml(TMachine& m);    // XMLNode and XML
 void InstallLoadVars(TMachine& m);

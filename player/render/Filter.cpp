@@ -280,7 +280,8 @@ void BoxBlurPlane(uint8_t* plane, int32_t w, int32_t h, float sizeX, float sizeY
 
 int32_t FilterMargin(const TFilterSpec& f) {
     switch (f.Kind) {
-    case TKind::ColorMatrix: return 0;
+    case TKind::ColorMatrix:
+    case TKind::DisplacementMap: return 0;
     case TKind::Convolution: return std::max(f.Columns, f.Rows) / 2;
     default: break;
     }
@@ -294,7 +295,8 @@ TRect FilterBounds(const TRect& source, const TFilterSpec& f) {
     if (source.IsEmpty()) return source;
     switch (f.Kind) {
     case TKind::ColorMatrix:
-    case TKind::Convolution: return source;
+    case TKind::Convolution:
+    case TKind::DisplacementMap: return source;
     default: break;
     }
     if (f.Inner) return source;
@@ -327,6 +329,7 @@ void ApplyFilter(TPixmap& layer, const TFilterSpec& f) {
     case TKind::GradientBevel: Bevel(layer, f, Ramp(f)); break;
     case TKind::Convolution: Convolution(layer, f); break;
     case TKind::ColorMatrix: ColorMatrix(layer, f); break;
+    case TKind::DisplacementMap: Displace(layer, f); break;
     }
 }
 

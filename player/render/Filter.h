@@ -4,6 +4,8 @@
 // what a filter spreads: FilterMargin pixels on every side of what it draws.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "player/render/Color.h"
@@ -12,8 +14,28 @@
 
 namespace quorlin::render {
 
+// A displacement map: each pixel of the image moved by the map's colour where it lies on
+// the map. Map pixels are premultiplied 0xAARRGGBB, Width x Height of them; the image's
+// map's corner lies at (PointX, PointY) on the image.
+struct TDisplacement {
+    enum class TMode : uint8_t { Wrap, Clamp, Ignore, Color };
+    int32_t Width = 0, Height = 0;
+    std::shared_ptr<const std::vector<uint32_t>> Map;
+    float PointX = 0, PointY = 0;
+    uint32_t ComponentX = 0, ComponentY = 0;  // 1 red, 2 green, 4 blue, 8 alpha
+    float ScaleX = 0, ScaleY = 0;
+    TMode Mode = TMode::Wrap;
+    TColor Color{0, 0, 0, 0};
+    // The image is what the layer draws, its corner the top left of its painted pixels
+    // (a clip's filter); otherwise it is the whole layer (a bitmap's).
+    bool WithinPainted = false;
+
+    bool operator==(const TDisplacement&) const = default;
+};
+
 struct TFilterSpec {
-    enum class TKind : uint8_t { Blur, DropShadow, Glow, Bevel, GradientGlow, GradientBevel, Convolution, ColorMatrix };
+    enum class TKind : uint8_t { Blur, DropShadow, Glow, Bevel, GradientGlow, GradientBevel, Convolution, ColorMatrix,
+                                 DisplacementMap };
     TKind Kind = TKind::Blur;
     // Box blur of BlurX by BlurY pixels, Passes times (none at 0 passes).
     float BlurX = 0, BlurY = 0;
@@ -33,9 +55,13 @@ struct TFilterSpec {
     float Divisor = 1, Bias = 0;
     TColor DefaultColor{0, 0, 0, 0};
     bool Clamp = true, PreserveAlpha = true;
+    std::optional<TDisplacement> Displacement;
 
     bool operator==(const TFilterSpec&) const = default;
 };
+
+// The displacement map filter, over the layer in place.
+void Displace(TPixmap& layer, const TFilterSpec& filter);
 
 // The pixels the filter reaches past what it is given, on each side.
 int32_t FilterMargin(const TFilterSpec& filter);

@@ -4,6 +4,7 @@
 // and where each character lies in the clip for hitTestTextNearPos. The selection is
 // not drawn.
 
+#include "player/avm1/Array.h"
 #include "player/avm1/BuiltinSupport.h"
 #include "player/avm1/Utf8.h"
 #include "player/runtime/ClipObject.h"
@@ -14,9 +15,11 @@
 #include "player/runtime/TransformParts.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quorlin::runtime {
@@ -37,6 +40,16 @@ struct TCharacterBox {
     double CentreY() const { return (Top + Bottom) / 2; }
 };
 
+// What getTextRunInfo tells of a character: its font's name, its colour (0xAARRGGBB),
+// its height and where its glyph stands in the clip (pixels), and the corners of its cell.
+struct TCharacterRun {
+    std::string Font;
+    uint32_t Color = 0xFF000000u;
+    double Height = 0;
+    geom::TMatrix Matrix;
+    std::array<std::pair<double, double>, 4> Corners{};
+};
+
 class TTextSnapshot : public TObject {
 public:
     explicit TTextSnapshot(TObject* proto) : TObject(proto) {}
@@ -45,6 +58,7 @@ public:
     std::vector<bool> LineStarts;  // a character that begins a line after the first
     std::vector<bool> Selected;
     std::vector<TCharacterBox> Boxes;
+    std::vector<TCharacterRun> Runs;
 };
 
 // A character cell in the text's twips, mapped into the clip and given in pixels.
@@ -61,15 +75,40 @@ TCharacterBox CellInClip(const geom::TMatrix& toClip, double left, double right,
     return box;
 }
 
+// A character's run: its glyph's origin (the pen on the baseline) and its cell's corners
+// from the top left round clockwise, in the clip's pixels.
+TCharacterRun RunInClip(const geom::TMatrix& toClip, const TFontDef& font, uint32_t color, double height, double left,
+                        double right, double top, double bottom, double baseline) {
+    TCharacterRun run;
+    run.Font = font.Font.Name;
+    run.Color = color;
+    run.Height = height / 20;
+    run.Matrix = geom::Concat(toClip, geom::TMatrix::Translate(left, baseline));
+    run.Matrix.Tx /= 20;
+    run.Matrix.Ty /= 20;
+    const std::pair<double, double> corners[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    for (size_t i = 0; i < 4; ++i) {
+        toClip.Apply(corners[i].first, corners[i].second, run.Corners[i].first, run.Corners[i].second);
+        run.Corners[i].first /= 20;
+        run.Corners[i].second /= 20;
+    }
+    return run;
+}
+
 // The characters of one static text: each glyph's code in its record's font, a glyph
 // without one passed over; a record that moves down starts a line. Records carry their
-// font, height and offsets over to the next, and each glyph moves the pen by its advance.
+// font, height, colour and offsets over to the next, and each glyph moves the pen by its
+// advance.
 void ReadText(const TMovie& movie, const swf::TDefineText& text, const geom::TMatrix& toClip, TTextSnapshot& into) {
     const TFontDef* font = nullptr;
     std::optional<int> lastY;
     bool lineStart = false;
     double penX = 0, baseline = 0, height = 0;
+    uint32_t color = 0xFF000000u;
     for (const swf::TTextRecord& record : text.Records) {
+        if (record.Color)
+            color = uint32_t(record.Color->A) << 24 | uint32_t(record.Color->R) << 16 | uint32_t(record.Color->G) << 8 |
+                    record.Color->B;
         if (record.FontId) {
             const TCharacter* c = movie.Character(*record.FontId);
             font = c ? c->Font() : nullptr;
@@ -88,9 +127,11 @@ void ReadText(const TMovie& movie, const swf::TDefineText& text, const geom::TMa
             if (!code) continue;
             into.LineStarts.push_back(lineStart && !into.Codes.empty());
             into.Codes.push_back(*code);
-            TCharacterBox box = CellInClip(toClip, left, penX, baseline - font->Ascent(height), baseline + font->Descent(height));
+            const double top = baseline - font->Ascent(height), bottom = baseline + font->Descent(height);
+            TCharacterBox box = CellInClip(toClip, left, penX, top, bottom);
             box.Measured = font->Font.Layout.has_value();
             into.Boxes.push_back(box);
+            into.Runs.push_back(RunInClip(toClip, *font, color, height, left, penX, top, bottom, baseline));
             lineStart = false;
         }
     }
@@ -143,6 +184,32 @@ std::string Text(const TTextSnapshot& s, size_t start, size_t end, bool lineEndi
         text += avm1::Utf8Encode(s.Codes[i]);
     }
     return text;
+}
+
+// One character's run object. The corners are given only where the font carries its
+// metrics, as only an embedded font's outline bounds the character.
+TValue RunInfo(TMachine& m, const TTextSnapshot& s, size_t i) {
+    const TCharacterRun& run = s.Runs[i];
+    TObject* o = m.NewObject();
+    auto set = [&](const char* name, TValue v) { o->Define(name, std::move(v)); };
+    set("indexInRun", TValue(double(i)));
+    set("selected", TValue(bool(s.Selected[i])));
+    set("font", TValue(run.Font));
+    set("color", TValue(double(run.Color)));
+    set("height", TValue(run.Height));
+    const geom::TMatrix& t = run.Matrix;
+    const std::pair<const char*, double> matrix[] = {{"matrix_a", t.A}, {"matrix_b", t.B},   {"matrix_c", t.C},
+                                                     {"matrix_d", t.D}, {"matrix_tx", t.Tx}, {"matrix_ty", t.Ty}};
+    for (const auto& [name, value] : matrix) set(name, TValue(value));
+    if (s.Boxes[i].Measured) {
+        static constexpr const char* kCorners[4][2] = {
+            {"corner0x", "corner0y"}, {"corner1x", "corner1y"}, {"corner2x", "corner2y"}, {"corner3x", "corner3y"}};
+        for (size_t c = 0; c < 4; ++c) {
+            set(kCorners[c][0], TValue(run.Corners[c].first));
+            set(kCorners[c][1], TValue(run.Corners[c].second));
+        }
+    }
+    return TValue(o);
 }
 
 uint32_t Folded(uint32_t code) { return code < 0x80 ? uint32_t(std::tolower(int(code))) : code; }
@@ -207,6 +274,17 @@ void InstallMethods(TMachine& m, TObject* proto) {
         return TValue(CharacterNear(*s, m.ToNumber(avm1::Arg(args, 0)), m.ToNumber(avm1::Arg(args, 1)),
                                     args.size() > 2 ? m.ToNumber(args[2]) : 0.0));
     });
+    // getTextRunInfo(begin, end): an object for each character of the range, which counts
+    // as getText's does (end is one past the last).
+    m.DefineMethod(proto, "getTextRunInfo", [](TMachine& m, const TValue& self, TArgs args) {
+        TTextSnapshot* s = SnapshotOf(self);
+        if (!s) return TValue();
+        const auto [start, end] = Range(m, args, s->Codes.size());
+        m.ChargeElements((end - start) * 24);
+        std::vector<TValue> items;
+        for (size_t i = start; i < end; ++i) items.push_back(RunInfo(m, *s, i));
+        return TValue(m.NewArray(std::move(items)));
+    });
     // The selection is not drawn, so its colour changes nothing that shows.
     m.DefineMethod(proto, "setSelectColor", [](TMachine&, const TValue&, TArgs) { return TValue(); });
 }
@@ -226,7 +304,7 @@ void InstallTextSnapshot(TMachine& m) {
                 ReadText(sprite->Player().Movie(), *text, geom::Concat(child->Matrix(), MatrixFromSwf(text->Matrix)),
                          *snapshot);
         snapshot->Selected.assign(snapshot->Codes.size(), false);
-        m.Account(snapshot->Codes.size() * (sizeof(uint32_t) + 1 + sizeof(TCharacterBox)));
+        m.Account(snapshot->Codes.size() * (sizeof(uint32_t) + 1 + sizeof(TCharacterBox) + sizeof(TCharacterRun)));
         return TValue(snapshot);
     });
 }

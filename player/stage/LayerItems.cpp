@@ -26,8 +26,38 @@ TKind KindOf(swf::FilterType type) {
     case swf::FilterType::Convolution: return TKind::Convolution;
     case swf::FilterType::ColorMatrix: return TKind::ColorMatrix;
     case swf::FilterType::GradientBevel: return TKind::GradientBevel;
+    case swf::FilterType::DisplacementMap: return TKind::DisplacementMap;
     }
     return TKind::Blur;
+}
+
+TDisplacement::TMode ModeOf(swf::TDisplacementMap::TMode mode) {
+    using TFrom = swf::TDisplacementMap::TMode;
+    switch (mode) {
+    case TFrom::Wrap: return TDisplacement::TMode::Wrap;
+    case TFrom::Clamp: return TDisplacement::TMode::Clamp;
+    case TFrom::Ignore: return TDisplacement::TMode::Ignore;
+    case TFrom::Color: return TDisplacement::TMode::Color;
+    }
+    return TDisplacement::TMode::Wrap;
+}
+
+// A clip's displacement counts from the corner of what it draws.
+TDisplacement DisplacementOf(const swf::TDisplacementMap& m) {
+    TDisplacement d;
+    d.Width = m.Width;
+    d.Height = m.Height;
+    d.Map = m.Pixels;
+    d.PointX = Finite(m.PointX, 1e6);
+    d.PointY = Finite(m.PointY, 1e6);
+    d.ComponentX = m.ComponentX;
+    d.ComponentY = m.ComponentY;
+    d.ScaleX = Finite(m.ScaleX, 1e6);
+    d.ScaleY = Finite(m.ScaleY, 1e6);
+    d.Mode = ModeOf(m.Mode);
+    d.Color = ToColor(m.Color);
+    d.WithinPainted = true;
+    return d;
 }
 
 }  // namespace
@@ -59,6 +89,7 @@ TFilterSpec FilterSpec(const swf::TFilter& f, double sx, double sy) {
     s.DefaultColor = ToColor(f.DefaultColor);
     s.Clamp = f.Clamp;
     s.PreserveAlpha = f.PreserveAlpha;
+    if (f.Displacement) s.Displacement = DisplacementOf(*f.Displacement);
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "player/stage/ScriptBitmapHost.h"
 
+#include "player/render/BlendMode.h"
 #include "player/render/DirtyRegion.h"
 #include "player/render/Filter.h"
 #include "player/stage/LayerItems.h"
@@ -42,7 +43,12 @@ TRect SourceArea(const avm1::TBitmapSurface& source, const avm1::TPixelRect& rec
 }
 
 // A script's filter works on the bitmap's own pixels: no stage scale applies.
-TFilterSpec SurfaceFilter(const swf::TFilter& filter) { return FilterSpec(filter, 1, 1); }
+// A displacement counts from the corner of the source rectangle, all of which is the image.
+TFilterSpec SurfaceFilter(const swf::TFilter& filter) {
+    TFilterSpec spec = FilterSpec(filter, 1, 1);
+    if (spec.Displacement) spec.Displacement->WithinPainted = false;
+    return spec;
+}
 
 }  // namespace
 
@@ -104,6 +110,22 @@ void TScriptBitmapHost::DrawClip(avm1::TClipObject& clip, avm1::TBitmapSurface& 
             const uint32_t p = Over(from[x], row[x]);
             row[x] = target.Transparent() ? p : (p | 0xFF000000u);
         }
+    }
+    target.Touch();
+}
+
+void TScriptBitmapHost::Compose(const avm1::TBitmapSurface& layer, avm1::TBitmapSurface& target, uint8_t blend,
+                                const avm1::TPixelRect& area) {
+    if (layer.Disposed() || target.Disposed()) return;
+    const TRect inside = Intersect(Intersect(SourceArea(target, area), TRect{0, 0, layer.Width(), layer.Height()}),
+                                   TRect{0, 0, target.Width(), target.Height()});
+    if (inside.IsEmpty()) return;
+    const TBlend mode = blend >= 1 && blend <= 14 ? TBlend(blend - 1) : TBlend::Normal;
+    for (int32_t y = inside.Y0; y < inside.Y1; ++y) {
+        uint32_t* out = target.Row(y) + inside.X0;
+        BlendSpan(mode, out, layer.Row(y) + inside.X0, inside.Width());
+        if (!target.Transparent())
+            for (int32_t x = 0; x < inside.Width(); ++x) out[x] |= 0xFF000000u;
     }
     target.Touch();
 }

@@ -16,6 +16,8 @@ public:
 
     void DrawClip(avm1::TClipObject& clip, avm1::TBitmapSurface& target, const geom::TMatrix& matrix,
                   bool smooth) override;
+    void Compose(const avm1::TBitmapSurface& layer, avm1::TBitmapSurface& target, uint8_t blend,
+                 const avm1::TPixelRect& area) override;
     std::shared_ptr<avm1::TBitmapSurface> LoadBitmap(const std::string& exportName) override;
     avm1::TPixelRect FilterRect(const avm1::TBitmapSurface& source, const avm1::TPixelRect& rect,
                                 const swf::TFilter& filter) override;

@@ -5,6 +5,7 @@
 #include "player/swf/SwfError.h"
 
 #include <algorithm>
+#include <span>
 
 namespace quorlin::swf {
 
@@ -34,6 +35,38 @@ bool Standalone(uint8_t marker) { return marker == 0x01 || (marker >= 0xD0 && ma
 // Frame headers: SOF0..SOF15 without DHT (C4), JPG (C8) and DAC (CC).
 bool FrameHeader(uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+uint16_t Le16(std::span<const uint8_t> bytes, size_t at) { return uint16_t(bytes[at] | bytes[at + 1] << 8); }
+
+// Where the first image descriptor of a GIF starts, past the header, the global colour
+// table and any extensions; 0 when the file ends or is damaged before one.
+size_t FirstGifImage(std::span<const uint8_t> gif) {
+    const uint8_t flags = gif[10];
+    size_t i = 13 + ((flags & 0x80) ? 3 * (size_t(2) << (flags & 7)) : 0);
+    while (i < gif.size()) {
+        if (gif[i] == 0x2C) return i + 10 <= gif.size() ? i : 0;
+        if (gif[i] != 0x21 || i + 2 > gif.size()) return 0;
+        i += 2;  // the introducer and the extension's label, then its sub-blocks
+        while (i < gif.size() && gif[i] != 0) i += size_t(gif[i]) + 1;
+        ++i;
+    }
+    return 0;
+}
+
+// A GIF's logical screen; an axis of which the screen says 0 is as wide as the first
+// image reaches, its offset and size, which is the canvas the decoder makes.
+TJpegSize GifSize(std::span<const uint8_t> gif) {
+    if (gif.size() < 13) return {};
+    TJpegSize size{Le16(gif, 6), Le16(gif, 8)};
+    if (size.Width != 0 && size.Height != 0) return size;
+    const size_t image = FirstGifImage(gif);
+    if (image == 0) return {};
+    const uint32_t reachX = uint32_t(Le16(gif, image + 1)) + Le16(gif, image + 5);
+    const uint32_t reachY = uint32_t(Le16(gif, image + 3)) + Le16(gif, image + 7);
+    if (size.Width == 0) size.Width = reachX > 0xFFFF ? 0 : uint16_t(reachX);
+    if (size.Height == 0) size.Height = reachY > 0xFFFF ? 0 : uint16_t(reachY);
+    return size.Width && size.Height ? size : TJpegSize{};
 }
 
 }  // namespace
@@ -122,9 +155,7 @@ TJpegSize ImageDataSize(std::span<const uint8_t> image) {
         if (width > 0xFFFF || height > 0xFFFF) return {};
         return TJpegSize{uint16_t(width), uint16_t(height)};
     }
-    case TJpegPayload::Gif:
-        if (image.size() < 10) return {};
-        return TJpegSize{uint16_t(image[6] | image[7] << 8), uint16_t(image[8] | image[9] << 8)};
+    case TJpegPayload::Gif: return GifSize(image);
     default: return JpegFrameSize(image);
     }
 }

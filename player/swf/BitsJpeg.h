@@ -41,7 +41,8 @@ struct TJpegSize {
 };
 TJpegSize JpegFrameSize(std::span<const uint8_t> jpeg);
 // The size of the image data of any kind: a JPEG's frame size, a PNG's IHDR or a GIF's
-// logical screen; {0, 0} when the data does not say or gives a size past 65535.
+// logical screen (where the screen has no size, what its first image reaches, as the
+// GIF decoder sizes its canvas); {0, 0} when the data does not say or gives a size past 65535.
 TJpegSize ImageDataSize(std::span<const uint8_t> image);
 
 }  // namespace quorlin::swf

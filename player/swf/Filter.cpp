@@ -185,6 +185,7 @@ void WriteFilter(TByteWriter& w, const TFilter& f) {
         if (f.Matrix.size() != 20) throw TSwfError("colour matrix filter without 20 terms");
         for (float v : f.Matrix) w.F32(v);
         break;
+    case FilterType::DisplacementMap: throw TSwfError("a displacement map filter has no record in a file");
     default: throw TSwfError("filter of unknown type " + std::to_string(int(f.Type)));
     }
 }

@@ -8,6 +8,8 @@
 #include "player/swf/Color.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -22,6 +24,24 @@ enum class FilterType : uint8_t {
     Convolution = 5,
     ColorMatrix = 6,
     GradientBevel = 7,
+    // Only scripts make this one: no record has its number, as no record could hold its map.
+    DisplacementMap = 0x80,
+};
+
+// What a script's DisplacementMapFilter takes from its map, a BitmapData: the pixels as it
+// keeps them (premultiplied 0xAARRGGBB, a row after another) at the moment the filter was
+// applied, and where and how they move the pixels of what is filtered.
+struct TDisplacementMap {
+    enum class TMode : uint8_t { Wrap, Clamp, Ignore, Color };
+    int32_t Width = 0, Height = 0;
+    std::shared_ptr<const std::vector<uint32_t>> Pixels;
+    double PointX = 0, PointY = 0;     // the map's corner on the filtered image
+    uint32_t ComponentX = 0, ComponentY = 0;  // 1 red, 2 green, 4 blue, 8 alpha
+    double ScaleX = 0, ScaleY = 0;
+    TMode Mode = TMode::Wrap;
+    TRgba Color{0, 0, 0, 0};           // where the mode is Color and a pixel comes from outside
+
+    bool operator==(const TDisplacementMap&) const = default;
 };
 
 struct TFilter {
@@ -41,6 +61,8 @@ struct TFilter {
     float Divisor = 1, Bias = 0;
     TRgba DefaultColor{0, 0, 0, 0};
     bool Clamp = true, PreserveAlpha = true;
+    // The displacement map filter's all.
+    std::optional<TDisplacementMap> Displacement;
 
     bool operator==(const TFilter&) const = default;
 };

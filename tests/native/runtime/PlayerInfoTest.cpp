@@ -165,3 +165,39 @@ TEST(PlayerInfo, ATextSnapshotFindsTheCharacterAtOrNearAPoint) {
         EXPECT_EQ(run.Tick(), metrics ? expected : TStrings(std::size(cases), "-1")) << "metrics " << metrics;
     }
 }
+
+TEST(PlayerInfo, ATextSnapshotGivesEachCharactersRun) {
+    // The text placed 100 pixels right, its first record in half-transparent red; a run
+    // is asked for the second character and then for all of them.
+    swf::TDefineText text = TwoLineText();
+    text.Version = 2;
+    text.Records[0].Color = swf::TRgba{255, 0, 0, 128};
+    swf::TMatrix right;
+    right.TranslateX = 2000;
+    TScript s;
+    s.Call("snap", "this", "getTextSnapshot", {}).Call("", "snap", "setSelected", {N(1), N(2), N(1)});
+    s.Call("runs", "snap", "getTextRunInfo", {N(1), N(2)}).Trace("runs.length");
+    for (const char* field : {"indexInRun", "selected", "font", "color", "height", "matrix_a", "matrix_b", "matrix_c",
+                              "matrix_d", "matrix_tx", "matrix_ty", "corner0x", "corner0y", "corner1x", "corner1y",
+                              "corner2x", "corner2y", "corner3x", "corner3y"})
+        s.Trace(std::string("runs.0.") + field);
+    // The whole text: the second line keeps the first record's colour, its pen going on
+    // from where the first line ended, a line lower.
+    s.Call("runs", "snap", "getTextRunInfo", {N(0), N(99)}).Trace("runs.length");
+    s.Trace("runs.4.color").Trace("runs.4.matrix_tx").Trace("runs.4.matrix_ty").Trace("runs.4.selected");
+    const swf::TTag script = s.Tag();
+    for (bool metrics : {true, false}) {
+        TRun run(MakeMovie({swf::WriteDefineFont(testsupport::SquareTriangleFont(1, 2, metrics)),
+                            swf::WriteDefineText(text), Place(1, 2, "", right), script, Show()}));
+        const TStrings traces = run.Tick();
+        ASSERT_EQ(traces.size(), 25u);
+        SCOPED_TRACE(metrics ? "metrics" : "no metrics");
+        EXPECT_EQ(TStrings(traces.begin(), traces.begin() + 12),
+                  (TStrings{"1", "1", "true", "Blocks", "2164195328", "20", "1", "0", "0", "1", "120", "20"}));
+        // The cell's corners, clockwise from the top left, only for a font with metrics.
+        const TStrings corners = metrics ? TStrings{"120", "0", "140", "0", "140", "25", "120", "25"}
+                                         : TStrings(8, "undefined");
+        EXPECT_EQ(TStrings(traces.begin() + 12, traces.begin() + 20), corners);
+        EXPECT_EQ(TStrings(traces.begin() + 20, traces.end()), (TStrings{"6", "2164195328", "180", "40", "false"}));
+    }
+}

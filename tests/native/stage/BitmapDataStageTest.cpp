@@ -119,6 +119,52 @@ TEST(BitmapDataStage, DrawRendersAClipInItsOwnSpace) {
     EXPECT_EQ(movie.Traces, (std::vector<std::string>{"-65536", "0", "-65536", "0"}));
 }
 
+// Each of draw's arguments counts the same for a clip and for a BitmapData: a red
+// 10 x 10 source drawn onto green, one argument at a time, read at two pixels.
+TEST(BitmapDataStage, DrawHonoursEachArgumentForEitherSource) {
+    const swf::TPushValue none = swf::TPushValue::Undef();
+    const struct {
+        const char* Name;
+        std::vector<swf::TPushValue> Args;  // after the source
+        int X, Y;
+        const char* At, *Beside;            // getPixel32 at (X, Y) and at (X + 1, Y + 1)
+    } cases[] = {
+        {"no arguments", {}, 9, 9, "-65536", "-16711936"},
+        {"matrix moves and scales", {V("twice")}, 21, 21, "-65536", "-16711936"},
+        {"colour transform", {none, V("blueInstead")}, 0, 0, "-16776961", "-16776961"},
+        {"blend mode by name", {none, none, S("multiply")}, 9, 9, "-16777216", "-16711936"},
+        {"blend mode by number", {none, none, N(7)}, 9, 9, "-256", "-16711936"},
+        {"unknown blend mode draws as normal", {none, none, S("sideways")}, 0, 0, "-65536", "-65536"},
+        {"clip rectangle", {none, none, none, V("corner")}, 2, 2, "-65536", "-16711936"},
+    };
+    for (bool fromBitmap : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(fromBitmap ? "bitmap: " : "clip: ") + c.Name);
+            TBitmapScript s;
+            if (fromBitmap) {
+                s.New("src", "BitmapData", {N(10), N(10), swf::TPushValue::Bool(false), N(0xFFFF0000)});
+            } else {
+                s.Call("src", "_root", "createEmptyMovieClip", {S("c"), N(1)});
+                s.On("src", "beginFill", {N(kRed)}).Rect("src", 0, 0, 10, 10).On("src", "endFill", {});
+            }
+            s.Object("twice", {{"a", 2}, {"b", 0}, {"c", 0}, {"d", 2}, {"tx", 2}, {"ty", 2}});
+            s.Object("blueInstead", {{"redMultiplier", 0}, {"greenMultiplier", 1}, {"blueMultiplier", 1},
+                                     {"alphaMultiplier", 1}, {"redOffset", 0}, {"greenOffset", 0},
+                                     {"blueOffset", 255}, {"alphaOffset", 0}});
+            s.Object("corner", {{"x", 0}, {"y", 0}, {"width", 3}, {"height", 3}});
+            s.New("b", "BitmapData", {N(30), N(30), swf::TPushValue::Bool(false), N(0xFF00FF00)});
+            std::vector<swf::TPushValue> args = {V("src")};
+            args.insert(args.end(), c.Args.begin(), c.Args.end());
+            s.On("b", "draw", args);
+            s.Call("p", "b", "getPixel32", {N(c.X), N(c.Y)}).Trace("p");
+            s.Call("p", "b", "getPixel32", {N(c.X + 1), N(c.Y + 1)}).Trace("p");
+            TBitmapMovie movie({s});
+            movie.Next();
+            EXPECT_EQ(movie.Traces, (std::vector<std::string>{c.At, c.Beside}));
+        }
+    }
+}
+
 TEST(BitmapDataStage, LoadBitmapCopiesAnExportedBitmap) {
     swf::TDefineBitsLossless pic;
     pic.Id = 5;
@@ -203,6 +249,82 @@ TEST(BitmapDataStage, ApplyFilterWritesTheFilteredSourceAtThePoint) {
     TBitmapMovie movie({s});
     movie.Next();
     EXPECT_EQ(movie.Traces, (std::vector<std::string>{"0", "-1", "-65536", "0", "0", "553648127", "-1"}));
+}
+
+// A row of four colours displaced by a map whose red is 0 (green 128 moves nothing
+// down): each pixel takes the one 2 pixels to its left, and the mode says what lies past
+// the left edge. A map placed 2 pixels in moves only the pixels it covers.
+TEST(BitmapDataStage, DisplacementMapMovesPixelsByTheMapAndItsMode) {
+    const struct {
+        const char* Mode;
+        std::vector<std::string> Row;  // getPixel32 at x = 0 .. 3
+    } cases[] = {
+        {"wrap", {"-16776961", "-1", "-65536", "-16711936"}},
+        {"clamp", {"-65536", "-65536", "-65536", "-16711936"}},
+        {"ignore", {"-65536", "-16711936", "-65536", "-16711936"}},
+        {"color", {"-15584170", "-15584170", "-65536", "-16711936"}},
+        {"sideways", {"-16776961", "-1", "-65536", "-16711936"}},  // none of the four: wrap
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        TBitmapScript s;
+        AliasFilter(s, "DisplacementMapFilter");
+        s.New("src", "BitmapData", {N(4), N(1), swf::TPushValue::Bool(false), N(0)});
+        const double colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+        for (int x = 0; x < 4; ++x) s.On("src", "setPixel32", {N(x), N(0), N(colours[x])});
+        s.New("map", "BitmapData", {N(4), N(1), swf::TPushValue::Bool(false), N(0xFF008000)});
+        s.Object("origin", {{"x", 0}, {"y", 0}});
+        s.New("f", "DisplacementMapFilter", {V("map"), V("origin"), N(1), N(2), N(4), N(100), S(c.Mode), N(0x123456), N(1)});
+        s.New("out", "BitmapData", {N(4), N(1), swf::TPushValue::Bool(false), N(0)});
+        s.Object("all", {{"x", 0}, {"y", 0}, {"width", 4}, {"height", 1}});
+        s.Call("ok", "out", "applyFilter", {V("src"), V("all"), V("origin"), V("f")}).Trace("ok");
+        for (int x = 0; x < 4; ++x) s.Call("p", "out", "getPixel32", {N(x), N(0)}).Trace("p");
+        TBitmapMovie movie({s});
+        movie.Next();
+        std::vector<std::string> expected = {"0"};
+        expected.insert(expected.end(), c.Row.begin(), c.Row.end());
+        EXPECT_EQ(movie.Traces, expected);
+    }
+    TBitmapScript s;
+    AliasFilter(s, "DisplacementMapFilter");
+    s.New("src", "BitmapData", {N(4), N(1), swf::TPushValue::Bool(false), N(0)});
+    s.On("src", "setPixel32", {N(1), N(0), N(0xFF0000FF)});
+    s.New("map", "BitmapData", {N(2), N(1), swf::TPushValue::Bool(false), N(0xFF008000)});
+    s.Object("in2", {{"x", 2}, {"y", 0}});
+    s.New("f", "DisplacementMapFilter", {V("map"), V("in2"), N(1), N(2), N(4), N(0), S("clamp")});
+    s.Object("all", {{"x", 0}, {"y", 0}, {"width", 4}, {"height", 1}});
+    s.Call("ok", "src", "applyFilter", {V("src"), V("all"), V("all"), V("f")});
+    for (int x = 0; x < 4; ++x) s.Call("p", "src", "getPixel32", {N(x), N(0)}).Trace("p");
+    // No map, or a scale past any number, moves nothing.
+    s.New("g", "DisplacementMapFilter", {N(0), V("in2"), N(1), N(2), N(1e308 * 10), N(0)});
+    s.Call("ok", "src", "applyFilter", {V("src"), V("all"), V("all"), V("g")}).Trace("ok");
+    s.New("g", "DisplacementMapFilter", {V("map"), V("in2"), N(1), N(2), N(1e308 * 10), N(0)});
+    s.Call("ok", "src", "applyFilter", {V("src"), V("all"), V("all"), V("g")}).Trace("ok");
+    s.Call("p", "src", "getPixel32", {N(3), N(0)}).Trace("p");
+    TBitmapMovie movie({s});
+    movie.Next();
+    EXPECT_EQ(movie.Traces, (std::vector<std::string>{"-16777216", "-16776961", "-16777216", "-16776961", "0", "0",
+                                                      "-16776961"}));
+}
+
+// On a clip the map lies from the corner of what the clip draws: a square half red, half
+// blue, moved 10 pixels left and wrapped, shows blue then red.
+TEST(BitmapDataStage, DisplacementMapFiltersAClip) {
+    TBitmapScript s;
+    AliasFilter(s, "DisplacementMapFilter");
+    s.Call("c", "_root", "createEmptyMovieClip", {S("c"), N(1)});
+    s.On("c", "beginFill", {N(kRed)}).Rect("c", 100, 100, 110, 120).On("c", "endFill", {});
+    s.On("c", "beginFill", {N(kBlue)}).Rect("c", 110, 100, 120, 120).On("c", "endFill", {});
+    s.New("map", "BitmapData", {N(20), N(20), swf::TPushValue::Bool(false), N(0xFF008080)});
+    s.Object("origin", {{"x", 0}, {"y", 0}});
+    s.New("f", "DisplacementMapFilter", {V("map"), V("origin"), N(1), N(2), N(20), N(20)});
+    s.A.Push({S("c")}).Op(ActionCode::GetVariable).Push({S("filters"), S("f")}).Op(ActionCode::GetVariable);
+    s.A.Push({swf::TPushValue::Int(1)}).Op(ActionCode::InitArray).Op(ActionCode::SetMember);
+    TBitmapMovie movie({s});
+    movie.Next();
+    EXPECT_EQ(movie.Rgb(104, 110), 0x0000FFu);
+    EXPECT_EQ(movie.Rgb(115, 110), 0xFF0000u);
+    EXPECT_EQ(movie.Rgb(125, 110), 0xFFFFFFu) << "nothing spreads past the clip";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "player/stage/GifImage.h"
 #include "player/stage/PngImage.h"
+#include "player/swf/BitsJpeg.h"
 
 using namespace quorlin::render;
 
@@ -363,6 +364,36 @@ TEST(GifImage, TheFirstFrameDecodesOnItsCanvas) {
             }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// The size a bitmap reports at load is the size its pixels decode to, also where the
+// logical screen leaves an axis at 0 and the image's place and size give the canvas.
+TEST(GifImage, TheSizeAtLoadIsTheDecodedSize) {
+    const struct {
+        const char* Name;
+        TGifSpec Spec;
+        int Width, Height;
+    } cases[] = {
+        {"screen given", {40, 30, 5, 7, 20, 12}, 40, 30},
+        {"screen 0 x 0", {0, 0, 0, 0, 20, 12}, 20, 12},
+        {"screen 0 x 0, image placed", {0, 0, 5, 7, 20, 12}, 25, 19},
+        {"screen without width", {0, 30, 3, 0, 20, 12}, 23, 30},
+        {"local table only", {0, 0, 0, 0, 9, 4, false, true}, 9, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<uint8_t> file = WriteGif(c.Spec);
+        const quorlin::swf::TJpegSize size = quorlin::swf::ImageDataSize(file);
+        EXPECT_EQ(size.Width, c.Width);
+        EXPECT_EQ(size.Height, c.Height);
+        const auto pixmap = DecodeGif(file, kPlenty);
+        EXPECT_EQ(pixmap->Width(), size.Width);
+        EXPECT_EQ(pixmap->Height(), size.Height);
+    }
+    // No image before the file ends: no size, as there are no pixels.
+    std::vector<uint8_t> noImage = WriteGif({0, 0, 0, 0, 4, 4});
+    noImage.resize(13 + 3 * 256 + 7);
+    EXPECT_EQ(quorlin::swf::ImageDataSize(noImage).Width, 0);
 }
 
 TEST(GifImage, DamageIsAnErrorOrAPartPicture) {

@@ -141,6 +141,31 @@ TEST(ScriptSurface, ClassesPropertiesAndCopies) {
     EXPECT_EQ(run.Tick(), expected);
 }
 
+TEST(ScriptSurface, DisplacementMapFilterKeepsItsMapAndPoint) {
+    TFilterScript s;
+    s.New("map", "flash.display.BitmapData", {N(4), N(3)});
+    s.New("at", "flash.geom.Point", {N(3), N(4)});
+    s.Filter("f", "DisplacementMapFilter", {V("map"), V("at"), N(1), N(2), N(10), N(20)});
+    s.Trace("f.mapPoint").Trace("f.componentY").Trace("f.scaleY").Trace("f.mode").Trace("f.alpha");
+    // The point is copied in and out; the map is the BitmapData given.
+    s.Set("at", "x", N(9)).Trace("f.mapPoint");
+    s.A.Push({S("same")}).Push({S("f")}).Op(ActionCode::GetVariable).Push({S("mapBitmap")}).Op(ActionCode::GetMember);
+    s.A.Push({S("map")}).Op(ActionCode::GetVariable).Op(ActionCode::Equals2).Op(ActionCode::SetVariable);
+    s.Trace("same");
+    s.Call("k", "f", "clone", {}).Trace("k.scaleX").Trace("k.mapPoint");
+    s.Set("f", "mode", S("color")).Set("f", "alpha", N(3)).Trace("f.alpha");
+    // Read back from a clip: the same values, the map a BitmapData of its pixels then.
+    s.SetFilters("s", "f").FirstFilter("r", "s");
+    s.Trace("r.mapBitmap.width").Trace("r.mapPoint").Trace("r.componentX").Trace("r.mode").Trace("r.alpha");
+    TTags tags = Stage(PlaceWith(std::nullopt, {}));
+    tags.push_back(s.Tag());
+    tags.push_back(Show());
+    TRun run(MakeMovie(std::move(tags), 1, 8));
+    const std::vector<std::string> expected = {"(x=3, y=4)", "2", "20", "wrap", "0", "(x=3, y=4)", "true", "10",
+                                               "(x=3, y=4)", "1", "4", "(x=3, y=4)", "1", "color", "1"};
+    EXPECT_EQ(run.Tick(), expected);
+}
+
 TEST(ScriptSurface, FilterPropertiesKeepTheirRangesAndListsReadAsCopies) {
     // Blurs 0 to 255, quality a whole 0 to 15, strength 0 to 255, alphas 0 to 1, a
     // convolution's sides 0 to 15, whether given to the constructor or set later.

@@ -93,10 +93,16 @@ TEST(FilterList, DamageIsAnError) {
         EXPECT_THROW(ReadFilterList(std::span(good.data(), n)), TSwfError) << n;
     const std::vector<std::vector<uint8_t>> damaged = {
         {1, 8},                             // a type the format does not have
+        {1, 0x80},                          // the number scripts' displacement maps take
         {1, 5, 255, 255, 0, 0, 0, 0},       // a 255 x 255 convolution in a few bytes
         {2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // two filters, one there
     };
     for (const auto& bytes : damaged) EXPECT_THROW(ReadFilterList(bytes), TSwfError);
+    // Nor can a displacement map be written: its map is no part of a record.
+    TFilter displacement;
+    displacement.Type = FilterType::DisplacementMap;
+    displacement.Displacement = TDisplacementMap{};
+    EXPECT_THROW(WriteFilterList({displacement}), TSwfError);
 }
 
 }  // namespace
