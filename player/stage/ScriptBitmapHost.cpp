@@ -45,9 +45,9 @@ TRect SourceArea(const avm1::TBitmapSurface& source, const avm1::TPixelRect& rec
 // A script's filter works on the bitmap's own pixels: no stage scale applies.
 // A displacement counts from the corner of the source rectangle, all of which is the image.
 TFilterSpec SurfaceFilter(const swf::TFilter& filter) {
-    TFilterSpec spec = FilterSpec(filter, 1, 1);
-    if (spec.Displacement) spec.Displacement->WithinPainted = false;
-    return spec;
+    TFilterSpec surfaceFilter = FilterSpec(filter, 1, 1);
+    if (surfaceFilter.Displacement) surfaceFilter.Displacement->WithinPainted = false;
+    return surfaceFilter;
 }
 
 }  // namespace
@@ -61,16 +61,16 @@ avm1::TPixelRect TScriptBitmapHost::FilterRect(const avm1::TBitmapSurface& sourc
 bool TScriptBitmapHost::ApplyFilter(const avm1::TBitmapSurface& source, const avm1::TPixelRect& rect,
                                     avm1::TBitmapSurface& target, int toX, int toY, const swf::TFilter& filter) {
     if (source.Disposed() || target.Disposed()) return false;
-    const TFilterSpec spec = SurfaceFilter(filter);
+    const TFilterSpec surfaceFilter = SurfaceFilter(filter);
     const TRect from = SourceArea(source, rect);
     if (from.IsEmpty()) return true;
     // The filter runs over the source and as far as its result reaches.
-    const TRect area = Bounds(from, FilterBounds(from, spec));
+    const TRect area = Bounds(from, FilterBounds(from, surfaceFilter));
     if (area.Width() > avm1::TBitmapSurface::kMaxSide || area.Height() > avm1::TBitmapSurface::kMaxSide) return false;
     TPixmap layer(area.Width(), area.Height());
     for (int32_t y = from.Y0; y < from.Y1; ++y)
         std::copy(source.Row(y) + from.X0, source.Row(y) + from.X1, layer.Row(y - area.Y0) + (from.X0 - area.X0));
-    render::ApplyFilter(layer, spec);
+    render::ApplyFilter(layer, surfaceFilter);
     // Where the rect's corner lands on the target, the rest follows.
     const int64_t dx = int64_t(toX) - rect.X, dy = int64_t(toY) - rect.Y;
     for (int32_t y = area.Y0; y < area.Y1; ++y) {

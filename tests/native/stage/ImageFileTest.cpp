@@ -24,7 +24,7 @@ constexpr int kWidth = 13, kHeight = 11;  // odd, so Adam7's passes and packed r
 
 // ---- PNG files, written by libpng from samples we choose ----
 
-struct TPngSpec {
+struct TPngLayout {
     int ColourType, Depth;
     bool Interlaced = false;
     int Filter = PNG_ALL_FILTERS;
@@ -42,7 +42,7 @@ uint32_t SampleAt(int x, int y, int c, int depth) {
     return uint32_t(x * 37 + y * 91 + c * 53 + x * y * 7) & ((1u << depth) - 1);
 }
 
-std::vector<uint8_t> WritePng(const TPngSpec& s) {
+std::vector<uint8_t> WritePng(const TPngLayout& s) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -100,8 +100,8 @@ std::vector<uint8_t> WritePng(const TPngSpec& s) {
     return out;
 }
 
-// The colour a pixel of the spec stands for, from the PNG format's own rules.
-TColor Expected(const TPngSpec& s, int x, int y) {
+// The colour a pixel of the layout stands for, from the PNG format's own rules.
+TColor Expected(const TPngLayout& s, int x, int y) {
     auto sample = [&](int c) { return SampleAt(x, y, c, s.Depth); };
     auto byte = [&](uint32_t v) { return uint8_t(s.Depth == 16 ? v >> 8 : v * 255 / ((1u << s.Depth) - 1)); };
     const auto& t = s.Transparency;
@@ -141,7 +141,7 @@ TEST(PngImage, EachColourTypeDepthAndFilterDecodes) {
     for (int i = 0; i < 16; ++i) palette.push_back(png_color{uint8_t(i * 16), uint8_t(255 - i * 9), uint8_t(i * 5)});
     const struct {
         const char* Name;
-        TPngSpec Spec;
+        TPngLayout Layout;
     } cases[] = {
         {"RGBA, no filter", {6, 8, false, PNG_FILTER_NONE}},
         {"RGBA, sub", {6, 8, false, PNG_FILTER_SUB}},
@@ -161,14 +161,14 @@ TEST(PngImage, EachColourTypeDepthAndFilterDecodes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::vector<uint8_t> file = WritePng(c.Spec);
+        const std::vector<uint8_t> file = WritePng(c.Layout);
         const auto pixmap = DecodePng(file, kPlenty);
         ASSERT_EQ(pixmap->Width(), kWidth);
         ASSERT_EQ(pixmap->Height(), kHeight);
         int wrong = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const uint32_t want = PackPremultiplied(Expected(c.Spec, x, y));
+                const uint32_t want = PackPremultiplied(Expected(c.Layout, x, y));
                 if (pixmap->Pixel(x, y) != want && wrong++ < 3)
                     ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << pixmap->Pixel(x, y) << " not " << want;
             }
@@ -289,7 +289,7 @@ void Le16(std::vector<uint8_t>& out, int v) {
     out.push_back(uint8_t(v >> 8));
 }
 
-struct TGifSpec {
+struct TGifLayout {
     int ScreenWidth, ScreenHeight, Left, Top, Width, Height;
     bool Interlaced = false, LocalTable = false;
     int Transparent = -1;
@@ -302,7 +302,7 @@ TColor TableColour(int i) { return TColor{uint8_t(i), uint8_t(255 - i), uint8_t(
 // and the table fills and clears.
 uint8_t IndexAt(int x, int y) { return uint8_t((x * 7 + y * 13 + (x * y) % 5) % 256); }
 
-std::vector<uint8_t> WriteGif(const TGifSpec& s) {
+std::vector<uint8_t> WriteGif(const TGifLayout& s) {
     std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
     Le16(out, s.ScreenWidth);
     Le16(out, s.ScreenHeight);
@@ -340,7 +340,7 @@ std::vector<uint8_t> WriteGif(const TGifSpec& s) {
 TEST(GifImage, TheFirstFrameDecodesOnItsCanvas) {
     const struct {
         const char* Name;
-        TGifSpec Spec;
+        TGifLayout Layout;
     } cases[] = {
         {"whole screen", {90, 70, 0, 0, 90, 70}},
         {"interlaced", {90, 70, 0, 0, 90, 70, true}},
@@ -349,7 +349,7 @@ TEST(GifImage, TheFirstFrameDecodesOnItsCanvas) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TGifSpec& s = c.Spec;
+        const TGifLayout& s = c.Layout;
         const auto pixmap = DecodeGif(WriteGif(s), kPlenty);
         ASSERT_EQ(pixmap->Width(), s.ScreenWidth);
         ASSERT_EQ(pixmap->Height(), s.ScreenHeight);
@@ -371,7 +371,7 @@ TEST(GifImage, TheFirstFrameDecodesOnItsCanvas) {
 TEST(GifImage, TheSizeAtLoadIsTheDecodedSize) {
     const struct {
         const char* Name;
-        TGifSpec Spec;
+        TGifLayout Layout;
         int Width, Height;
     } cases[] = {
         {"screen given", {40, 30, 5, 7, 20, 12}, 40, 30},
@@ -382,7 +382,7 @@ TEST(GifImage, TheSizeAtLoadIsTheDecodedSize) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::vector<uint8_t> file = WriteGif(c.Spec);
+        const std::vector<uint8_t> file = WriteGif(c.Layout);
         const quorlin::swf::TJpegSize size = quorlin::swf::ImageDataSize(file);
         EXPECT_EQ(size.Width, c.Width);
         EXPECT_EQ(size.Height, c.Height);
